@@ -1,0 +1,51 @@
+#include "application.h"
+
+#include "controls.h"
+#include "history.h"
+#include "numbertext.h"
+#include "settingspage.h"
+#include "settingsstore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+
+using namespace controls;
+
+Application::Application(const QString &programDirectory)
+    : m_programDirectory(programDirectory), m_mainWindow(m_state), m_keypad(m_mainWindow, m_state)
+{
+    connectSettingsPage(m_mainWindow, m_state);
+    QObject::connect(&m_mainWindow, &MainWindow::closing, &m_mainWindow, [this] { shutDown(); });
+}
+
+void Application::startUp()
+{
+    MainWindow &window = m_mainWindow;
+    m_state.fileDirectory = m_programDirectory;
+    m_state.configPath = m_programDirectory + QStringLiteral("/配置.ini");
+    loadSettings(window, m_state);
+    // The skin is drawn by the program itself; there is no skin library to attach here.
+    moveControl(window.toolbar(), {}, 0);
+    setFocus(window.expressionBox());
+    m_state.autoClear = 1;
+    loadRecords(window, m_state);
+    setTextColour(window.cacheBox(), blue);
+    m_state.decimalPlaces =
+        numbertext::toInteger(numbertext::textToNumber(getListText(window.decimalPlacesList())));
+    setAlwaysOnTop(&window, getChecked(window.alwaysOnTopBox()));
+    if (m_state.keypadShown == 1)
+        m_keypad.toggleKeypad();
+}
+
+void Application::shutDown()
+{
+    MainWindow &window = m_mainWindow;
+    if (getChecked(window.saveSettingsOnExitBox()))
+        saveSettings(window, m_state);
+    if (getChecked(window.saveRecordsOnExitBox()))
+        saveRecords(window, m_state);
+    if (m_keypad.windowExists())
+        m_keypad.destroyWindow();
+}

@@ -1,0 +1,317 @@
+#include "controls.h"
+
+#include "tabcontrol.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWindow>
+
+#include <cmath>
+
+namespace controls {
+
+namespace {
+
+QColor toQColor(int colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+int fromQColor(const QColor &colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+// The widget keeps one paragraph per line; at this boundary lines are separated by "\r\n".
+QString toWidgetText(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+int keyCode(const QKeyEvent &event)
+{
+    const int key = event.key();
+    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return (keypad ? key::numpad0 : key::digit0) + (key - Qt::Key_0);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 'A' + (key - Qt::Key_A);
+    switch (key) {
+    case Qt::Key_Backspace:
+        return key::backspace;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return key::enter;
+    case Qt::Key_Shift:
+        return key::shift;
+    case Qt::Key_Control:
+        return key::control;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return key::del;
+    case Qt::Key_Asterisk:
+        return keypad ? 106 : 0;
+    case Qt::Key_Plus:
+        return keypad ? 107 : 187;
+    case Qt::Key_Minus:
+        return keypad ? 109 : 189;
+    case Qt::Key_Period:
+        return keypad ? 110 : 190;
+    case Qt::Key_Slash:
+        return keypad ? 111 : 191;
+    default:
+        // Every other key, shifted symbols included, is simply "another key".
+        return 0;
+    }
+}
+
+QString getText(const QLineEdit *box)
+{
+    return box->text();
+}
+
+QString getText(const QPlainTextEdit *box)
+{
+    // The raw text keeps every character (toPlainText would turn no-break spaces into spaces).
+    QString text = box->document()->toRawText();
+    return text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+}
+
+void setText(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+}
+
+void setText(QPlainTextEdit *box, const QString &text)
+{
+    box->setPlainText(text);
+}
+
+void appendText(QLineEdit *box, const QString &text)
+{
+    box->end(false);
+    box->insert(text);
+}
+
+void appendText(QPlainTextEdit *box, const QString &text)
+{
+    QTextCursor cursor(box->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(toWidgetText(text));
+    box->setTextCursor(cursor);
+    box->ensureCursorVisible();
+}
+
+void replaceSelection(QLineEdit *box, const QString &text)
+{
+    box->insert(text);
+}
+
+int getTextColour(const QWidget *box)
+{
+    return fromQColor(box->palette().color(QPalette::Text));
+}
+
+void setTextColour(QWidget *box, int colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, toQColor(colour));
+    box->setPalette(palette);
+}
+
+int getFontSize(const QWidget *box)
+{
+    const QFont font = box->font();
+    if (font.pointSize() > 0)
+        return font.pointSize();
+    // Designed fonts are given as a character height in pixels: report it in points.
+    const int dpi = box->logicalDpiY() > 0 ? box->logicalDpiY() : 96;
+    return static_cast<int>(std::lround(font.pixelSize() * 72.0 / dpi));
+}
+
+void setFontSize(QWidget *box, int size)
+{
+    if (size <= 0)
+        return; // no font has such a size: keep the one the box has
+    QFont font = box->font();
+    font.setPointSize(size);
+    box->setFont(font);
+}
+
+QString getFontFace(const QWidget *box)
+{
+    return box->font().family();
+}
+
+void setFontFace(QWidget *box, const QString &face)
+{
+    QFont font = box->font();
+    font.setFamily(face);
+    box->setFont(font);
+}
+
+void setFocus(QWidget *control)
+{
+    QWidget *window = control->window();
+    if (!window->isActiveWindow())
+        window->activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+int getSelectionStart(const QPlainTextEdit *box)
+{
+    const int position = box->textCursor().selectionStart();
+    return position + box->document()->findBlock(position).blockNumber();
+}
+
+int lineFromChar(const QPlainTextEdit *box, int position)
+{
+    // A line's first position counts two characters for each line break before it; find the
+    // last line starting at or before the position (a logarithmic search over the blocks).
+    const QTextDocument *document = box->document();
+    int low = 0;
+    int high = document->blockCount() - 1;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        const QTextBlock block = document->findBlockByNumber(middle);
+        if (block.position() + middle <= position)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+QString lineText(const QPlainTextEdit *box, int line)
+{
+    return box->document()->findBlockByNumber(line).text();
+}
+
+int lineCount(const QPlainTextEdit *box)
+{
+    const QTextDocument *document = box->document();
+    return document->isEmpty() ? 0 : document->blockCount();
+}
+
+void pressBackspace(QWidget *box)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &release);
+}
+
+bool getChecked(const QAbstractButton *box)
+{
+    return box->isChecked();
+}
+
+void setChecked(QAbstractButton *box, bool checked)
+{
+    box->setChecked(checked);
+}
+
+int getListIndex(const QComboBox *list)
+{
+    return list->currentIndex();
+}
+
+void setListIndex(QComboBox *list, int index)
+{
+    list->setCurrentIndex(index);
+}
+
+QString getListText(const QComboBox *list)
+{
+    return list->currentIndex() < 0 ? QString() : list->currentText();
+}
+
+void moveControl(QWidget *target, std::optional<int> left, std::optional<int> top,
+                 std::optional<int> width, std::optional<int> height)
+{
+    if (target->isWindow()) {
+        // Windows are placed and sized by their outer frame.
+        const QRect frame = target->frameGeometry();
+        const QSize extra = frame.size() - target->size();
+        if (width || height)
+            target->resize(width.value_or(frame.width()) - extra.width(),
+                           height.value_or(frame.height()) - extra.height());
+        if (left || top)
+            target->move(left.value_or(frame.x()), top.value_or(frame.y()));
+        return;
+    }
+    const QRect now = target->geometry();
+    target->setGeometry(left.value_or(now.x()), top.value_or(now.y()), width.value_or(now.width()),
+                        height.value_or(now.height()));
+}
+
+Bounds getBounds(const QWidget *window)
+{
+    if (!window)
+        return {};
+    const QRect frame = window->frameGeometry();
+    return {frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
+void setCurrentPage(TabControl *tabs, int index)
+{
+    tabs->setCurrentIndex(index);
+}
+
+void setAlwaysOnTop(QWidget *window, bool onTop)
+{
+    // Changing the flag on the native window keeps it shown; QWidget::setWindowFlag would hide
+    // and re-create it.
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    else
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+bool windowExists(const QWidget *window)
+{
+    return window != nullptr;
+}
+
+void openWindow(QWidget *window)
+{
+    window->show();
+}
+
+void destroyWindow(QWidget *window)
+{
+    delete window;
+}
+
+} // namespace controls

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+class TabControl;
+
+// The one vocabulary in which handlers read and change controls. Each operation is a thin
+// function over a Qt widget. Colours are integers of the form 0x00BBGGRR; the multi-line boxes
+// show "\r\n" between lines at this boundary, whatever the widget keeps inside.
+namespace controls {
+
+inline constexpr int red = 0x0000FF;
+inline constexpr int blue = 0xFF0000;
+inline constexpr int black = 0x000000;
+inline constexpr int white = 0xFFFFFF;
+
+// Key codes of the key-down handlers.
+namespace key {
+inline constexpr int backspace = 8;
+inline constexpr int enter = 13;
+inline constexpr int shift = 16;
+inline constexpr int control = 17;
+inline constexpr int del = 46;
+inline constexpr int digit0 = 48; // digit row 48..57
+inline constexpr int digit9 = 57;
+inline constexpr int numpad0 = 96; // numeric keypad digits 96..105
+} // namespace key
+
+// The key code of a key press, in the numbering the key-down handlers use.
+int keyCode(const QKeyEvent &event);
+
+QString getText(const QLineEdit *box);
+QString getText(const QPlainTextEdit *box);
+void setText(QLineEdit *box, const QString &text);
+void setText(QPlainTextEdit *box, const QString &text);
+void appendText(QLineEdit *box, const QString &text);
+void appendText(QPlainTextEdit *box, const QString &text);
+void replaceSelection(QLineEdit *box, const QString &text);
+
+int getTextColour(const QWidget *box);
+void setTextColour(QWidget *box, int colour);
+int getFontSize(const QWidget *box);
+void setFontSize(QWidget *box, int size);
+QString getFontFace(const QWidget *box);
+void setFontFace(QWidget *box, const QString &face);
+
+void setFocus(QWidget *control);
+// Where the selection begins, counting each line break as two characters.
+int getSelectionStart(const QPlainTextEdit *box);
+// The 0-based line holding a position counted as getSelectionStart counts it.
+int lineFromChar(const QPlainTextEdit *box, int position);
+// Text of line `line` (0-based) of the box, without its line break.
+QString lineText(const QPlainTextEdit *box, int line);
+// Number of lines the box's text cuts into at its line breaks; 0 for an empty box.
+int lineCount(const QPlainTextEdit *box);
+// One press of Backspace to the box, along the ordinary key path (its key-down handler first).
+void pressBackspace(QWidget *box);
+
+bool getChecked(const QAbstractButton *box);
+void setChecked(QAbstractButton *box, bool checked);
+int getListIndex(const QComboBox *list);
+void setListIndex(QComboBox *list, int index);
+QString getListText(const QComboBox *list);
+
+struct Bounds
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Sets each value given and keeps each omitted one. A window's left and top are screen
+// coordinates of its outer frame and its width and height its outer size.
+void moveControl(QWidget *target, std::optional<int> left, std::optional<int> top,
+                 std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt);
+Bounds getBounds(const QWidget *window);
+void setCurrentPage(TabControl *tabs, int index);
+void setAlwaysOnTop(QWidget *window, bool onTop);
+bool windowExists(const QWidget *window);
+void openWindow(QWidget *window);
+void destroyWindow(QWidget *window);
+
+} // namespace controls

@@ -1,0 +1,62 @@
+#include "filecodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace filecodec {
+
+namespace {
+constexpr const char encodingName[] = "GB18030";
+}
+
+QString decode(const QByteArray &bytes)
+{
+    // The files are plain text: whatever follows a zero byte is not part of it.
+    const qsizetype zero = bytes.indexOf('\0');
+    const QByteArrayView text =
+        zero < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).first(zero);
+    // Stateless, so that a lone lead byte at the very end becomes U+FFFD instead of vanishing.
+    QStringDecoder decoder(encodingName, QStringDecoder::Flag::Stateless);
+    return decoder.decode(text);
+}
+
+QByteArray encode(QStringView text)
+{
+    QStringEncoder encoder(encodingName, QStringEncoder::Flag::Stateless);
+    return encoder.encode(text);
+}
+
+QByteArray readWholeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    // A full disk can make write() return short without setting an error, and commit() would
+    // then replace a good file with a truncated one: check the count, and give up on any doubt.
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 n = file.write(data.constData() + written, data.size() - written);
+        if (n <= 0) {
+            file.cancelWriting();
+            return false;
+        }
+        written += n;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace filecodec

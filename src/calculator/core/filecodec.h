@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// Bytes of the program's two files (the records file and the settings file): GB18030 text,
+// which is byte-identical to GBK for every GBK character and keeps every other character.
+namespace filecodec {
+
+// Text of the bytes, cut at the first zero byte; invalid sequences become U+FFFD.
+QString decode(const QByteArray &bytes);
+
+// GB18030 bytes of the text, without a byte-order mark.
+QByteArray encode(QStringView text);
+
+// The whole file, or no bytes when it is missing or cannot be read.
+QByteArray readWholeFile(const QString &path);
+
+// Replaces the file's content by writing a temporary file beside it and renaming it over the
+// file once every byte is written; on any failure the previous file stays as it was.
+bool writeFileAtomically(const QString &path, const QByteArray &data);
+
+} // namespace filecodec

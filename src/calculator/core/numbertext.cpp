@@ -1,0 +1,244 @@
+#include "numbertext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace numbertext {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A finite decimal number: value = d1.d2d3... * 10^exponent with the significant digits
+// d1d2d3... (no leading or trailing zeros; none at all for zero).
+struct Decimal
+{
+    bool negative = false;
+    std::string digits;
+    long long exponent = 0;
+};
+
+// Exponents are saturated while reading, far beyond any double's range, so that a text like
+// "1e99999999999999999999" cannot overflow the arithmetic that decides its direction.
+constexpr long long exponentCap = 1'000'000'000'000LL;
+
+// Decimal exponent of the first significant digit of intDigits.fracDigits * 10^exponent.
+long long leadingExponent(std::string_view intDigits, std::string_view fracDigits,
+                          long long exponent)
+{
+    const auto intLead = intDigits.find_first_not_of('0');
+    if (intLead != std::string_view::npos)
+        return exponent + static_cast<long long>(intDigits.size() - intLead) - 1;
+    const auto fracLead = fracDigits.find_first_not_of('0');
+    if (fracLead == std::string_view::npos)
+        return 0;
+    return exponent - static_cast<long long>(fracLead) - 1;
+}
+
+Decimal shortestDecimal(double value)
+{
+    Decimal decimal;
+    if (value == 0)
+        return decimal;
+    // Scientific form of the shortest round-trip digits, e.g. "-1.5e-08".
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::scientific)
+                         .ptr;
+    const char *p = buffer;
+    if (*p == '-') {
+        decimal.negative = true;
+        ++p;
+    }
+    for (; p != end && *p != 'e'; ++p) {
+        if (isDigit(*p))
+            decimal.digits.push_back(*p);
+    }
+    if (p != end) {
+        ++p; // 'e'
+        if (p != end && *p == '+')
+            ++p;
+        std::from_chars(p, end, decimal.exponent);
+    }
+    while (!decimal.digits.empty() && decimal.digits.back() == '0')
+        decimal.digits.pop_back();
+    return decimal;
+}
+
+// The one writer of decimal text: positional for exponents -7 to 20, otherwise "d.ddde+N".
+QString formatDecimal(const Decimal &decimal)
+{
+    const std::string &digits = decimal.digits;
+    if (digits.empty())
+        return QStringLiteral("0");
+    const auto count = static_cast<long long>(digits.size());
+    const long long exponent = decimal.exponent;
+    std::string out;
+    if (decimal.negative)
+        out.push_back('-');
+    if (exponent < -7 || exponent >= 21) {
+        out.push_back(digits.front());
+        if (count > 1) {
+            out.push_back('.');
+            out.append(digits, 1);
+        }
+        out.push_back('e');
+        out.push_back(exponent < 0 ? '-' : '+');
+        out += std::to_string(exponent < 0 ? -exponent : exponent);
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+    } else if (count <= exponent + 1) {
+        out += digits;
+        out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
+    } else {
+        const auto integerLength = static_cast<std::size_t>(exponent + 1);
+        out.append(digits, 0, integerLength);
+        out.push_back('.');
+        out.append(digits, integerLength);
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+QString nonFiniteWord(double value)
+{
+    if (std::isnan(value))
+        return notANumberWord.toString();
+    return (value > 0 ? positiveInfinityWord : negativeInfinityWord).toString();
+}
+
+} // namespace
+
+LeadingNumber readLeadingNumber(std::string_view text)
+{
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t start = i;
+    while (i < n && isDigit(text[i]))
+        ++i;
+    const std::string_view intDigits = text.substr(start, i - start);
+    std::string_view fracDigits;
+    if (i < n && text[i] == '.') {
+        std::size_t j = i + 1;
+        while (j < n && isDigit(text[j]))
+            ++j;
+        fracDigits = text.substr(i + 1, j - i - 1);
+        if (!intDigits.empty() || !fracDigits.empty())
+            i = j;
+    }
+    if (intDigits.empty() && fracDigits.empty())
+        return {};
+
+    // An exponent counts only when digits follow: "1e" and "1e+" are the number 1.
+    long long exponent = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool negativeExponent = false;
+        if (j < n && (text[j] == '+' || text[j] == '-')) {
+            negativeExponent = text[j] == '-';
+            ++j;
+        }
+        if (j < n && isDigit(text[j])) {
+            for (; j < n && isDigit(text[j]); ++j)
+                exponent = std::min(exponent * 10 + (text[j] - '0'), exponentCap);
+            if (negativeExponent)
+                exponent = -exponent;
+            i = j;
+        }
+    }
+
+    double magnitude = 0;
+    const auto [ptr, error] = std::from_chars(text.data() + start, text.data() + i, magnitude);
+    if (error == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone: overflow and underflow are told apart by where the
+        // first significant digit stands.
+        magnitude = leadingExponent(intDigits, fracDigits, exponent) > 0
+                        ? std::numeric_limits<double>::infinity()
+                        : 0.0;
+    } else if (error != std::errc() || ptr != text.data() + i) {
+        return {};
+    }
+    return {negative ? -magnitude : magnitude, i};
+}
+
+double textToNumber(QStringView text)
+{
+    // Only ASCII characters can belong to a number; copy the run that may and read it there.
+    std::string ascii;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!(u < 0x80 && (isDigit(static_cast<char>(u)) || u == '+' || u == '-' || u == '.' ||
+                           u == 'e' || u == 'E')))
+            break;
+        ascii.push_back(static_cast<char>(u));
+    }
+    return readLeadingNumber(ascii).value;
+}
+
+QString numberToText(double value)
+{
+    if (!std::isfinite(value))
+        return nonFiniteWord(value);
+    return formatDecimal(shortestDecimal(value));
+}
+
+int toInteger(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+QString roundedText(double value, int places)
+{
+    if (!std::isfinite(value))
+        return nonFiniteWord(value);
+    // Rounding works on the digits that numberToText shows, so 2.675 rounds to 2.68 although
+    // the nearest double lies just below 2.675.
+    Decimal decimal = shortestDecimal(value);
+    std::string &digits = decimal.digits;
+    // Digits at index 0..keep-1 stand at or above the place 10^-places.
+    const long long keep = decimal.exponent + std::max(places, 0) + 1;
+    if (keep < static_cast<long long>(digits.size())) {
+        if (keep < 0) {
+            digits.clear();
+        } else {
+            const bool roundUp = digits[static_cast<std::size_t>(keep)] >= '5';
+            digits.resize(static_cast<std::size_t>(keep));
+            if (roundUp) {
+                auto i = static_cast<std::ptrdiff_t>(keep) - 1;
+                for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+                    digits[static_cast<std::size_t>(i)] = '0';
+                if (i >= 0) {
+                    ++digits[static_cast<std::size_t>(i)];
+                } else {
+                    digits.insert(digits.begin(), '1');
+                    ++decimal.exponent;
+                }
+            }
+            while (!digits.empty() && digits.back() == '0')
+                digits.pop_back();
+        }
+    }
+    return formatDecimal(decimal);
+}
+
+} // namespace numbertext

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <string_view>
+
+// Conversions between numbers and the decimal text the program shows, stores and reads back.
+namespace numbertext {
+
+// Words written for values that are no ordinary number (only the keypad can make one).
+inline constexpr QStringView positiveInfinityWord = u"无穷大";
+inline constexpr QStringView negativeInfinityWord = u"负无穷大";
+inline constexpr QStringView notANumberWord = u"非数字";
+
+// Reads the longest leading decimal number (sign, digits, point, exponent); 0 when there is none.
+// "1.2.3" gives 1.2, "-" gives 0. Independent of the process locale.
+double textToNumber(QStringView text);
+
+// A decimal number at the start of ASCII text and the number of characters it takes (0 when the
+// text starts with no number). Same rules as textToNumber; the evaluator reads its numbers here.
+struct LeadingNumber
+{
+    double value = 0;
+    std::size_t length = 0;
+};
+LeadingNumber readLeadingNumber(std::string_view text);
+
+// Shortest digits that read back to the same double; positional for 1e-7 <= |v| < 1e21,
+// exponent form ("1e+21", "1.5e-8") outside that range; never "-0".
+QString numberToText(double value);
+
+// Truncates toward zero and clamps to the int range; NaN gives 0.
+int toInteger(double value);
+
+// Rounds the decimal number that numberToText shows to `places` decimal places, half away
+// from zero, and writes it without trailing zeros ("-0" is written "0").
+QString roundedText(double value, int places);
+
+} // namespace numbertext

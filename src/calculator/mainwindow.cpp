@@ -1,0 +1,397 @@
+#include "mainwindow.h"
+
+#include "appstate.h"
+#include "controls.h"
+#include "expressionentry.h"
+#include "history.h"
+#include "tabcontrol.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QWindow>
+
+#include <limits>
+
+namespace {
+
+enum class Kind
+{
+    LineEdit,
+    TextBox,
+    ReadOnlyTextBox,
+    Button,
+    CheckBox,
+    List,
+    Label
+};
+
+// Designed fonts, given as character heights in pixels; "宋体" maps to an installed CJK face.
+enum class Font
+{
+    Default,
+    Expression,
+    History,
+    Help
+};
+
+struct ControlRow
+{
+    const char16_t *name; // stored name, kept as objectName
+    Kind kind;
+    int page;
+    const char16_t *caption; // for lists: the items, separated by '|'
+    int left, top, width, height;
+    Font font = Font::Default;
+};
+
+constexpr ControlRow controlTable[] = {
+    // Page 0, "计算"
+    {u"编辑框1", Kind::LineEdit, 0, u"", 0, 21, 304, 32, Font::Expression},
+    {u"按钮1", Kind::Button, 0, u"上次结果", 2, 55, 59, 24},
+    {u"按钮2", Kind::Button, 0, u"缓存", 63, 55, 34, 24},
+    {u"编辑框3", Kind::LineEdit, 0, u"", 99, 55, 78, 24},
+    {u"按钮3", Kind::Button, 0, u"↑", 178, 55, 21, 24},
+    {u"按钮4", Kind::Button, 0, u"C", 201, 55, 28, 24},
+    {u"按钮5", Kind::Button, 0, u"清空", 229, 55, 35, 24},
+    {u"按钮6", Kind::Button, 0, u"保存", 265, 55, 37, 24},
+    {u"编辑框2", Kind::TextBox, 0, u"", 0, 81, 304, 218, Font::History},
+    // Page 1, "设置"
+    {u"组合框1", Kind::List, 1, u"1|2|3|4|5|6|7|8|9", 104, 45, 38, 20},
+    {u"标签2", Kind::Label, 1, u"保留位数", 149, 45, 51, 20},
+    {u"选择框2", Kind::CheckBox, 1, u"自动清除", 8, 48, 75, 16},
+    {u"组合框2", Kind::List, 1, u"无|蓝|银", 104, 70, 48, 20},
+    {u"标签1", Kind::Label, 1, u"皮肤(重启生效)", 160, 70, 88, 20},
+    {u"选择框1", Kind::CheckBox, 1, u"总在最前", 104, 94, 72, 24},
+    {u"选择框3", Kind::CheckBox, 1, u"自动复制结果", 104, 120, 96, 24},
+    {u"选择框7", Kind::CheckBox, 1, u"自动复制算式", 205, 120, 96, 24},
+    {u"选择框4", Kind::CheckBox, 1, u"保存窗口位置", 104, 146, 96, 24},
+    {u"选择框6", Kind::CheckBox, 1, u"退出自动保存记录", 104, 172, 116, 24},
+    {u"选择框5", Kind::CheckBox, 1, u"退出自动保存设置", 104, 198, 120, 24},
+    {u"字体设置按钮", Kind::Button, 1, u"记录窗口字体设置", 104, 224, 108, 24},
+    {u"保存按钮", Kind::Button, 1, u"保存设置", 104, 254, 72, 27},
+    // Page 2, "帮助"
+    {u"编辑框4", Kind::ReadOnlyTextBox, 2, u"", 2, 22, 304, 266, Font::Help},
+};
+
+constexpr const char16_t *pageCaptions[] = {u"计算", u"设置", u"帮助", u"键盘"};
+
+struct ToolbarItem
+{
+    int index;
+    const char16_t *caption; // nullptr for a separator
+};
+
+constexpr ToolbarItem toolbarItems[] = {
+    {0, u"计算   "}, {1, nullptr}, {2, u"设置   "}, {3, nullptr},
+    {4, u"帮助   "}, {5, nullptr}, {6, u"键盘   "},
+};
+
+struct SkinMargins
+{
+    int a, b, c;
+};
+
+// Layout margins by the skin list's index: "无", "蓝", "银".
+constexpr SkinMargins skinMargins[] = {{5, 112, 55}, {2, 108, 50}, {13, 114, 58}};
+
+constexpr int designedLeft = 50;
+constexpr int designedTop = 50;
+constexpr int designedWidth = 312;
+constexpr int designedHeight = 330;
+
+const char16_t helpText[] =
+    u"1.2更新：\r\n"
+    u"1、解决计算器超出屏幕无法显示问题。\r\n"
+    u"2、增加自动复制算式选项。\r\n"
+    u"3、增加del键清除计算框内容。\r\n"
+    u"\r\n"
+    u"特色功能：\r\n"
+    u"1、支持+、-、*、/、() 的表达式计算。\r\n"
+    u"2、输入表达式，回车计算。结果红字显示，如再输入数字结果自动清除，"
+    u"输入符号结果保留，回车可直接清除结果，符合使用习惯，方便快速。\r\n"
+    u"3、上下框均可计算，随心所欲。\r\n"
+    u"4、历史记录、保存功能。\r\n"
+    u"5、带数字键盘，键盘窗口能随意移动、关闭，方便笔记本用户使用。\r\n"
+    u"6、支持换肤，更多皮肤陆续提供。\r\n"
+    u"7、拥有保留位数、自动复制结果、保存窗口位置等设置选项。\r\n"
+    u"8、绿色软件，无需安装，随意复制，直接运行。\r\n"
+    u"9、还有一些没有写的特色功能，就等待你自己去发现了。\r\n"
+    u"\r\n"
+    u"缺点：\r\n"
+    u"不支持16进制、8进制、2进制、弧度及梯度等科学计算。\r\n"
+    u"\r\n"
+    u"免责声明：\r\n"
+    u"\r\n"
+    u"3、本程序初出江湖，可能存在bug。如发现bug，欢迎举报，重奖xxx￥。"
+    u"作者对您使用本程序过程中出现的任何问题不负法律责任，只负道德责任。\r\n"
+    u"\r\n"
+    // Credits
+    u"致谢：\r\n"
+    u"Kestrum计算器用 C++ 与 Qt 6 写成，在 Debian 上构建和测试。\r\n"
+    u"表达式由程序自带的四则运算解析器计算，不执行任何脚本。\r\n"
+    u"中文字形由文泉驿正黑字体提供。\r\n"
+    u"感谢每一位报告问题、提出建议的用户。\r\n";
+
+QString text(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+
+QFont designedFont(Font font)
+{
+    QFont f(QStringLiteral("宋体"));
+    switch (font) {
+    case Font::Expression:
+        f.setPixelSize(19);
+        f.setWeight(QFont::Bold);
+        break;
+    case Font::History:
+        f.setPixelSize(19);
+        break;
+    case Font::Help:
+        f.setPixelSize(12);
+        break;
+    case Font::Default:
+        break;
+    }
+    return f;
+}
+
+QWidget *createControl(const ControlRow &row, QWidget *parent)
+{
+    QWidget *widget = nullptr;
+    switch (row.kind) {
+    case Kind::LineEdit: {
+        auto *box = new QLineEdit(parent);
+        // Long pasted expressions must be evaluated whole, not cut at 32767 characters.
+        box->setMaxLength(std::numeric_limits<int>::max());
+        widget = box;
+        break;
+    }
+    case Kind::TextBox:
+    case Kind::ReadOnlyTextBox: {
+        auto *box = new QPlainTextEdit(parent);
+        if (row.kind == Kind::ReadOnlyTextBox) {
+            box->setReadOnly(true);
+            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        } else {
+            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            box->setLineWrapMode(QPlainTextEdit::NoWrap);
+        }
+        widget = box;
+        break;
+    }
+    case Kind::Button:
+        widget = new QPushButton(text(row.caption), parent);
+        break;
+    case Kind::CheckBox:
+        widget = new QCheckBox(text(row.caption), parent);
+        break;
+    case Kind::List: {
+        auto *list = new QComboBox(parent);
+        list->addItems(text(row.caption).split(u'|'));
+        widget = list;
+        break;
+    }
+    case Kind::Label:
+        widget = new QLabel(text(row.caption), parent);
+        break;
+    }
+    widget->setObjectName(text(row.name));
+    widget->setGeometry(row.left, row.top, row.width, row.height);
+    if (row.font != Font::Default)
+        widget->setFont(designedFont(row.font));
+    return widget;
+}
+
+template <typename T> T *control(QWidget *window, const char16_t *name)
+{
+    return window->findChild<T *>(text(name));
+}
+
+} // namespace
+
+void setUpApplicationLook()
+{
+    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("WenQuanYi Zen Hei"));
+    QApplication::setFont(QFont(QStringLiteral("宋体"), 9));
+}
+
+MainWindow::MainWindow(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+{
+    setWindowTitle(QStringLiteral("Kestrum计算器V1.2"));
+    setWindowIcon(QIcon(QStringLiteral(":/kestrum/kestrum-calc.png")));
+    createControls();
+    connectHandlers();
+    // Until the frame is known the client area stands in for the outer bounds.
+    move(designedLeft, designedTop);
+    resize(designedWidth, designedHeight);
+}
+
+void MainWindow::createControls()
+{
+    m_tabs = new TabControl(this);
+    m_tabs->setObjectName(QStringLiteral("选择夹1"));
+    m_tabs->setGeometry(0, 0, 424, 336);
+    for (const char16_t *caption : pageCaptions)
+        m_tabs->addPage(text(caption));
+    for (const ControlRow &row : controlTable)
+        createControl(row, m_tabs->page(row.page));
+    m_tabs->setCurrentIndex(0);
+
+    m_rule = new QPushButton(this);
+    m_rule->setObjectName(QStringLiteral("按钮7"));
+    m_rule->setGeometry(0, 19, 312, 3);
+    m_rule->setFocusPolicy(Qt::NoFocus);
+
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("工具条1"));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolbar->setMovable(false);
+    m_toolbar->setAutoFillBackground(true); // it covers the row of page tabs
+    m_toolbar->setGeometry(0, 26, 328, 20);
+    for (const ToolbarItem &item : toolbarItems) {
+        if (!item.caption) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        const int index = item.index;
+        m_toolbar->addAction(text(item.caption), this, [this, index] { onToolbarClicked(index); });
+    }
+    m_rule->raise();
+    m_toolbar->raise();
+
+    m_expressionBox = control<QLineEdit>(this, u"编辑框1");
+    m_historyBox = control<QPlainTextEdit>(this, u"编辑框2");
+    m_cacheBox = control<QLineEdit>(this, u"编辑框3");
+    m_decimalPlacesList = control<QComboBox>(this, u"组合框1");
+    m_skinList = control<QComboBox>(this, u"组合框2");
+    m_alwaysOnTopBox = control<QCheckBox>(this, u"选择框1");
+    m_autoClearBox = control<QCheckBox>(this, u"选择框2");
+    m_copyResultBox = control<QCheckBox>(this, u"选择框3");
+    m_savePositionBox = control<QCheckBox>(this, u"选择框4");
+    m_saveSettingsOnExitBox = control<QCheckBox>(this, u"选择框5");
+    m_saveRecordsOnExitBox = control<QCheckBox>(this, u"选择框6");
+    m_copyFormulaBox = control<QCheckBox>(this, u"选择框7");
+    m_fontButton = control<QPushButton>(this, u"字体设置按钮");
+    m_saveSettingsButton = control<QPushButton>(this, u"保存按钮");
+    m_helpBox = control<QPlainTextEdit>(this, u"编辑框4");
+
+    controls::setTextColour(m_expressionBox, controls::black);
+    controls::setTextColour(m_historyBox, controls::black);
+    controls::setTextColour(m_helpBox, controls::black);
+    m_helpBox->setPlainText(text(helpText));
+    // The hidden "自动清除" box stays ticked for the whole run.
+    m_autoClearBox->setChecked(true);
+    m_autoClearBox->hide();
+}
+
+void MainWindow::connectHandlers()
+{
+    m_expressionBox->installEventFilter(this);
+    m_historyBox->installEventFilter(this);
+    connect(control<QPushButton>(this, u"按钮1"), &QPushButton::clicked, this,
+            [this] { insertLastResult(*this, m_state); });
+    connect(control<QPushButton>(this, u"按钮2"), &QPushButton::clicked, this,
+            [this] { cacheExpression(*this, m_state); });
+    connect(control<QPushButton>(this, u"按钮3"), &QPushButton::clicked, this,
+            [this] { insertCachedText(*this, m_state); });
+    connect(control<QPushButton>(this, u"按钮4"), &QPushButton::clicked, this,
+            [this] { clearExpression(*this); });
+    connect(control<QPushButton>(this, u"按钮5"), &QPushButton::clicked, this,
+            [this] { clearHistory(*this); });
+    connect(control<QPushButton>(this, u"按钮6"), &QPushButton::clicked, this,
+            [this] { saveRecords(*this, m_state); });
+}
+
+void MainWindow::open()
+{
+    show();
+    // The frame's size is known once the window manager has framed the window.
+    QWindow *handle = windowHandle();
+    const QDeadlineTimer deadline(2000);
+    while (handle && !handle->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    controls::moveControl(this, designedLeft, designedTop, designedWidth, designedHeight);
+}
+
+void MainWindow::onToolbarClicked(int index)
+{
+    switch (index) {
+    case 0:
+        controls::setCurrentPage(m_tabs, 0);
+        controls::setFocus(m_expressionBox);
+        break;
+    case 2:
+        controls::setCurrentPage(m_tabs, 1);
+        controls::setFocus(m_decimalPlacesList);
+        break;
+    case 4:
+        controls::setCurrentPage(m_tabs, 2);
+        break;
+    case 6:
+        Q_EMIT keypadToggleRequested();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::layoutMainWindow()
+{
+    const int k = controls::getListIndex(m_skinList);
+    if (k < 0 || k > 2)
+        return;
+    const auto [a, b, c] = skinMargins[k];
+    const controls::Bounds bounds = controls::getBounds(this);
+    const int w = bounds.width;
+    const int h = bounds.height;
+    controls::moveControl(m_expressionBox, 0, {}, w);
+    controls::moveControl(m_historyBox, 0, {}, w - a, h - b);
+    controls::moveControl(m_helpBox, 0, {}, w - a, h - c);
+    controls::moveControl(m_tabs, 0, {}, w, h);
+    controls::moveControl(m_toolbar, 0, {}, w);
+    controls::moveControl(m_rule, 0, {}, w);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int code = controls::keyCode(*static_cast<QKeyEvent *>(event));
+        if (watched == m_expressionBox)
+            return onExpressionKeyDown(*this, m_state, code);
+        if (watched == m_historyBox)
+            evaluateHistoryLine(*this, m_state, code);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutMainWindow();
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    Q_EMIT moved();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    Q_EMIT closing();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,3 @@
+#include "settingspage.h"
+
+void connectSettingsPage(MainWindow &, AppState &) {}

@@ -1,0 +1,273 @@
+#include "evaluator.h"
+#include "numbertext.h"
+
+#include <QTest>
+
+#include <bit>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// Bitwise equality: tells 0 from -0 and never rounds like QCOMPARE's fuzzy double comparison.
+bool sameDouble(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+QByteArray describe(double value)
+{
+    return QByteArray::number(value, 'g', 17);
+}
+
+} // namespace
+
+class TestNumberText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textToNumber_data();
+    void textToNumber();
+    void numberToText_data();
+    void numberToText();
+    void toInteger_data();
+    void toInteger();
+    void roundedText_data();
+    void roundedText();
+    void roundTrip_data();
+    void roundTrip();
+};
+
+void TestNumberText::textToNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+
+    QTest::newRow("empty") << QString() << 0.0;
+    QTest::newRow("letters") << u"abc"_s << 0.0;
+    QTest::newRow("minus alone") << u"-"_s << 0.0;
+    QTest::newRow("plus alone") << u"+"_s << 0.0;
+    QTest::newRow("point alone") << u"."_s << 0.0;
+    QTest::newRow("minus and point") << u"-."_s << 0.0;
+    QTest::newRow("exponent alone") << u"e5"_s << 0.0;
+    QTest::newRow("full-width digit") << u"３"_s << 0.0;
+    QTest::newRow("infinity word") << u"无穷大"_s << 0.0;
+
+    QTest::newRow("integer") << u"42"_s << 42.0;
+    QTest::newRow("plus sign") << u"+3"_s << 3.0;
+    QTest::newRow("negative decimal") << u"-0.25"_s << -0.25;
+    QTest::newRow("leading point") << u".5"_s << 0.5;
+    QTest::newRow("negative leading point") << u"-.5"_s << -0.5;
+    QTest::newRow("trailing point") << u"5."_s << 5.0;
+    QTest::newRow("second point ends the number") << u"1.2.3"_s << 1.2;
+    QTest::newRow("exponent then letter") << u"1e5x"_s << 100000.0;
+    QTest::newRow("exponent without digits") << u"1e"_s << 1.0;
+    QTest::newRow("exponent sign without digits") << u"1e+"_s << 1.0;
+    QTest::newRow("capital exponent") << u"2.5E-7"_s << 2.5e-7;
+    QTest::newRow("exponent with plus") << u"1e+21"_s << 1e21;
+    QTest::newRow("point before exponent") << u"1.e3"_s << 1000.0;
+    QTest::newRow("formula") << u"3.33=3.33"_s << 3.33;
+    QTest::newRow("chinese after number") << u"3元"_s << 3.0;
+    QTest::newRow("negative zero") << u"-0"_s << -0.0;
+    QTest::newRow("many digits") << u"0.1000000000000000055511151231257827"_s << 0.1;
+
+    QTest::newRow("largest double") << u"1.7976931348623157e308"_s
+                                    << std::numeric_limits<double>::max();
+    QTest::newRow("smallest subnormal") << u"5e-324"_s << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("nearest subnormal") << u"3e-324"_s << std::numeric_limits<double>::denorm_min();
+
+    QTest::newRow("overflow") << u"1e400"_s << infinity;
+    QTest::newRow("negative overflow") << u"-1e400"_s << -infinity;
+    QTest::newRow("overflow by rounding") << u"1.7976931348623159e308"_s << infinity;
+    QTest::newRow("overflow by digits") << (u"1"_s + QString(400, u'0')) << infinity;
+    QTest::newRow("overflow with leading fraction zeros") << u"0.00001e320"_s << infinity;
+    QTest::newRow("overflow by huge exponent") << u"1e99999999999999999999"_s << infinity;
+    QTest::newRow("underflow") << u"1e-400"_s << 0.0;
+    QTest::newRow("negative underflow") << u"-1e-400"_s << -0.0;
+    QTest::newRow("underflow by leading zeros") << (u"0."_s + QString(400, u'0') + u"1"_s) << 0.0;
+    QTest::newRow("underflow with integer digits") << u"100000e-330"_s << 0.0;
+    QTest::newRow("underflow by huge exponent") << u"-1e-99999999999999999999"_s << -0.0;
+    QTest::newRow("in range with large exponent") << u"0.0001e310"_s << 1e306;
+    QTest::newRow("zero with huge exponent") << u"0e99999999999999999999"_s << 0.0;
+}
+
+void TestNumberText::textToNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    const double actual = numbertext::textToNumber(text);
+    QVERIFY2(sameDouble(actual, number), describe(actual));
+}
+
+void TestNumberText::numberToText_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero") << 0.0 << u"0"_s;
+    QTest::newRow("negative zero") << -0.0 << u"0"_s;
+    QTest::newRow("whole") << 3.0 << u"3"_s;
+    QTest::newRow("half") << 2.5 << u"2.5"_s;
+    QTest::newRow("negative quarter") << -0.25 << u"-0.25"_s;
+    QTest::newRow("shortest tenth") << 0.1 << u"0.1"_s;
+    QTest::newRow("sum off by one ulp") << 0.1 + 0.2 << u"0.30000000000000004"_s;
+    QTest::newRow("third") << 1.0 / 3.0 << u"0.3333333333333333"_s;
+    QTest::newRow("two to the 53") << 9007199254740992.0 << u"9007199254740992"_s;
+    QTest::newRow("trailing zeros written") << 1.2345678901234568e20
+                                            << u"123456789012345680000"_s;
+    QTest::newRow("largest positional") << 9.999999999999999e20 << u"999999999999999900000"_s;
+    QTest::newRow("smallest exponent form above") << 1e21 << u"1e+21"_s;
+    QTest::newRow("negative large") << -2.5e300 << u"-2.5e+300"_s;
+    QTest::newRow("largest double") << std::numeric_limits<double>::max()
+                                    << u"1.7976931348623157e+308"_s;
+    QTest::newRow("smallest positional") << 1e-7 << u"0.0000001"_s;
+    QTest::newRow("small positional") << -2.5e-7 << u"-0.00000025"_s;
+    QTest::newRow("largest exponent form below") << 9.999999999999999e-8
+                                                 << u"9.999999999999999e-8"_s;
+    QTest::newRow("small exponent form") << 1.5e-8 << u"1.5e-8"_s;
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min()
+                                        << u"5e-324"_s;
+    QTest::newRow("positive infinity") << infinity << u"无穷大"_s;
+    QTest::newRow("negative infinity") << -infinity << u"负无穷大"_s;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << u"非数字"_s;
+}
+
+void TestNumberText::numberToText()
+{
+    QFETCH(double, number);
+    QFETCH(QString, text);
+    QCOMPARE(numbertext::numberToText(number), text);
+}
+
+void TestNumberText::toInteger_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<int>("integer");
+
+    QTest::newRow("positive fraction") << 2.9 << 2;
+    QTest::newRow("negative fraction") << -2.9 << -2;
+    QTest::newRow("negative below one") << -0.5 << 0;
+    QTest::newRow("largest int") << 2147483647.0 << INT_MAX;
+    QTest::newRow("just above largest int") << 2147483647.9 << INT_MAX;
+    QTest::newRow("smallest int") << -2147483648.0 << INT_MIN;
+    QTest::newRow("just below smallest int") << -2147483648.9 << INT_MIN;
+    QTest::newRow("too large") << 3e9 << INT_MAX;
+    QTest::newRow("too small") << -3e9 << INT_MIN;
+    QTest::newRow("positive infinity") << infinity << INT_MAX;
+    QTest::newRow("negative infinity") << -infinity << INT_MIN;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0;
+}
+
+void TestNumberText::toInteger()
+{
+    QFETCH(double, number);
+    QFETCH(int, integer);
+    QCOMPARE(numbertext::toInteger(number), integer);
+}
+
+void TestNumberText::roundedText_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("text");
+
+    // Halves of the shown decimal round away from zero, whatever the binary value below it.
+    QTest::newRow("2.675 up") << 2.675 << 2 << u"2.68"_s;
+    QTest::newRow("1.005 up") << 1.005 << 2 << u"1.01"_s;
+    QTest::newRow("0.125 up") << 0.125 << 2 << u"0.13"_s;
+    QTest::newRow("2.665 up") << 2.665 << 2 << u"2.67"_s;
+    QTest::newRow("negative half away from zero") << -2.5 << 0 << u"-3"_s;
+    QTest::newRow("half to whole") << 0.5 << 0 << u"1"_s;
+    QTest::newRow("just below half") << 0.49999999999999994 << 0 << u"0"_s;
+    QTest::newRow("half at first place") << 0.005 << 2 << u"0.01"_s;
+
+    QTest::newRow("round down") << 3.3333 << 1 << u"3.3"_s;
+    QTest::newRow("ten thirds") << 10.0 / 3.0 << 2 << u"3.33"_s;
+    QTest::newRow("no padding") << 5.0 / 2.0 << 2 << u"2.5"_s;
+    QTest::newRow("whole value") << 7.0 << 3 << u"7"_s;
+    QTest::newRow("trailing zeros removed") << 1.2049 << 2 << u"1.2"_s;
+    QTest::newRow("negative to zero") << -0.001 << 2 << u"0"_s;
+    QTest::newRow("negative zero") << -0.0 << 2 << u"0"_s;
+    QTest::newRow("carry into new digit") << 9.999 << 2 << u"10"_s;
+    QTest::newRow("negative carry") << -99.96 << 1 << u"-100"_s;
+    QTest::newRow("tiny to zero") << 1e-10 << 2 << u"0"_s;
+    QTest::newRow("tiny rounds up at first place") << 0.000000095 << 7 << u"0.0000001"_s;
+    QTest::newRow("rounded into exponent form") << 1.5e-8 << 8 << u"2e-8"_s;
+    QTest::newRow("large unchanged") << 1e300 << 2 << u"1e+300"_s;
+    QTest::newRow("exponent form kept") << 1e21 << 2 << u"1e+21"_s;
+    QTest::newRow("largest positional unchanged") << 9.999999999999999e20 << 0
+                                              << u"999999999999999900000"_s;
+    QTest::newRow("negative places act as zero") << 2.5 << -3 << u"3"_s;
+    QTest::newRow("most places") << 0.1 + 0.2 << INT_MAX << u"0.30000000000000004"_s;
+    QTest::newRow("nine places") << 1.0 / 3.0 << 9 << u"0.333333333"_s;
+    QTest::newRow("positive infinity") << infinity << 2 << u"无穷大"_s;
+    QTest::newRow("negative infinity") << -infinity << 2 << u"负无穷大"_s;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 2 << u"非数字"_s;
+}
+
+void TestNumberText::roundedText()
+{
+    QFETCH(double, number);
+    QFETCH(int, places);
+    QFETCH(QString, text);
+    QCOMPARE(numbertext::roundedText(number, places), text);
+}
+
+void TestNumberText::roundTrip_data()
+{
+    QTest::addColumn<bool>("fromDecimals");
+
+    QTest::newRow("random bit patterns") << false;
+    QTest::newRow("random decimals") << true;
+}
+
+// Every finite double's text reads back, through the number helper and through the evaluator,
+// to the very same double; its form follows the positional range; rounding to more places than
+// it has digits changes nothing.
+void TestNumberText::roundTrip()
+{
+    QFETCH(bool, fromDecimals);
+    std::mt19937_64 random(fromDecimals ? 20240611 : 19700101);
+    std::uniform_int_distribution<int> digitCount(1, 17);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(-340, 320);
+    int checked = 0;
+    for (int n = 0; n < 100'000; ++n) {
+        double value = 0;
+        if (fromDecimals) {
+            std::string text = (random() & 1) ? "-" : "";
+            for (int i = digitCount(random); i > 0; --i)
+                text.push_back(static_cast<char>('0' + digit(random)));
+            text += 'e' + std::to_string(exponent(random));
+            std::from_chars(text.data() + (text[0] == '-'), text.data() + text.size(), value);
+            if (text[0] == '-')
+                value = -value;
+        } else {
+            value = std::bit_cast<double>(static_cast<quint64>(random()));
+        }
+        if (!std::isfinite(value) || value == 0)
+            continue;
+        ++checked;
+        const QString text = numbertext::numberToText(value);
+        const QByteArray message = describe(value) + " written as " + text.toLatin1();
+        QVERIFY2(sameDouble(numbertext::textToNumber(text), value), message);
+        const auto evaluated = evaluator::evaluateValue(text);
+        QVERIFY2(evaluated && sameDouble(*evaluated, value), message);
+        const bool exponentForm = std::abs(value) < 1e-7 || std::abs(value) >= 1e21;
+        QVERIFY2(text.contains(u'e') == exponentForm, message);
+        QVERIFY2(numbertext::roundedText(value, INT_MAX) == text, message);
+    }
+    QVERIFY(checked > 90'000);
+}
+
+QTEST_APPLESS_MAIN(TestNumberText)
+#include "tst_numbertext.moc"
