@@ -39,6 +39,7 @@ void generated(benchmark::State &state)
     const QString expression = generatedExpression(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(evaluator::evaluateValue(expression));
+    // Counts characters (UTF-16 code units) as bytes.
     state.SetBytesProcessed(state.iterations() * expression.size());
     state.SetComplexityN(state.range(0));
 }
@@ -47,8 +48,10 @@ BENCHMARK(generated)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)
 // Doubling series from 10 kB to 10 MB, to read the cost per doubling.
 BENCHMARK(generated)
     ->Name("generatedScaling")
-    ->RangeMultiplier(2)
-    ->Range(10 << 10, 10 << 20)
+    ->Apply([](benchmark::internal::Benchmark *benchmark) {
+        for (std::int64_t length = 10 << 10; length <= 10 << 20; length *= 2)
+            benchmark->Arg(length);
+    })
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "keypadfunctions.h"
+
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
+class KeypadWindow;
 class MainWindow;
-class QWidget;
 struct AppState;
 
-// Opens, closes and docks the floating keypad window beside the main window.
+// Opens, closes and docks the floating keypad window beside the main window, and runs its
+// keys: typing into the expression box (or the keypad box while "↓" is ticked), editing,
+// evaluating, the function keys and the two-step power.
 class Keypad : public QObject
 {
     Q_OBJECT
@@ -16,12 +21,45 @@ public:
     Keypad(MainWindow &mainWindow, AppState &state);
     ~Keypad() override;
 
+    // The open keypad window, or nullptr while it is closed.
+    KeypadWindow *window() const { return m_window; }
+
+    // Opening and docking.
     void toggleKeypad();
     bool windowExists() const;
     void destroyWindow();
+    void onKeypadCreated();
+    void snapKeypad();
+    void onKeypadMoved();
+    void onMainWindowMoved();
+
+    // Typing and editing keys.
+    void typeEntryKey(const QString &text);
+    void typeOperatorKey(const QString &text);
+    void backspaceKey();   // 消除键 "←"
+    void clearKey();       // 清除键 "C"
+    void resultUpKey();    // 上结果键 "上结果"
+    void equalsKey();      // 等号键 "="
+
+    // Function keys and the power.
+    void functionKey(keypadfunctions::FunctionKey key);
+    void powerKey(); // 次方键 "^": stores the base
+    void completePower();
+    // Key-down of the keypad box; true when the key is swallowed.
+    bool onKeypadBoxKeyDown(int keyCode);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void connectKeys();
+    void focusExpressionBox();
+    void focusKeypadBox();
+
     MainWindow &m_mainWindow;
     AppState &m_state;
-    QPointer<QWidget> m_window;
+    QPointer<KeypadWindow> m_window;
+    // Activates the main window once more shortly after a key handed it the focus: a window
+    // manager may refuse an activation asked for from within a click in the other window.
+    QTimer m_reactivation;
 };

@@ -1,4 +1,176 @@
 #include "settingsstore.h"
 
-void saveSettings(const MainWindow &, const AppState &) {}
-void loadSettings(MainWindow &, AppState &) {}
+#include "appstate.h"
+#include "controls.h"
+#include "inifile.h"
+#include "mainwindow.h"
+#include "numbertext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include <optional>
+
+using namespace controls;
+
+namespace {
+
+struct Item
+{
+    const char16_t *section;
+    const char16_t *key;
+};
+
+constexpr Item decimalPlacesItem{u"保留位数", u"保留位数"};
+constexpr Item alwaysOnTopItem{u"总在最前", u"总在最前"};
+constexpr Item copyResultItem{u"自动复制结果", u"自动复制结果"};
+constexpr Item copyFormulaItem{u"自动复制结果", u"自动复制算式"};
+constexpr Item savePositionItem{u"保存窗口位置", u"保存窗口位置"};
+constexpr Item windowLeftItem{u"保存窗口位置", u"窗口左边"};
+constexpr Item windowTopItem{u"保存窗口位置", u"窗口顶边"};
+constexpr Item saveSettingsOnExitItem{u"退出自动保存设置", u"退出自动保存设置"};
+constexpr Item saveRecordsOnExitItem{u"退出自动保存记录", u"退出自动保存记录"};
+constexpr Item fontSizeItem{u"字体设置", u"文字大小"};
+constexpr Item fontFaceItem{u"字体设置", u"文字字体"};
+constexpr Item fontColourItem{u"字体设置", u"文字颜色"};
+constexpr Item keypadShownItem{u"显示键盘", u"显示键盘"};
+constexpr Item skinIndexItem{u"皮肤文件", u"组合框2现行选中项"};
+constexpr Item skinFileItem{u"皮肤文件", u"皮肤文件"};
+
+constexpr char16_t trueText[] = u"真";
+constexpr char16_t falseText[] = u"假";
+
+// Write failures are not reported: the program goes on with its choices in the controls.
+void writeText(const QString &path, const Item &item, const QString &value)
+{
+    inifile::writeItem(path, QString::fromUtf16(item.section), QString::fromUtf16(item.key),
+                       value);
+}
+
+void writeFlag(const QString &path, const Item &item, bool flag)
+{
+    writeText(path, item, QString::fromUtf16(flag ? trueText : falseText));
+}
+
+void writeInteger(const QString &path, const Item &item, int value)
+{
+    writeText(path, item, QString::number(value));
+}
+
+QString readText(const QString &path, const Item &item)
+{
+    return inifile::readItem(path, QString::fromUtf16(item.section),
+                             QString::fromUtf16(item.key));
+}
+
+// Only "真" is true; "1", "true" and the empty text are all false.
+bool readFlag(const QString &path, const Item &item)
+{
+    return readText(path, item) == QStringView(trueText);
+}
+
+// Non-numeric text reads as 0; values beyond the int range are clamped before conversion.
+int readInteger(const QString &path, const Item &item)
+{
+    return numbertext::toInteger(numbertext::textToNumber(readText(path, item)));
+}
+
+std::optional<QString> skinFileName(int skinIndex)
+{
+    switch (skinIndex) {
+    case 0:
+        return QStringLiteral("无");
+    case 1:
+        return QStringLiteral("qq2008.she");
+    case 2:
+        return QStringLiteral("skinh.she");
+    default:
+        return std::nullopt;
+    }
+}
+
+// A stored position is used only when it lies strictly inside the primary screen.
+void applyStoredPosition(MainWindow &window, int left, int top)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize size = screen->geometry().size();
+    if (left < size.width() && top < size.height() && left > 0 && top > 0) {
+        moveControl(&window, left, {});
+        moveControl(&window, {}, top);
+    }
+}
+
+} // namespace
+
+FontChoice readFontItems(const QString &configPath)
+{
+    return {readInteger(configPath, fontSizeItem), readText(configPath, fontFaceItem),
+            readInteger(configPath, fontColourItem)};
+}
+
+void writeFontItems(const MainWindow &window, const QString &configPath)
+{
+    const QPlainTextEdit *box = window.historyBox();
+    writeInteger(configPath, fontSizeItem, getFontSize(box));
+    writeText(configPath, fontFaceItem, getFontFace(box));
+    writeInteger(configPath, fontColourItem, getTextColour(box));
+}
+
+void writeSkinItems(const QString &configPath, int skinIndex)
+{
+    writeInteger(configPath, skinIndexItem, skinIndex);
+    if (const std::optional<QString> file = skinFileName(skinIndex))
+        writeText(configPath, skinFileItem, *file);
+}
+
+void saveSettings(const MainWindow &window, const AppState &state)
+{
+    const QString &path = state.configPath;
+    writeInteger(path, decimalPlacesItem, getListIndex(window.decimalPlacesList()));
+    writeFlag(path, alwaysOnTopItem, getChecked(window.alwaysOnTopBox()));
+    writeFlag(path, copyResultItem, getChecked(window.copyResultBox()));
+    writeFlag(path, copyFormulaItem, getChecked(window.copyFormulaBox()));
+    writeFlag(path, savePositionItem, getChecked(window.savePositionBox()));
+    if (getChecked(window.savePositionBox())) {
+        const Bounds bounds = getBounds(&window);
+        writeInteger(path, windowLeftItem, bounds.left);
+        writeInteger(path, windowTopItem, bounds.top);
+    }
+    writeFlag(path, saveSettingsOnExitItem, getChecked(window.saveSettingsOnExitBox()));
+    writeFlag(path, saveRecordsOnExitItem, getChecked(window.saveRecordsOnExitBox()));
+    writeFontItems(window, path);
+    writeInteger(path, keypadShownItem, state.keypadShown);
+    writeSkinItems(path, getListIndex(window.skinList()));
+}
+
+void loadSettings(MainWindow &window, AppState &state)
+{
+    const QString &path = state.configPath;
+    setListIndex(window.decimalPlacesList(), readInteger(path, decimalPlacesItem));
+    setChecked(window.alwaysOnTopBox(), readFlag(path, alwaysOnTopItem));
+    setChecked(window.copyResultBox(), readFlag(path, copyResultItem));
+    setChecked(window.copyFormulaBox(), readFlag(path, copyFormulaItem));
+    setChecked(window.savePositionBox(), readFlag(path, savePositionItem));
+    // Applied whatever "保存窗口位置" says: a position saved earlier still counts.
+    applyStoredPosition(window, readInteger(path, windowLeftItem),
+                        readInteger(path, windowTopItem));
+    setChecked(window.saveSettingsOnExitBox(), readFlag(path, saveSettingsOnExitItem));
+    setChecked(window.saveRecordsOnExitBox(), readFlag(path, saveRecordsOnExitItem));
+
+    QPlainTextEdit *box = window.historyBox();
+    const FontChoice font = readFontItems(path);
+    if (isUsableFontSize(font.size))
+        setFontSize(box, font.size);
+    setFontFace(box, font.face);
+    if (isUsableColour(font.colour))
+        setTextColour(box, font.colour);
+
+    state.keypadShown = readInteger(path, keypadShownItem);
+    setListIndex(window.skinList(), readInteger(path, skinIndexItem));
+    state.skinFile = readText(path, skinFileItem);
+}

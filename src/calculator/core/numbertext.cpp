@@ -50,9 +50,8 @@ Decimal shortestDecimal(double value)
         return decimal;
     // Scientific form of the shortest round-trip digits, e.g. "-1.5e-08".
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::scientific)
-                         .ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
     const char *p = buffer;
     if (*p == '-') {
         decimal.negative = true;

@@ -3,7 +3,6 @@
 
 #include <QTest>
 
-
 using namespace Qt::StringLiterals;
 
 class TestEvaluator : public QObject
@@ -73,8 +72,7 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("blank between signs") << u"- - 1"_s << u"1"_s;
 
     // Range limits that are still finite.
-    QTest::newRow("largest double") << u"1.7976931348623157e+308"_s
-                                    << u"1.7976931348623157e+308"_s;
+    QTest::newRow("largest double") << u"1.7976931348623157e+308"_s << u"1.7976931348623157e+308"_s;
     QTest::newRow("smallest subnormal") << u"5e-324"_s << u"5e-324"_s;
     QTest::newRow("product underflows to zero") << u"1e-200*1e-200"_s << u"0"_s;
 }
@@ -168,8 +166,7 @@ void TestEvaluator::nestingBound()
 {
     QFETCH(int, depth);
     QFETCH(bool, accepted);
-    const QString expression =
-        QString(depth, u'(') + u"-2"_s + QString(depth, u')') + u"*3"_s;
+    const QString expression = QString(depth, u'(') + u"-2"_s + QString(depth, u')') + u"*3"_s;
     const auto value = evaluator::evaluateValue(expression);
     QCOMPARE(value.has_value(), accepted);
     if (accepted)

@@ -80,8 +80,8 @@ void TestNumberText::textToNumber_data()
     QTest::newRow("negative zero") << u"-0"_s << -0.0;
     QTest::newRow("many digits") << u"0.1000000000000000055511151231257827"_s << 0.1;
 
-    QTest::newRow("largest double") << u"1.7976931348623157e308"_s
-                                    << std::numeric_limits<double>::max();
+    QTest::newRow("largest double")
+        << u"1.7976931348623157e308"_s << std::numeric_limits<double>::max();
     QTest::newRow("smallest subnormal") << u"5e-324"_s << std::numeric_limits<double>::denorm_min();
     QTest::newRow("nearest subnormal") << u"3e-324"_s << std::numeric_limits<double>::denorm_min();
 
@@ -122,20 +122,18 @@ void TestNumberText::numberToText_data()
     QTest::newRow("sum off by one ulp") << 0.1 + 0.2 << u"0.30000000000000004"_s;
     QTest::newRow("third") << 1.0 / 3.0 << u"0.3333333333333333"_s;
     QTest::newRow("two to the 53") << 9007199254740992.0 << u"9007199254740992"_s;
-    QTest::newRow("trailing zeros written") << 1.2345678901234568e20
-                                            << u"123456789012345680000"_s;
-    QTest::newRow("largest positional") << 9.999999999999999e20 << u"999999999999999900000"_s;
+    QTest::newRow("trailing zeros written") << 1.2345678901234568e20 << u"123456789012345680000"_s;
+    QTest::newRow("largest positional") << std::nextafter(1e21, 0.0) << u"999999999999999900000"_s;
     QTest::newRow("smallest exponent form above") << 1e21 << u"1e+21"_s;
     QTest::newRow("negative large") << -2.5e300 << u"-2.5e+300"_s;
-    QTest::newRow("largest double") << std::numeric_limits<double>::max()
-                                    << u"1.7976931348623157e+308"_s;
+    QTest::newRow("largest double")
+        << std::numeric_limits<double>::max() << u"1.7976931348623157e+308"_s;
     QTest::newRow("smallest positional") << 1e-7 << u"0.0000001"_s;
     QTest::newRow("small positional") << -2.5e-7 << u"-0.00000025"_s;
-    QTest::newRow("largest exponent form below") << 9.999999999999999e-8
-                                                 << u"9.999999999999999e-8"_s;
+    QTest::newRow("largest exponent form below")
+        << std::nextafter(1e-7, 0.0) << u"9.999999999999998e-8"_s;
     QTest::newRow("small exponent form") << 1.5e-8 << u"1.5e-8"_s;
-    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min()
-                                        << u"5e-324"_s;
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << u"5e-324"_s;
     QTest::newRow("positive infinity") << infinity << u"无穷大"_s;
     QTest::newRow("negative infinity") << -infinity << u"负无穷大"_s;
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << u"非数字"_s;
@@ -204,8 +202,8 @@ void TestNumberText::roundedText_data()
     QTest::newRow("rounded into exponent form") << 1.5e-8 << 8 << u"2e-8"_s;
     QTest::newRow("large unchanged") << 1e300 << 2 << u"1e+300"_s;
     QTest::newRow("exponent form kept") << 1e21 << 2 << u"1e+21"_s;
-    QTest::newRow("largest positional unchanged") << 9.999999999999999e20 << 0
-                                              << u"999999999999999900000"_s;
+    QTest::newRow("largest positional unchanged")
+        << std::nextafter(1e21, 0.0) << 0 << u"999999999999999900000"_s;
     QTest::newRow("negative places act as zero") << 2.5 << -3 << u"3"_s;
     QTest::newRow("most places") << 0.1 + 0.2 << INT_MAX << u"0.30000000000000004"_s;
     QTest::newRow("nine places") << 1.0 / 3.0 << 9 << u"0.333333333"_s;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// The floating keypad: its keys, the routing check box "↓" and the keypad box, built from a
+// table of controls. It is a tool window owned by the main window, so it stays in front of it,
+// and it deletes itself when closed through its frame. What its keys do is wired by Keypad.
+class KeypadWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KeypadWindow(QWidget *owner);
+
+    // Shows the window and, once its frame is known, gives it its designed outer size.
+    void open();
+
+    QLineEdit *keypadBox() const { return m_keypadBox; }    // 编辑框1
+    QCheckBox *routingBox() const { return m_routingBox; }  // 选择框1 "↓"
+    QPushButton *key(const QString &storedName) const; // a button by its stored name
+
+Q_SIGNALS:
+    void moved(); // position changed
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    QLineEdit *m_keypadBox = nullptr;
+    QCheckBox *m_routingBox = nullptr;
+};

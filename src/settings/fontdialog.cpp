@@ -1,0 +1,95 @@
+#include "fontdialog.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor toQColor(int colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+int fromQColor(const QColor &colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+} // namespace
+
+FontDialog::FontDialog(const FontChoice &primed, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("字体"));
+
+    m_faceList = new QComboBox(this);
+    m_faceList->setObjectName(QStringLiteral("face"));
+    m_faceList->setEditable(true);
+    m_faceList->setInsertPolicy(QComboBox::NoInsert);
+    m_faceList->addItems(QFontDatabase::families());
+    // A stored face need not be installed (宋体 is only a substitution here): show it as stored.
+    if (const int index = m_faceList->findText(primed.face); index >= 0)
+        m_faceList->setCurrentIndex(index);
+    else
+        m_faceList->setEditText(primed.face);
+
+    m_sizeBox = new QSpinBox(this);
+    m_sizeBox->setObjectName(QStringLiteral("size"));
+    m_sizeBox->setRange(smallestFontSize, largestFontSize);
+    m_sizeBox->setValue(isUsableFontSize(primed.size) ? primed.size : designedFontSize);
+
+    m_colourButton = new QPushButton(QStringLiteral("选择颜色…"), this);
+    m_colourButton->setObjectName(QStringLiteral("colour"));
+    m_colour = isUsableColour(primed.colour) ? primed.colour : 0;
+    showColour();
+    connect(m_colourButton, &QPushButton::clicked, this, &FontDialog::chooseColour);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("字体："), m_faceList);
+    form->addRow(QStringLiteral("大小："), m_sizeBox);
+    form->addRow(QStringLiteral("颜色："), m_colourButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+FontChoice FontDialog::choice() const
+{
+    return {m_sizeBox->value(), m_faceList->currentText().trimmed(), m_colour};
+}
+
+void FontDialog::chooseColour()
+{
+    const QColor colour = QColorDialog::getColor(toQColor(m_colour), this);
+    if (!colour.isValid())
+        return; // cancelled
+    m_colour = fromQColor(colour);
+    showColour();
+}
+
+void FontDialog::showColour()
+{
+    QPixmap swatch(16, 16);
+    swatch.fill(toQColor(m_colour));
+    m_colourButton->setIcon(QIcon(swatch));
+}
+
+std::optional<FontChoice> FontDialogChooser::choose(QWidget *parent, const FontChoice &primed)
+{
+    FontDialog dialog(primed, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}

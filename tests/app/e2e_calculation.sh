@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# End-to-end: the real program on a real display, as a user meets it at first start.
+source "$(dirname "$0")/xsession.sh"
+
+start_display
+start_program
+check "outer geometry" "50 50 312 330" "$(wait_geometry "$MAIN_WINDOW" "50 50 312 330")"
+
+focus_expression_box
+type_text "10/3"
+xdotool key Return
+sleep 0.2
+check "result of 10/3 with the first decimal-places item" "3.3" "$(read_expression_box)"
+
+close_program || fail "exit code $?"
+echo "ok: exit code 0"

@@ -1,0 +1,239 @@
+// The expression box as a user drives it: keys in; text, colour, last result and history out.
+
+#include "appstate.h"
+#include "controls.h"
+#include "expressionentry.h"
+#include "mainwindow.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace controls;
+using namespace Qt::StringLiterals;
+
+class TestExpressionEntry : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Fixture
+    {
+        AppState state;
+        MainWindow window{state};
+        Fixture(int placesIndex = 1, int autoClear = 1)
+        {
+            state.autoClear = autoClear;
+            window.decimalPlacesList()->setCurrentIndex(placesIndex);
+            window.show();
+            window.activateWindow();
+            if (!QTest::qWaitForWindowActive(&window))
+                qWarning("the window did not become active");
+            window.expressionBox()->setFocus();
+        }
+        QLineEdit *box() { return window.expressionBox(); }
+        QPushButton *button(const char16_t *name)
+        {
+            return window.findChild<QPushButton *>(QString::fromUtf16(name));
+        }
+    };
+
+    static QTestEventList typed(const QString &text)
+    {
+        QTestEventList events;
+        events.addKeyClicks(text);
+        return events;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { setUpApplicationLook(); }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("autoClear");
+        QTest::addColumn<QTestEventList>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<QString>("lastResult");
+        QTest::addColumn<QString>("history");
+
+        const auto enter = [](QTestEventList events) {
+            events.addKeyClick(Qt::Key_Return);
+            return events;
+        };
+        const QTestEventList shown7 = enter(typed(QStringLiteral("3+4")));
+
+        QTest::newRow("10/3 rounds to two places, red, logged")
+            << 1 << enter(typed(QStringLiteral("10/3"))) << u"3.33"_s << red << u"3.33"_s
+            << u"10/3=3.33\r\n"_s;
+        QTest::newRow("5/2 is not padded with zeros")
+            << 1 << enter(typed(QStringLiteral("5/2"))) << u"2.5"_s << red << u"2.5"_s
+            << u"5/2=2.5\r\n"_s;
+        {
+            QTestEventList keys = shown7;
+            keys.addKeyPress(Qt::Key_Shift);
+            keys.addKeyClicks(QStringLiteral("+2"));
+            keys.addKeyRelease(Qt::Key_Shift);
+            QTest::newRow("operator continues a shown result")
+                << 1 << enter(keys) << u"9"_s << red << u"9"_s << u"3+4=7\r\n7+2=9\r\n"_s;
+        }
+        {
+            QTestEventList keys = shown7;
+            keys.addKeyClick(Qt::Key_5);
+            QTest::newRow("digit-row key replaces a shown result")
+                << 1 << keys << u"5"_s << blue << u"7"_s << u"3+4=7\r\n"_s;
+        }
+        {
+            QTestEventList keys = shown7;
+            keys.addKeyClick(Qt::Key_5, Qt::KeypadModifier);
+            QTest::newRow("numeric keypad digit continues a shown result")
+                << 1 << keys << u"75"_s << blue << u"7"_s << u"3+4=7\r\n"_s;
+        }
+        {
+            QTestEventList keys = shown7;
+            keys.addKeyClick(Qt::Key_Return);
+            keys.addKeyClick(Qt::Key_Return);
+            QTest::newRow("Enter on a shown result empties the box, a second does nothing")
+                << 1 << keys << QString() << red << u"7"_s << u"3+4=7\r\n"_s;
+        }
+        {
+            QTestEventList keys = shown7;
+            keys.addKeyPress(Qt::Key_Shift);
+            QTest::newRow("Shift alone turns a shown result blue and keeps it")
+                << 1 << keys << u"7"_s << blue << u"7"_s << u"3+4=7\r\n"_s;
+        }
+        {
+            QTestEventList keys = shown7;
+            keys.addKeyClick(Qt::Key_Backspace);
+            QTest::newRow("Backspace edits a shown result")
+                << 1 << keys << QString() << blue << u"7"_s << u"3+4=7\r\n"_s;
+        }
+        {
+            QTestEventList keys = typed(QStringLiteral("12"));
+            keys.addKeyClick(Qt::Key_Left);
+            keys.addKeyClick(Qt::Key_Delete);
+            QTest::newRow("Delete empties the box whatever the caret")
+                << 1 << keys << QString() << blue << QString() << QString();
+        }
+        QTest::newRow("a rejected expression changes nothing")
+            << 1 << enter(typed(QStringLiteral("1+"))) << u"1+"_s << blue << QString()
+            << QString();
+        QTest::newRow("Enter on an empty box does nothing")
+            << 1 << enter({}) << QString() << black << QString() << QString();
+        {
+            QTestEventList keys = enter(typed(QStringLiteral("1+2")));
+            keys.addKeyClick(Qt::Key_4);
+            QTest::newRow("without auto-clear the formula stays and a digit continues it")
+                << 0 << keys << u"1+2=34"_s << blue << u"3"_s << u"1+2=3\r\n"_s;
+        }
+        QTest::newRow("without auto-clear the result follows the expression in red")
+            << 0 << enter(typed(QStringLiteral("1+2"))) << u"1+2=3"_s << red << u"3"_s
+            << u"1+2=3\r\n"_s;
+        QTest::newRow("a negative result rounds and continues")
+            << 1 << enter(typed(QStringLiteral("-0.004*1"))) << u"0"_s << red << u"0"_s
+            << u"-0.004*1=0\r\n"_s;
+    }
+
+    void keys()
+    {
+        QFETCH(int, autoClear);
+        QFETCH(QTestEventList, keys);
+        Fixture f(1, autoClear);
+        keys.simulate(f.box());
+        QTEST(getText(f.box()), "text");
+        QTEST(getTextColour(f.box()), "colour");
+        QTEST(f.state.lastResult, "lastResult");
+        QTEST(getText(f.window.historyBox()), "history");
+    }
+
+    void blueLastResultIsEvaluatedAgain()
+    {
+        Fixture f;
+        QTest::keyClicks(f.box(), QStringLiteral("3+4"));
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QTest::mouseClick(f.button(u"按钮1"), Qt::LeftButton);
+        QCOMPARE(getText(f.box()), u"7"_s);
+        QCOMPARE(getTextColour(f.box()), blue);
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QCOMPARE(getText(f.window.historyBox()), u"3+4=7\r\n7=7\r\n"_s);
+        QCOMPARE(getTextColour(f.box()), red);
+    }
+
+    void placesAreReadAtEachEvaluation()
+    {
+        Fixture f(1);
+        QTest::keyClicks(f.box(), QStringLiteral("2/3"));
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        f.window.decimalPlacesList()->setCurrentIndex(4);
+        QTest::keyClicks(f.box(), QStringLiteral("2/3"));
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QCOMPARE(getText(f.window.historyBox()), u"2/3=0.67\r\n2/3=0.66667\r\n"_s);
+    }
+
+    void longPasteIsEvaluatedWhole()
+    {
+        Fixture f;
+        const QString expression = QStringLiteral("1+").repeated(50000) + u'1';
+        setText(f.box(), expression);
+        QCOMPARE(getText(f.box()).size(), expression.size());
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QCOMPARE(f.state.lastResult, u"50001"_s);
+    }
+
+    void buttons()
+    {
+        Fixture f;
+        QTest::keyClicks(f.box(), QStringLiteral("12"));
+        QTest::mouseClick(f.button(u"按钮2"), Qt::LeftButton); // cache
+        QCOMPARE(f.state.cachedText, u"12"_s);
+        QCOMPARE(getText(f.window.cacheBox()), u"12"_s);
+        QCOMPARE(getText(f.box()), u"12"_s);
+        setText(f.window.cacheBox(), QStringLiteral("99")); // typed by hand: not cached
+        QTest::keyClicks(f.box(), QStringLiteral("+1"));
+        QTest::keyClick(f.box(), Qt::Key_Return); // shows 13
+        QTest::mouseClick(f.button(u"按钮3"), Qt::LeftButton); // cached text replaces it
+        QCOMPARE(getText(f.box()), u"12"_s);
+        QCOMPARE(getTextColour(f.box()), blue);
+        QTest::mouseClick(f.button(u"按钮3"), Qt::LeftButton); // and then appends
+        QCOMPARE(getText(f.box()), u"1212"_s);
+        QTest::mouseClick(f.button(u"按钮1"), Qt::LeftButton); // last result appended
+        QCOMPARE(getText(f.box()), u"121213"_s);
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QTest::mouseClick(f.button(u"按钮4"), Qt::LeftButton); // C keeps the colour
+        QCOMPARE(getText(f.box()), QString());
+        QCOMPARE(getTextColour(f.box()), red);
+        QTRY_VERIFY(f.box()->hasFocus());
+    }
+
+    void clipboard_data()
+    {
+        QTest::addColumn<bool>("copyResult");
+        QTest::addColumn<bool>("copyFormula");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("neither") << false << false << u"untouched"_s;
+        QTest::newRow("result") << true << false << u"3.33"_s;
+        QTest::newRow("formula") << false << true << u"10/3=3.33"_s;
+        QTest::newRow("both: the formula wins") << true << true << u"10/3=3.33"_s;
+    }
+
+    void clipboard()
+    {
+        QFETCH(bool, copyResult);
+        QFETCH(bool, copyFormula);
+        Fixture f;
+        QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+        f.window.copyResultBox()->setChecked(copyResult);
+        f.window.copyFormulaBox()->setChecked(copyFormula);
+        QTest::keyClicks(f.box(), QStringLiteral("10/3"));
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QTEST(QGuiApplication::clipboard()->text(), "clipboard");
+    }
+};
+
+QTEST_MAIN(TestExpressionEntry)
+#include "tst_expressionentry.moc"

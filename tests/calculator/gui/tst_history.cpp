@@ -1,0 +1,289 @@
+// The history box as a user drives it (Enter on any line, 清空, 保存) and the records file it is
+// loaded from at start-up and saved to.
+
+#include "appstate.h"
+#include "application.h"
+#include "controls.h"
+#include "history.h"
+#include "mainwindow.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace controls;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString recordsName = u"计算记录.txt"_s;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestHistory : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Fixture
+    {
+        QTemporaryDir dir;
+        AppState state;
+        MainWindow window{state};
+        explicit Fixture(int autoClear = 1)
+        {
+            state.fileDirectory = dir.path();
+            state.autoClear = autoClear;
+            window.decimalPlacesList()->setCurrentIndex(1); // "2" places
+            window.show();
+            window.historyBox()->setFocus();
+        }
+        QPlainTextEdit *history() { return window.historyBox(); }
+        QString recordsPath() const { return dir.filePath(recordsName); }
+        void click(const char16_t *name)
+        {
+            QTest::mouseClick(window.findChild<QPushButton *>(QString::fromUtf16(name)),
+                              Qt::LeftButton);
+        }
+    };
+
+private Q_SLOTS:
+    void initTestCase() { setUpApplicationLook(); }
+
+    void enter_data()
+    {
+        QTest::addColumn<int>("autoClear");
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QTestEventList>("keys");
+        QTest::addColumn<QString>("historyAfter");
+        QTest::addColumn<int>("caret"); // counting each line break as two characters
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<QString>("lastResult");
+
+        // The keys start with the caret at the end of the text; Enter closes every sequence.
+        const auto keys = [](std::initializer_list<Qt::Key> moves, const QString &typed = {}) {
+            QTestEventList events;
+            for (Qt::Key key : moves) {
+                // Ctrl+Home and Ctrl+End; everything else as it comes.
+                if (key == Qt::Key_Home || key == Qt::Key_End)
+                    events.addKeyClick(key, Qt::ControlModifier);
+                else
+                    events.addKeyClick(key);
+            }
+            events.addKeyClicks(typed);
+            events.addKeyClick(Qt::Key_Return);
+            return events;
+        };
+        const QTestEventList selectDown = [] {
+            QTestEventList events;
+            events.addKeyClick(Qt::Key_Home, Qt::ControlModifier);
+            events.addKeyClick(Qt::Key_Down, Qt::ShiftModifier);
+            events.addKeyClick(Qt::Key_Return);
+            return events;
+        }();
+
+        QTest::newRow("typed on the last line after existing history")
+            << 1 << u"1+2=3\r\n"_s << keys({}, u"4*5"_s) << u"1+2=3\r\n4*5=20\r\n"_s << 16
+            << u"20"_s << red << u"20"_s;
+        QTest::newRow("an empty last line gets a line break only")
+            << 1 << u"1+2=3\r\n"_s << keys({}) << u"1+2=3\r\n\r\n"_s << 9 << u"old"_s << blue
+            << QString();
+        QTest::newRow("an empty box gets a line break only")
+            << 1 << QString() << keys({}) << u"\r\n"_s << 2 << u"old"_s << blue << QString();
+        QTest::newRow("first of several lines: the result goes to the end of the text")
+            << 1 << u"5+5\r\n1+1=2\r\n"_s << keys({Qt::Key_Home}) << u"5+5\r\n1+1=2\r\n=10\r\n"_s
+            << 19 << u"10"_s << red << u"10"_s;
+        QTest::newRow("end of a middle line, where line breaks count twice")
+            << 1 << u"1\r\n2+2\r\n3"_s << keys({Qt::Key_Home, Qt::Key_Down, Qt::Key_End})
+            << u"1\r\n2+2\r\n3=4\r\n"_s << 14 << u"4"_s << red << u"4"_s;
+        QTest::newRow("mid-line: the whole line, rounded, and the break at the end")
+            << 1 << u"1+2=3\r\n10/3"_s << keys({Qt::Key_Left, Qt::Key_Left})
+            << u"1+2=3\r\n10/3=3.33\r\n"_s << 20 << u"3.33"_s << red << u"3.33"_s;
+        QTest::newRow("a selection counts from where it begins")
+            << 1 << u"1+1\r\n2+2"_s << selectDown << u"1+1\r\n2+2=2\r\n"_s << 12 << u"2"_s << red
+            << u"2"_s;
+        QTest::newRow("a line that already holds = is passed whole and rejected")
+            << 1 << u"7*6=42"_s << keys({}) << u"7*6=42\r\n"_s << 8 << u"old"_s << blue
+            << QString();
+        QTest::newRow("a rejected line: Enter breaks it at the caret as usual")
+            << 1 << u"1+*2"_s << keys({Qt::Key_Left, Qt::Key_Left}) << u"1+\r\n*2"_s << 4
+            << u"old"_s << blue << QString();
+        QTest::newRow("the result stands alone in red even without auto-clear")
+            << 0 << u"3*3"_s << keys({}) << u"3*3=9\r\n"_s << 7 << u"9"_s << red << u"9"_s;
+    }
+
+    void enter()
+    {
+        QFETCH(int, autoClear);
+        QFETCH(QString, history);
+        QFETCH(QTestEventList, keys);
+        Fixture f(autoClear);
+        setText(f.window.expressionBox(), u"old"_s);
+        setTextColour(f.window.expressionBox(), blue);
+        setText(f.history(), history);
+        f.history()->moveCursor(QTextCursor::End);
+
+        keys.simulate(f.history());
+
+        QTEST(getText(f.history()), "historyAfter");
+        QTEST(getSelectionStart(f.history()), "caret");
+        QTEST(getText(f.window.expressionBox()), "expression");
+        QTEST(getTextColour(f.window.expressionBox()), "colour");
+        QTEST(f.state.lastResult, "lastResult");
+        QVERIFY(f.history()->hasFocus());
+    }
+
+    void formulaOnTheClipboardIsTheLine()
+    {
+        Fixture f;
+        f.window.copyFormulaBox()->setChecked(true);
+        setText(f.history(), u"5+5\r\n1+1=2\r\n"_s);
+        f.history()->moveCursor(QTextCursor::Start);
+        QTest::keyClick(f.history(), Qt::Key_Return);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"5+5=10"_s);
+    }
+
+    void clearEmptiesTheBoxOnly()
+    {
+        Fixture f;
+        writeBytes(f.recordsPath(), "1+1=2\r\n");
+        setText(f.history(), u"1+1=2\r\n2+2=4\r\n"_s);
+        f.click(u"按钮5");
+        QCOMPARE(getText(f.history()), QString());
+        QVERIFY(f.window.expressionBox()->hasFocus());
+        QCOMPARE(fileBytes(f.recordsPath()), QByteArray("1+1=2\r\n"));
+    }
+
+    void saveWritesTheBoxAsBytes_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("GBK characters, CR LF, no byte-order mark")
+            << u"10/3=3.33\r\n配置=真！\r\n"_s
+            << QByteArray("10/3=3.33\r\n\xC5\xE4\xD6\xC3=\xD5\xE6\xA3\xA1\r\n");
+        QTest::newRow("an empty box gives an empty file") << QString() << QByteArray();
+        QTest::newRow("a character outside GBK is kept")
+            << u"😀+1\r\n"_s << QByteArray("\x94\x39\xFC\x36+1\r\n");
+    }
+
+    void saveWritesTheBoxAsBytes()
+    {
+        QFETCH(QString, history);
+        Fixture f;
+        writeBytes(f.recordsPath(), "old records\r\n");
+        setText(f.history(), history);
+        f.click(u"按钮6");
+        QTEST(fileBytes(f.recordsPath()), "bytes");
+        QCOMPARE(getText(f.history()), history);
+        QVERIFY(f.history()->hasFocus());
+    }
+
+    void loadAndSaveAgain_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // empty: no file at all
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QByteArray>("savedAgain");
+        const QByteArray gbk("10/3=3.33\r\n\xC5\xE4\xD6\xC3\r\n");
+        QTest::newRow("GBK with CR LF comes back byte for byte")
+            << gbk << u"10/3=3.33\r\n配置\r\n"_s << 3 << gbk;
+        const QByteArray outside("\x94\x39\xFC\x36=1\r\n");
+        QTest::newRow("a character outside GBK comes back byte for byte")
+            << outside << u"😀=1\r\n"_s << 2 << outside;
+        QTest::newRow("LF-only line ends become lines")
+            << QByteArray("1+1=2\n2+2=4\n") << u"1+1=2\r\n2+2=4\r\n"_s << 3
+            << QByteArray("1+1=2\r\n2+2=4\r\n");
+        QTest::newRow("the text ends at a zero byte")
+            << QByteArray("1+1=2\r\n\0tail\r\n", 15) << u"1+1=2\r\n"_s << 2
+            << QByteArray("1+1=2\r\n");
+        QTest::newRow("invalid bytes become replacement characters")
+            << QByteArray("a\xFF" "b\r\n") << u"a\uFFFDb\r\n"_s << 2
+            << QByteArray("a\x84\x31\xA4\x37" "b\r\n");
+        QTest::newRow("no file leaves the box empty") << QByteArray() << QString() << 0
+                                                      << QByteArray();
+    }
+
+    void loadAndSaveAgain()
+    {
+        QFETCH(QByteArray, file);
+        Fixture f;
+        if (!file.isEmpty())
+            writeBytes(f.recordsPath(), file);
+        setText(f.history(), u"held before loading\r\n"_s);
+
+        loadRecords(f.window, f.state);
+        QTEST(getText(f.history()), "history");
+        QTEST(lineCount(f.history()), "lines");
+
+        saveRecords(f.window, f.state);
+        QTEST(fileBytes(f.recordsPath()), "savedAgain");
+    }
+
+    // Started from another working directory, the program shows and saves the records of its
+    // own directory; clearing and closing with 选择框6 ticked leaves an empty file there.
+    void recordsLiveInTheProgramsDirectory()
+    {
+        QTemporaryDir programDir;
+        QTemporaryDir workingDir;
+        const QString programRecords = QDir(programDir.path()).filePath(recordsName);
+        const QString otherRecords = QDir(workingDir.path()).filePath(recordsName);
+        writeBytes(programRecords, "1+1=2\r\n2*3\r\n");
+        writeBytes(otherRecords, "9-9=0\r\n");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(workingDir.path()));
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+
+        {
+            Application app(programDir.path());
+            app.mainWindow().show();
+            app.startUp();
+            QPlainTextEdit *history = app.mainWindow().historyBox();
+            QCOMPARE(getText(history), u"1+1=2\r\n2*3\r\n"_s);
+
+            history->setFocus();
+            history->moveCursor(QTextCursor::Start);
+            QTest::keyClick(history, Qt::Key_Down);
+            QTest::keyClick(history, Qt::Key_Return);
+            QCOMPARE(getText(history), u"1+1=2\r\n2*3\r\n=6\r\n"_s);
+            saveRecords(app.mainWindow(), app.state());
+            QCOMPARE(fileBytes(programRecords), QByteArray("1+1=2\r\n2*3\r\n=6\r\n"));
+
+            QTest::mouseClick(app.mainWindow().findChild<QPushButton *>(u"按钮5"_s),
+                              Qt::LeftButton);
+            app.mainWindow().saveRecordsOnExitBox()->setChecked(true);
+            app.mainWindow().close();
+            QCOMPARE(fileBytes(programRecords), QByteArray());
+        }
+        QCOMPARE(fileBytes(otherRecords), QByteArray("9-9=0\r\n"));
+
+        Application again(programDir.path());
+        again.startUp();
+        QCOMPARE(getText(again.mainWindow().historyBox()), QString());
+    }
+};
+
+QTEST_MAIN(TestHistory)
+#include "tst_history.moc"
