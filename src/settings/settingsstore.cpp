@@ -46,8 +46,7 @@ constexpr char16_t falseText[] = u"假";
 // Write failures are not reported: the program goes on with its choices in the controls.
 void writeText(const QString &path, const Item &item, const QString &value)
 {
-    inifile::writeItem(path, QString::fromUtf16(item.section), QString::fromUtf16(item.key),
-                       value);
+    inifile::writeItem(path, QString::fromUtf16(item.section), QString::fromUtf16(item.key), value);
 }
 
 void writeFlag(const QString &path, const Item &item, bool flag)
@@ -62,8 +61,7 @@ void writeInteger(const QString &path, const Item &item, int value)
 
 QString readText(const QString &path, const Item &item)
 {
-    return inifile::readItem(path, QString::fromUtf16(item.section),
-                             QString::fromUtf16(item.key));
+    return inifile::readItem(path, QString::fromUtf16(item.section), QString::fromUtf16(item.key));
 }
 
 // Only "真" is true; "1", "true" and the empty text are all false.

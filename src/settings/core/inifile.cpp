@@ -81,8 +81,8 @@ struct ParsedLine
 {
     Kind kind = Kind::Other;
     QString text;
-    QString name;              // a header's section name, an item's key
-    qsizetype valueStart = 0;  // an item's value begins here in text, after '=' and blanks
+    QString name;             // a header's section name, an item's key
+    qsizetype valueStart = 0; // an item's value begins here in text, after '=' and blanks
 };
 
 ParsedLine parseLine(const QByteArray &content, const Line &line)
@@ -136,8 +136,8 @@ bool storable(QStringView section, QStringView key, QStringView value)
     const auto hasLineBreak = [](QStringView text) {
         return text.contains(u'\n') || text.contains(u'\r');
     };
-    return !key.isEmpty() && !key.contains(u'=') && !hasLineBreak(section) &&
-           !hasLineBreak(key) && !hasLineBreak(value);
+    return !key.isEmpty() && !key.contains(u'=') && !hasLineBreak(section) && !hasLineBreak(key) &&
+           !hasLineBreak(value);
 }
 
 } // namespace
@@ -158,8 +158,8 @@ QString valueIn(const QByteArray &content, QStringView section, QStringView key)
     return {};
 }
 
-std::optional<QByteArray> withValue(const QByteArray &content, QStringView section,
-                                    QStringView key, QStringView value)
+std::optional<QByteArray> withValue(const QByteArray &content, QStringView section, QStringView key,
+                                    QStringView value)
 {
     if (!storable(section, key, value))
         return std::nullopt;

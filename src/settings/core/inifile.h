@@ -20,11 +20,12 @@ namespace inifile {
 QString valueIn(const QByteArray &content, QStringView section, QStringView key);
 
 // The file content with the item set. Only the value of an existing item changes; a missing key
-// is added after the last item line of its section, a missing section at the end of the content,
-// and every other byte stays as it was. Nothing, when the item cannot be stored on one line:
+// is added after its section's last line that is neither blank nor a comment (so blank lines and
+// comments ahead of the next section stay there), a missing section at the end of the content;
+// every other byte stays as it was. Nothing, when the item cannot be stored on one line:
 // the key is empty or holds '=', or a name or the value holds a line break.
-std::optional<QByteArray> withValue(const QByteArray &content, QStringView section,
-                                    QStringView key, QStringView value);
+std::optional<QByteArray> withValue(const QByteArray &content, QStringView section, QStringView key,
+                                    QStringView value);
 
 // The item's value, or the empty text when the file, section or key is missing.
 QString readItem(const QString &path, const QString &section, const QString &key);
