@@ -369,11 +369,17 @@ void MainWindow::layoutMainWindow()
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int code = controls::keyCode(*static_cast<QKeyEvent *>(event));
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const int code = controls::keyCode(*keyEvent);
         if (watched == m_expressionBox)
             return onExpressionKeyDown(*this, m_state, code);
-        if (watched == m_historyBox)
+        if (watched == m_historyBox) {
             evaluateHistoryLine(*this, m_state, code);
+            // Shift+Enter would put a line separator inside the line, and Ctrl+Enter nothing:
+            // with any modifier, Enter starts a new line of the history, as plain Enter does.
+            if (code == controls::key::enter)
+                keyEvent->setModifiers(keyEvent->modifiers() & Qt::KeypadModifier);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -17,7 +17,8 @@ QString decode(const QByteArray &bytes)
     const qsizetype zero = bytes.indexOf('\0');
     const QByteArrayView text =
         zero < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).first(zero);
-    // Stateless, so that a lone lead byte at the very end becomes U+FFFD instead of vanishing.
+    // One call sees the whole file. Invalid sequences become U+FFFD, except a multi-byte
+    // sequence cut short by the very end of the bytes: ICU holds it back and it is dropped.
     QStringDecoder decoder(encodingName, QStringDecoder::Flag::Stateless);
     return decoder.decode(text);
 }

@@ -5,10 +5,13 @@
 #include <QStringView>
 
 // Bytes of the program's two files (the records file and the settings file): GB18030 text,
-// which is byte-identical to GBK for every GBK character and keeps every other character.
+// which is byte-identical to GBK for every GBK character and keeps every other character. The
+// one exception is the euro sign: the Windows GBK code page writes it as the single byte 0x80,
+// GB18030 as A2 E3, and reads 0x80 as invalid.
 namespace filecodec {
 
-// Text of the bytes, cut at the first zero byte; invalid sequences become U+FFFD.
+// Text of the bytes, cut at the first zero byte; invalid sequences become U+FFFD (a sequence cut
+// short by the end of the bytes is dropped).
 QString decode(const QByteArray &bytes);
 
 // GB18030 bytes of the text, without a byte-order mark.

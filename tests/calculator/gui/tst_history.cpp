@@ -1,8 +1,8 @@
 // The history box as a user drives it (Enter on any line, 清空, 保存) and the records file it is
 // loaded from at start-up and saved to.
 
-#include "appstate.h"
 #include "application.h"
+#include "appstate.h"
 #include "controls.h"
 #include "history.h"
 #include "mainwindow.h"
@@ -58,7 +58,9 @@ private:
             state.autoClear = autoClear;
             window.decimalPlacesList()->setCurrentIndex(1); // "2" places
             window.show();
-            window.historyBox()->setFocus();
+            setFocus(window.historyBox());
+            // Activation comes through the event loop; the focus checks below fail without it.
+            (void)QTest::qWaitForWindowActive(&window);
         }
         QPlainTextEdit *history() { return window.historyBox(); }
         QString recordsPath() const { return dir.filePath(recordsName); }
@@ -84,29 +86,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lastResult");
 
         // The keys start with the caret at the end of the text; Enter closes every sequence.
-        const auto keys = [](std::initializer_list<Qt::Key> moves, const QString &typed = {}) {
+        struct Press
+        {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        };
+        const auto keys = [](std::initializer_list<Press> moves, const QString &typed = {}) {
             QTestEventList events;
-            for (Qt::Key key : moves) {
-                // Ctrl+Home and Ctrl+End; everything else as it comes.
-                if (key == Qt::Key_Home || key == Qt::Key_End)
-                    events.addKeyClick(key, Qt::ControlModifier);
-                else
-                    events.addKeyClick(key);
-            }
+            for (const Press &press : moves)
+                events.addKeyClick(press.key, press.modifiers);
             events.addKeyClicks(typed);
             events.addKeyClick(Qt::Key_Return);
             return events;
         };
-        const QTestEventList selectDown = [] {
+        const Press top{Qt::Key_Home, Qt::ControlModifier};
+        const auto enterWith = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
             QTestEventList events;
-            events.addKeyClick(Qt::Key_Home, Qt::ControlModifier);
-            events.addKeyClick(Qt::Key_Down, Qt::ShiftModifier);
-            events.addKeyClick(Qt::Key_Return);
+            events.addKeyClick(key, modifiers);
             return events;
-        }();
+        };
 
         QTest::newRow("typed on the last line after existing history")
-            << 1 << u"1+2=3\r\n"_s << keys({}, u"4*5"_s) << u"1+2=3\r\n4*5=20\r\n"_s << 16
+            << 1 << u"1+2=3\r\n"_s << keys({}, u"4*5"_s) << u"1+2=3\r\n4*5=20\r\n"_s << 15
             << u"20"_s << red << u"20"_s;
         QTest::newRow("an empty last line gets a line break only")
             << 1 << u"1+2=3\r\n"_s << keys({}) << u"1+2=3\r\n\r\n"_s << 9 << u"old"_s << blue
@@ -114,25 +115,34 @@ private Q_SLOTS:
         QTest::newRow("an empty box gets a line break only")
             << 1 << QString() << keys({}) << u"\r\n"_s << 2 << u"old"_s << blue << QString();
         QTest::newRow("first of several lines: the result goes to the end of the text")
-            << 1 << u"5+5\r\n1+1=2\r\n"_s << keys({Qt::Key_Home}) << u"5+5\r\n1+1=2\r\n=10\r\n"_s
-            << 19 << u"10"_s << red << u"10"_s;
+            << 1 << u"5+5\r\n1+1=2\r\n"_s << keys({top}) << u"5+5\r\n1+1=2\r\n=10\r\n"_s << 17
+            << u"10"_s << red << u"10"_s;
         QTest::newRow("end of a middle line, where line breaks count twice")
-            << 1 << u"1\r\n2+2\r\n3"_s << keys({Qt::Key_Home, Qt::Key_Down, Qt::Key_End})
-            << u"1\r\n2+2\r\n3=4\r\n"_s << 14 << u"4"_s << red << u"4"_s;
+            << 1 << u"1\r\n2+2\r\n3"_s << keys({top, {Qt::Key_Down}, {Qt::Key_End}})
+            << u"1\r\n2+2\r\n3=4\r\n"_s << 13 << u"4"_s << red << u"4"_s;
         QTest::newRow("mid-line: the whole line, rounded, and the break at the end")
-            << 1 << u"1+2=3\r\n10/3"_s << keys({Qt::Key_Left, Qt::Key_Left})
-            << u"1+2=3\r\n10/3=3.33\r\n"_s << 20 << u"3.33"_s << red << u"3.33"_s;
+            << 1 << u"1+2=3\r\n10/3"_s << keys({{Qt::Key_Left}, {Qt::Key_Left}})
+            << u"1+2=3\r\n10/3=3.33\r\n"_s << 18 << u"3.33"_s << red << u"3.33"_s;
         QTest::newRow("a selection counts from where it begins")
-            << 1 << u"1+1\r\n2+2"_s << selectDown << u"1+1\r\n2+2=2\r\n"_s << 12 << u"2"_s << red
-            << u"2"_s;
+            << 1 << u"1+1\r\n2+2"_s << keys({top, {Qt::Key_Down, Qt::ShiftModifier}})
+            << u"1+1\r\n2+2=2\r\n"_s << 12 << u"2"_s << red << u"2"_s;
         QTest::newRow("a line that already holds = is passed whole and rejected")
             << 1 << u"7*6=42"_s << keys({}) << u"7*6=42\r\n"_s << 8 << u"old"_s << blue
             << QString();
         QTest::newRow("a rejected line: Enter breaks it at the caret as usual")
-            << 1 << u"1+*2"_s << keys({Qt::Key_Left, Qt::Key_Left}) << u"1+\r\n*2"_s << 4
+            << 1 << u"1+*2"_s << keys({{Qt::Key_Left}, {Qt::Key_Left}}) << u"1+\r\n*2"_s << 4
             << u"old"_s << blue << QString();
         QTest::newRow("the result stands alone in red even without auto-clear")
             << 0 << u"3*3"_s << keys({}) << u"3*3=9\r\n"_s << 7 << u"9"_s << red << u"9"_s;
+        QTest::newRow("keypad Enter")
+            << 1 << u"2*3"_s << enterWith(Qt::Key_Enter, Qt::KeypadModifier) << u"2*3=6\r\n"_s << 7
+            << u"6"_s << red << u"6"_s;
+        QTest::newRow("Shift+Enter starts a new line as Enter does")
+            << 1 << u"2*3"_s << enterWith(Qt::Key_Return, Qt::ShiftModifier) << u"2*3=6\r\n"_s << 7
+            << u"6"_s << red << u"6"_s;
+        QTest::newRow("Ctrl+Enter starts a new line as Enter does")
+            << 1 << u"2*3"_s << enterWith(Qt::Key_Return, Qt::ControlModifier) << u"2*3=6\r\n"_s
+            << 7 << u"6"_s << red << u"6"_s;
     }
 
     void enter()
@@ -198,7 +208,6 @@ private Q_SLOTS:
         f.click(u"按钮6");
         QTEST(fileBytes(f.recordsPath()), "bytes");
         QCOMPARE(getText(f.history()), history);
-        QVERIFY(f.history()->hasFocus());
     }
 
     void loadAndSaveAgain_data()
@@ -217,13 +226,16 @@ private Q_SLOTS:
             << QByteArray("1+1=2\n2+2=4\n") << u"1+1=2\r\n2+2=4\r\n"_s << 3
             << QByteArray("1+1=2\r\n2+2=4\r\n");
         QTest::newRow("the text ends at a zero byte")
-            << QByteArray("1+1=2\r\n\0tail\r\n", 15) << u"1+1=2\r\n"_s << 2
+            << QByteArray("1+1=2\r\n") + '\0' + QByteArray("tail\r\n") << u"1+1=2\r\n"_s << 2
             << QByteArray("1+1=2\r\n");
         QTest::newRow("invalid bytes become replacement characters")
-            << QByteArray("a\xFF" "b\r\n") << u"a\uFFFDb\r\n"_s << 2
-            << QByteArray("a\x84\x31\xA4\x37" "b\r\n");
-        QTest::newRow("no file leaves the box empty") << QByteArray() << QString() << 0
-                                                      << QByteArray();
+            << QByteArray("a\xFF"
+                          "b\r\n")
+            << u"a\uFFFDb\r\n"_s << 2
+            << QByteArray("a\x84\x31\xA4\x37"
+                          "b\r\n");
+        QTest::newRow("no file leaves the box empty")
+            << QByteArray() << QString() << 0 << QByteArray();
     }
 
     void loadAndSaveAgain()

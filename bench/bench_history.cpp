@@ -1,0 +1,173 @@
+// The history box with a large records file: about 10 MB in 200,000 lines. Loading it, Enter on
+// its first, middle and last line, and saving it, on the real widgets (offscreen).
+
+#include "appstate.h"
+#include "controls.h"
+#include "filecodec.h"
+#include "history.h"
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int lineCount = 200'000;
+
+// Lines like those evaluations leave, with some Chinese text: about 52 bytes each with "\r\n".
+// The first line is an expression still waiting for its result.
+QByteArray generatedRecords()
+{
+    QString text = u"12345.6789*98765.4321+1234567/7-42\r\n"_s;
+    text.reserve(lineCount * 52);
+    for (int i = 1; i < lineCount; ++i) {
+        const QString line = QStringLiteral("%1.%2*%3+%4/7-%5=%6.25")
+                                 .arg(10000 + i % 90000)
+                                 .arg(i % 9973, 4, 10, QLatin1Char('0'))
+                                 .arg(98765 - i % 1000)
+                                 .arg(1234567 + i)
+                                 .arg(i % 100)
+                                 .arg(1219447829 + i);
+        text += line;
+        text += i % 2 ? u" 配置真假\r\n"_s : u"  真\r\n"_s;
+    }
+    return filecodec::encode(text);
+}
+
+long residentKilobytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// One window holding the loaded records, shared by the benchmarks.
+struct Loaded
+{
+    QTemporaryDir dir;
+    AppState state;
+    MainWindow window{state};
+    qsizetype fileSize = 0;
+
+    Loaded()
+    {
+        state.fileDirectory = dir.path();
+        state.autoClear = 1;
+        window.decimalPlacesList()->setCurrentIndex(1);
+        const QByteArray records = generatedRecords();
+        fileSize = records.size();
+        filecodec::writeFileAtomically(dir.filePath(u"计算记录.txt"_s), records);
+        window.show();
+        controls::setFocus(window.historyBox());
+        QCoreApplication::processEvents();
+        loadRecords(window, state);
+        QCoreApplication::processEvents();
+    }
+};
+
+// Lives in main(), so that the window goes before the application object.
+Loaded *loadedInstance = nullptr;
+
+Loaded &loaded()
+{
+    return *loadedInstance;
+}
+
+void loadRecordsFile(benchmark::State &bench)
+{
+    Loaded &l = loaded();
+    for (auto _ : bench) {
+        loadRecords(l.window, l.state);
+        QCoreApplication::processEvents(); // the box lays out and paints what it shows
+    }
+    bench.counters["fileMB"] = double(l.fileSize) / 1e6;
+    bench.counters["lines"] = controls::lineCount(l.window.historyBox());
+    bench.counters["residentMB"] = double(residentKilobytes()) / 1024;
+}
+BENCHMARK(loadRecordsFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+enum Where
+{
+    firstLine,
+    middleLine,
+    lastLineTyped
+};
+
+// One Enter, from the key press through the handler and the box's own line break to the
+// repaint.
+void enterOnLine(benchmark::State &bench)
+{
+    Loaded &l = loaded();
+    QPlainTextEdit *history = l.window.historyBox();
+    const auto where = static_cast<Where>(bench.range(0));
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        QTextCursor cursor(history->document());
+        switch (where) {
+        case firstLine:
+            break;
+        case middleLine:
+            cursor.setPosition(history->document()->findBlockByNumber(lineCount / 2).position());
+            break;
+        case lastLineTyped:
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(u"10/3"_s);
+            break;
+        }
+        history->setTextCursor(cursor);
+        QCoreApplication::processEvents();
+        bench.ResumeTiming();
+
+        QTest::keyClick(history, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    bench.counters["lines"] = controls::lineCount(history);
+}
+BENCHMARK(enterOnLine)
+    ->ArgName("where")
+    ->Arg(firstLine)
+    ->Arg(middleLine)
+    ->Arg(lastLineTyped)
+    ->Unit(benchmark::kMillisecond);
+
+void saveRecordsFile(benchmark::State &bench)
+{
+    Loaded &l = loaded();
+    for (auto _ : bench)
+        saveRecords(l.window, l.state);
+    bench.counters["fileMB"] = double(QFile(l.dir.filePath(u"计算记录.txt"_s)).size()) / 1e6;
+}
+BENCHMARK(saveRecordsFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUpApplicationLook();
+    Loaded records;
+    loadedInstance = &records;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

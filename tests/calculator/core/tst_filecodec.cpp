@@ -1,0 +1,184 @@
+// Bytes of the program's files: GB18030 text both ways, reading a whole file, and a save that
+// either replaces the file completely or leaves the previous one as it was.
+
+#include "filecodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestFileCodec : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bothWays_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ASCII with CR LF") << u"10/3=3.33\r\n"_s << QByteArray("10/3=3.33\r\n");
+        QTest::newRow("GBK characters are GBK bytes, no byte-order mark")
+            << u"配置=真\r\n假！"_s << QByteArray("\xC5\xE4\xD6\xC3=\xD5\xE6\r\n\xBC\xD9\xA3\xA1");
+        QTest::newRow("a character outside GBK takes four bytes") << u"1😀2"_s
+                                                                  << QByteArray("1\x94\x39\xFC\x36"
+                                                                                "2");
+        QTest::newRow("empty") << QString() << QByteArray();
+    }
+
+    void bothWays()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(filecodec::encode(text), bytes);
+        QCOMPARE(filecodec::decode(bytes), text);
+    }
+
+    void decodeDamagedBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cut at the first zero byte")
+            << QByteArray("1+1=2\r\n") + '\0' + QByteArray("\xC5\xE4\0x", 4) << u"1+1=2\r\n"_s;
+        QTest::newRow("a zero byte first gives no text") << QByteArray("\0abc", 4) << QString();
+        QTest::newRow("invalid bytes become U+FFFD") << QByteArray("a\xFF"
+                                                                   "b\x81\x20"
+                                                                   "c")
+                                                     << u"a\uFFFDb\uFFFD c"_s;
+    }
+
+    void decodeDamagedBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QTEST(filecodec::decode(bytes), "text");
+    }
+
+    void readWholeFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"计算记录.txt"_s);
+        QCOMPARE(filecodec::readWholeFile(path), QByteArray());
+        const QByteArray bytes = QByteArray("x\r\n").repeated(100000);
+        writeBytes(path, bytes);
+        QCOMPARE(filecodec::readWholeFile(path), bytes);
+    }
+
+    void writeReplacesTheWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("previous"); // "(missing)": no file before
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("new file") << QByteArray("(missing)") << QByteArray("1+1=2\r\n");
+        QTest::newRow("longer file is cut to the new content")
+            << QByteArray("old, longer content\r\n") << QByteArray("new\r\n");
+        QTest::newRow("no bytes give an empty file") << QByteArray("old\r\n") << QByteArray();
+    }
+
+    void writeReplacesTheWholeFile()
+    {
+        QFETCH(QByteArray, previous);
+        QFETCH(QByteArray, data);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"计算记录.txt"_s);
+        if (previous != "(missing)")
+            writeBytes(path, previous);
+        QVERIFY(filecodec::writeFileAtomically(path, data));
+        QCOMPARE(fileBytes(path), data);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"计算记录.txt"_s});
+    }
+
+    void writeToAPathThatCannotBeCreated()
+    {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(u"file"_s), "x");
+        QVERIFY(!filecodec::writeFileAtomically(dir.filePath(u"file/计算记录.txt"_s), "data"));
+        QCOMPARE(fileBytes(dir.filePath(u"file"_s)), QByteArray("x"));
+    }
+
+    // The folder is read-only for the user who saves. Root passes every permission check, so as
+    // root the save runs with the file-system user id of "nobody" (setfsuid, this thread only).
+    void writeIntoReadOnlyFolderKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"program"_s);
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + u"/计算记录.txt"_s;
+        writeBytes(path, "old records\r\n");
+        // Only the folder refuses: the file itself may be written by anyone.
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        const auto writable =
+            qScopeGuard([&] { ::chmod(QFile::encodeName(folder).constData(), 0755); });
+
+        bool written = false;
+        if (::geteuid() == 0) {
+            constexpr uid_t nobody = 65534;
+            ::setfsuid(nobody);
+            const auto back = qScopeGuard([] { ::setfsuid(0); });
+            if (static_cast<uid_t>(::setfsuid(nobody)) != nobody)
+                QSKIP("cannot change the file-system user id to test a read-only folder");
+            written = filecodec::writeFileAtomically(path, "new records\r\n");
+        } else {
+            written = filecodec::writeFileAtomically(path, "new records\r\n");
+        }
+        QVERIFY(!written);
+        QCOMPARE(fileBytes(path), QByteArray("old records\r\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{u"计算记录.txt"_s});
+    }
+
+    // A file-size limit makes write() stop short, as a full disk does: the first write returns
+    // fewer bytes without an error, the next one fails. The old file must survive untouched.
+    void writeThatStopsShortKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"计算记录.txt"_s);
+        const QByteArray old = QByteArray("1+1=2\r\n").repeated(10);
+        writeBytes(path, old);
+
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previousLimit{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &previousLimit) == 0);
+        rlimit limit = previousLimit;
+        limit.rlim_cur = 4096;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        const auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+            std::signal(SIGXFSZ, previousHandler);
+        });
+
+        const bool written = filecodec::writeFileAtomically(path, QByteArray(64 * 1024, 'x'));
+        ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+        QVERIFY(!written);
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"计算记录.txt"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileCodec)
+#include "tst_filecodec.moc"
