@@ -323,7 +323,7 @@ void MainWindow::open()
     QWindow *handle = windowHandle();
     const QDeadlineTimer deadline(2000);
     while (handle && !handle->isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents, 20);
     controls::moveControl(this, designedLeft, designedTop, designedWidth, designedHeight);
 }
 

@@ -32,14 +32,14 @@ struct TypingKey
 };
 
 constexpr TypingKey typingKeys[] = {
-    {u"按键0", Family::Entry, u"0"},       {u"按键1", Family::Entry, u"1"},
-    {u"按键2", Family::Entry, u"2"},       {u"按键3", Family::Entry, u"3"},
-    {u"按键4", Family::Entry, u"4"},       {u"按键5", Family::Entry, u"5"},
-    {u"按键6", Family::Entry, u"6"},       {u"按键7", Family::Entry, u"7"},
-    {u"按键8", Family::Entry, u"8"},       {u"按键9", Family::Entry, u"9"},
-    {u"按键小数点", Family::Entry, u"."},  {u"正括号键", Family::Entry, u"("},
-    {u"反括号键", Family::Entry, u")"},    {u"加法键", Family::Operator, u"+"},
-    {u"减法键", Family::Operator, u"-"},   {u"乘法键", Family::Operator, u"*"},
+    {u"按键0", Family::Entry, u"0"},      {u"按键1", Family::Entry, u"1"},
+    {u"按键2", Family::Entry, u"2"},      {u"按键3", Family::Entry, u"3"},
+    {u"按键4", Family::Entry, u"4"},      {u"按键5", Family::Entry, u"5"},
+    {u"按键6", Family::Entry, u"6"},      {u"按键7", Family::Entry, u"7"},
+    {u"按键8", Family::Entry, u"8"},      {u"按键9", Family::Entry, u"9"},
+    {u"按键小数点", Family::Entry, u"."}, {u"正括号键", Family::Entry, u"("},
+    {u"反括号键", Family::Entry, u")"},   {u"加法键", Family::Operator, u"+"},
+    {u"减法键", Family::Operator, u"-"},  {u"乘法键", Family::Operator, u"*"},
     {u"除法键", Family::Operator, u"/"},
 };
 
@@ -50,14 +50,12 @@ struct FunctionKeyRow
 };
 
 constexpr FunctionKeyRow functionKeys[] = {
-    {u"乘方键", FunctionKey::Square},    {u"立方键", FunctionKey::Cube},
+    {u"乘方键", FunctionKey::Square},     {u"立方键", FunctionKey::Cube},
     {u"开方键", FunctionKey::SquareRoot}, {u"sin键", FunctionKey::Sine},
-    {u"cos键", FunctionKey::Cosine},     {u"tan键", FunctionKey::Tangent},
-    {u"cot键", FunctionKey::Cotangent},  {u"倒数键", FunctionKey::Reciprocal},
+    {u"cos键", FunctionKey::Cosine},      {u"tan键", FunctionKey::Tangent},
+    {u"cot键", FunctionKey::Cotangent},   {u"倒数键", FunctionKey::Reciprocal},
 };
 
-// Under a real window manager an activation asked for from a click in the keypad window is
-// sometimes refused; asked again a moment later it goes through.
 constexpr int reactivationDelayMs = 100;
 
 QString text(const char16_t *s)
@@ -177,7 +175,8 @@ void Keypad::onKeypadMoved()
     if (!windowExists())
         return;
     const Bounds main = getBounds(&m_mainWindow);
-    if (!docking::withinHold(docking::edgeDistance(getBounds(m_window).left, main.left, main.width)))
+    if (!docking::withinHold(
+            docking::edgeDistance(getBounds(m_window).left, main.left, main.width)))
         m_state.keypadDocked = false;
 }
 

@@ -126,11 +126,14 @@ KeypadWindow::KeypadWindow(QWidget *owner) : QWidget(owner, Qt::Tool)
 void KeypadWindow::open()
 {
     controls::openWindow(this);
-    // The frame's size is known once the window manager has framed the window.
+    // The frame's size is known once the window manager has framed the window. Clicks wait
+    // until then: a second click on the toolbar's keypad item must not destroy this window
+    // while it is still being opened.
     QWindow *handle = windowHandle();
     const QDeadlineTimer deadline(2000);
     while (handle && !handle->isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(
+            QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents, 20);
     controls::moveControl(this, {}, {}, designedWidth, designedHeight);
 }
 

@@ -19,9 +19,9 @@ public:
     // Shows the window and, once its frame is known, gives it its designed outer size.
     void open();
 
-    QLineEdit *keypadBox() const { return m_keypadBox; }    // 编辑框1
-    QCheckBox *routingBox() const { return m_routingBox; }  // 选择框1 "↓"
-    QPushButton *key(const QString &storedName) const; // a button by its stored name
+    QLineEdit *keypadBox() const { return m_keypadBox; }   // 编辑框1
+    QCheckBox *routingBox() const { return m_routingBox; } // 选择框1 "↓"
+    QPushButton *key(const QString &storedName) const;     // a button by its stored name
 
 Q_SIGNALS:
     void moved(); // position changed

@@ -12,7 +12,7 @@ namespace keypadfunctions {
 inline constexpr QStringView divisorIsZeroText = u"错误！除数为0";
 
 // Degrees become radians as (x * degreeFactor) / degreeDivisor, in that order. The factor is
-// the ten-decimal value the program has always used, not the double nearest to pi.
+// a ten-decimal value, not the double nearest to pi, and unrounded results show the difference.
 inline constexpr double degreeFactor = 3.1415926535;
 inline constexpr double degreeDivisor = 180.0;
 inline constexpr double reciprocalThreshold = 1e-7;

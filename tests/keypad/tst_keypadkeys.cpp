@@ -1,0 +1,388 @@
+#include "keypadfixture.h"
+
+#include "appstate.h"
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+using namespace controls;
+
+namespace {
+
+// Leaves the expression box as the user left it in the main window (text, colour, caret and
+// selection), then makes the keypad the active window, as a click on it does.
+bool prepareExpressionBox(KeypadFixture &f, const QString &text, int colour, int selectionStart,
+                          int selectionLength)
+{
+    QLineEdit *box = f.mainWindow().expressionBox();
+    setFocus(box);
+    if (!QTest::qWaitForWindowActive(&f.mainWindow()))
+        return false;
+    setText(box, text);
+    setTextColour(box, colour);
+    box->setSelection(selectionStart, selectionLength);
+    f.window()->activateWindow();
+    return QTest::qWaitForWindowActive(f.window());
+}
+
+} // namespace
+
+class TestKeypadKeys : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void typingKeys_data();
+    void typingKeys();
+    void typingIsOneUndoStep();
+    void backspaceKey_data();
+    void backspaceKey();
+    void clearKeyKeepsPendingPower();
+    void resultUpKey_data();
+    void resultUpKey();
+    void equalsKey_data();
+    void equalsKey();
+    void functionKeys_data();
+    void functionKeys();
+    void powerWithEnter();
+    void powerKeyAndFunctionKeysWhilePending();
+};
+
+void TestKeypadKeys::initTestCase()
+{
+    setUpApplicationLook();
+}
+
+void TestKeypadKeys::typingKeys_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<QString>("lastResult");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<bool>("routed"); // "↓" ticked
+    QTest::addColumn<QString>("keypadText");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<int>("expectedColour");
+    QTest::addColumn<QString>("expectedKeypadText");
+
+    QTest::newRow("entry key on a shown result")
+        << u"7"_s << red << u"7"_s << 1 << 0 << false << QString() << QStringList{u"按键5"_s}
+        << u"5"_s << blue << QString();
+    QTest::newRow("operator key on a shown result")
+        << u"7"_s << red << u"7"_s << 1 << 0 << false << QString() << QStringList{u"加法键"_s}
+        << u"7+"_s << blue << QString();
+    QTest::newRow("point on a shown result")
+        << u"7"_s << red << u"7"_s << 1 << 0 << false << QString() << QStringList{u"按键小数点"_s}
+        << u"."_s << blue << QString();
+    QTest::newRow("parentheses on a shown result")
+        << u"7"_s << red << u"7"_s << 1 << 0 << false << QString()
+        << QStringList{u"正括号键"_s, u"反括号键"_s} << u"()"_s << blue << QString();
+    QTest::newRow("entry key at the caret")
+        << u"12"_s << blue << u"7"_s << 1 << 0 << false << QString() << QStringList{u"按键5"_s}
+        << u"152"_s << blue << QString();
+    QTest::newRow("entry key over a selection")
+        << u"1234"_s << blue << u"7"_s << 1 << 2 << false << QString() << QStringList{u"按键9"_s}
+        << u"194"_s << blue << QString();
+    QTest::newRow("blue text equal to the last result")
+        << u"7"_s << blue << u"7"_s << 1 << 0 << false << QString() << QStringList{u"按键5"_s}
+        << u"75"_s << blue << QString();
+    QTest::newRow("red text other than the last result")
+        << u"8"_s << red << u"7"_s << 1 << 0 << false << QString() << QStringList{u"按键5"_s}
+        << u"85"_s << red << QString();
+    QTest::newRow("entry key in the black start-up box")
+        << QString() << black << QString() << 0 << 0 << false << QString()
+        << QStringList{u"按键1"_s} << u"1"_s << black << QString();
+    QTest::newRow("entry and operator keys in the black box")
+        << QString() << black << QString() << 0 << 0 << false << QString()
+        << QStringList{u"按键1"_s, u"加法键"_s, u"按键2"_s} << u"1+2"_s << blue << QString();
+    QTest::newRow("times types an asterisk")
+        << u"6"_s << blue << QString() << 1 << 0 << false << QString()
+        << QStringList{u"乘法键"_s, u"按键7"_s} << u"6*7"_s << blue << QString();
+    QTest::newRow("routed into the keypad box")
+        << u"7"_s << red << u"7"_s << 1 << 0 << true << u"9"_s
+        << QStringList{u"按键1"_s, u"乘法键"_s, u"按键2"_s, u"除法键"_s} << u"7"_s << red
+        << u"91*2/"_s;
+}
+
+void TestKeypadKeys::typingKeys()
+{
+    QFETCH(QString, text);
+    QFETCH(int, colour);
+    QFETCH(QString, lastResult);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(bool, routed);
+    QFETCH(QString, keypadText);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, expectedText);
+    QFETCH(int, expectedColour);
+    QFETCH(QString, expectedKeypadText);
+
+    KeypadFixture f;
+    KeypadWindow *window = f.openKeypad();
+    f.state().lastResult = lastResult;
+    setChecked(window->routingBox(), routed);
+    setText(window->keypadBox(), keypadText);
+    window->keypadBox()->setCursorPosition(0); // routed keys append wherever the caret is
+    QVERIFY(prepareExpressionBox(f, text, colour, selectionStart, selectionLength));
+
+    f.clickAll(keys);
+    QLineEdit *box = f.mainWindow().expressionBox();
+    QCOMPARE(getText(box), expectedText);
+    QCOMPARE(getTextColour(box), expectedColour);
+    QCOMPARE(getText(window->keypadBox()), expectedKeypadText);
+    // The keys move no focus: the keypad stays active with its box focused.
+    QVERIFY(window->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), window->keypadBox());
+}
+
+void TestKeypadKeys::typingIsOneUndoStep()
+{
+    KeypadFixture f;
+    f.openKeypad();
+    QVERIFY(prepareExpressionBox(f, u"12"_s, blue, 2, 0));
+    f.clickAll({u"加法键"_s, u"按键3"_s, u"按键4"_s});
+    QLineEdit *box = f.mainWindow().expressionBox();
+    QCOMPARE(getText(box), u"12+34"_s);
+    box->undo();
+    QCOMPARE(getText(box), u"12"_s);
+}
+
+void TestKeypadKeys::backspaceKey_data()
+{
+    QTest::addColumn<bool>("routed");
+
+    QTest::newRow("unticked") << false;
+    QTest::newRow("ticked: still the expression box") << true;
+}
+
+void TestKeypadKeys::backspaceKey()
+{
+    QFETCH(bool, routed);
+
+    KeypadFixture f;
+    KeypadWindow *window = f.openKeypad();
+    setChecked(window->routingBox(), routed);
+    setText(window->keypadBox(), u"34"_s);
+    f.state().lastResult = u"12"_s;
+    QVERIFY(prepareExpressionBox(f, u"12"_s, red, 2, 0));
+
+    f.click(u"消除键"_s);
+    QLineEdit *box = f.mainWindow().expressionBox();
+    QCOMPARE(getText(box), u"1"_s);
+    QCOMPARE(getTextColour(box), blue);
+    QCOMPARE(getText(window->keypadBox()), u"34"_s);
+    QTRY_VERIFY(f.mainWindow().isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), box);
+}
+
+void TestKeypadKeys::clearKeyKeepsPendingPower()
+{
+    KeypadFixture f;
+    KeypadWindow *window = f.openKeypad();
+    setText(window->keypadBox(), u"2"_s);
+    f.click(u"次方键"_s);
+    setText(window->keypadBox(), u"5"_s);
+    setChecked(window->routingBox(), true);
+    setText(f.mainWindow().expressionBox(), u"9"_s);
+
+    f.click(u"清除键"_s);
+    QCOMPARE(getText(window->keypadBox()), QString());
+    QVERIFY(f.state().powerPending);
+    QVERIFY(getChecked(window->routingBox()));
+    QCOMPARE(getText(f.mainWindow().expressionBox()), u"9"_s);
+    QCOMPARE(QApplication::focusWidget(), window->keypadBox());
+}
+
+void TestKeypadKeys::resultUpKey_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<int>("expectedColour");
+    QTest::addColumn<QString>("afterKey1"); // the next entry key types at the caret
+
+    QTest::newRow("onto an expression") << u"3+"_s << blue << u"3+12.5"_s << blue << u"3+12.51"_s;
+    QTest::newRow("onto a shown result") << u"7"_s << red << u"712.5"_s << red << u"712.51"_s;
+}
+
+void TestKeypadKeys::resultUpKey()
+{
+    QFETCH(QString, text);
+    QFETCH(int, colour);
+    QFETCH(QString, expectedText);
+    QFETCH(int, expectedColour);
+    QFETCH(QString, afterKey1);
+
+    KeypadFixture f;
+    KeypadWindow *window = f.openKeypad();
+    f.state().lastResult = u"7"_s;
+    setChecked(window->routingBox(), true);
+    setText(window->keypadBox(), u"12.5"_s);
+    QVERIFY(prepareExpressionBox(f, text, colour, 0, 0)); // caret at the start
+
+    f.click(u"上结果键"_s);
+    QLineEdit *box = f.mainWindow().expressionBox();
+    QCOMPARE(getText(box), expectedText);
+    QCOMPARE(getTextColour(box), expectedColour);
+    QVERIFY(!getChecked(window->routingBox()));
+    QCOMPARE(getText(window->keypadBox()), u"12.5"_s);
+    QTRY_VERIFY(f.mainWindow().isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    f.click(u"按键1"_s);
+    QCOMPARE(getText(box), afterKey1);
+}
+
+void TestKeypadKeys::equalsKey_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("pending");
+    QTest::addColumn<bool>("routed");
+    QTest::addColumn<QString>("expectedExpression");
+    QTest::addColumn<QString>("expectedKeypadText");
+    QTest::addColumn<bool>("expectedPending");
+
+    // The keypad box holds 3 throughout; a pending power has the base 2.
+    QTest::newRow("empty box, power pending")
+        << QString() << true << false << QString() << u"3"_s << true;
+    QTest::newRow("empty box, nothing pending")
+        << QString() << false << false << QString() << u"3"_s << false;
+    QTest::newRow("power pending") << u"6*7"_s << true << false << u"6*7"_s << u"8"_s << false;
+    QTest::newRow("evaluates") << u"6*7"_s << false << false << u"42"_s << u"3"_s << false;
+    QTest::newRow("evaluates, ticked") << u"6*7"_s << false << true << u"42"_s << u"3"_s << false;
+}
+
+void TestKeypadKeys::equalsKey()
+{
+    QFETCH(QString, expression);
+    QFETCH(bool, pending);
+    QFETCH(bool, routed);
+    QFETCH(QString, expectedExpression);
+    QFETCH(QString, expectedKeypadText);
+    QFETCH(bool, expectedPending);
+
+    KeypadFixture f;
+    KeypadWindow *window = f.openKeypad();
+    if (pending) {
+        setText(window->keypadBox(), u"2"_s);
+        f.click(u"次方键"_s);
+    }
+    setText(window->keypadBox(), u"3"_s);
+    setChecked(window->routingBox(), routed);
+    setText(f.mainWindow().expressionBox(), expression);
+
+    f.click(u"等号键"_s);
+    QCOMPARE(getText(f.mainWindow().expressionBox()), expectedExpression);
+    QCOMPARE(getText(window->keypadBox()), expectedKeypadText);
+    QCOMPARE(f.state().powerPending, expectedPending);
+    if (expectedExpression == u"42"_s) {
+        QCOMPARE(getTextColour(f.mainWindow().expressionBox()), red);
+        QCOMPARE(f.state().lastResult, u"42"_s);
+        QCOMPARE(getText(f.mainWindow().historyBox()), u"6*7=42\r\n"_s);
+    }
+}
+
+void TestKeypadKeys::functionKeys_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("expectedText");
+
+    QTest::newRow("sin 30") << u"30"_s << u"sin键"_s << 2 << u"0.5"_s;
+    QTest::newRow("1/x of -4") << u"-4"_s << u"倒数键"_s << 2 << u"-0.25"_s;
+    QTest::newRow("cube") << u"1.5"_s << u"立方键"_s << 2 << u"3.38"_s;
+    QTest::newRow("tan of 90") << u"90"_s << u"tan键"_s << 2 << u"错误！除数为0"_s;
+    QTest::newRow("a key on the error text")
+        << u"错误！除数为0"_s << u"乘方键"_s << 2 << u"错误！除数为0"_s;
+    QTest::newRow("refused: plus sign") << u"1+2"_s << u"cos键"_s << 2 << u"1+2"_s;
+    QTest::newRow("refused: empty") << QString() << u"开方键"_s << 2 << QString();
+    QTest::newRow("square root of -4") << u"-4"_s << u"开方键"_s << 2 << u"非数字"_s;
+    QTest::newRow("cot of 0.0") << u"0.0"_s << u"cot键"_s << 2 << u"无穷大"_s;
+}
+
+void TestKeypadKeys::functionKeys()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QFETCH(int, places);
+    QFETCH(QString, expectedText);
+
+    KeypadFixture f;
+    KeypadWindow *window = f.openKeypad();
+    f.state().decimalPlaces = places;
+    setChecked(window->routingBox(), true); // no effect on these keys
+    setText(window->keypadBox(), text);
+    setText(f.mainWindow().expressionBox(), u"5"_s);
+
+    f.click(key);
+    QCOMPARE(getText(window->keypadBox()), expectedText);
+    QCOMPARE(getText(f.mainWindow().expressionBox()), u"5"_s);
+    QVERIFY(!f.state().powerPending);
+}
+
+void TestKeypadKeys::powerWithEnter()
+{
+    KeypadFixture f;
+    KeypadWindow *window = f.openKeypad();
+    QLineEdit *box = window->keypadBox();
+    QSignalSpy entersThrough(box, &QLineEdit::returnPressed);
+    f.state().decimalPlaces = 2;
+    setText(box, u"2"_s);
+
+    f.click(u"次方键"_s);
+    QCOMPARE(getText(box), QString());
+    QVERIFY(f.state().powerPending);
+    QCOMPARE(f.state().powerBase, 2.0);
+
+    // Enter in the empty box goes through and the power stays pending.
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(entersThrough.count(), 1);
+    QVERIFY(f.state().powerPending);
+
+    QTest::keyClicks(box, u"10"_s);
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier);
+    QCOMPARE(getText(box), u"1024"_s);
+    QCOMPARE(entersThrough.count(), 1); // swallowed
+    QVERIFY(!f.state().powerPending);
+    QCOMPARE(f.state().powerExponent, 10.0);
+
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(entersThrough.count(), 2);
+    QCOMPARE(getText(box), u"1024"_s);
+}
+
+void TestKeypadKeys::powerKeyAndFunctionKeysWhilePending()
+{
+    KeypadFixture f;
+    KeypadWindow *window = f.openKeypad();
+    QLineEdit *box = window->keypadBox();
+    f.state().decimalPlaces = 2;
+
+    setText(box, u"3^"_s); // the power key takes a text with "^": its number is 3
+    f.click(u"次方键"_s);
+    setText(box, u"2"_s);
+    f.click(u"次方键"_s); // replaces the base
+    QCOMPARE(f.state().powerBase, 2.0);
+
+    setText(box, u"30"_s);
+    f.click(u"sin键"_s);
+    QCOMPARE(getText(box), u"0.5"_s);
+    QVERIFY(f.state().powerPending);
+
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(getText(box), u"1.4142135623730951"_s); // the power is not rounded
+    QVERIFY(!f.state().powerPending);
+}
+
+QTEST_MAIN(TestKeypadKeys)
+#include "tst_keypadkeys.moc"
