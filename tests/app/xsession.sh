@@ -34,7 +34,11 @@ start_display() {
     local number
     read -r -t 10 number <&5 || fail "Xvfb did not start"
     export DISPLAY=:$number
-    openbox >"$WORK/openbox.log" 2>&1 &
+    # The stock configuration, without edge resistance, so that windows land exactly where a
+    # test moves them.
+    sed 's|<strength>[0-9]*</strength>|<strength>0</strength>|; s|<screen_edge_strength>[0-9]*<|<screen_edge_strength>0<|' \
+        /etc/xdg/openbox/rc.xml >"$WORK/openbox-rc.xml"
+    openbox --config-file "$WORK/openbox-rc.xml" >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
@@ -80,10 +84,11 @@ wait_geometry() {
     echo "$now"
 }
 
-# read_expression_box: the expression box's text, through the clipboard
+# read_expression_box: the expression box's text, through the clipboard (the keys turn a red
+# result blue, and the caret ends at the end of the text)
 read_expression_box() {
     focus_expression_box
-    xdotool key --clearmodifiers ctrl+a ctrl+c
+    xdotool key --clearmodifiers ctrl+a ctrl+c End
     sleep 0.2
     xclip -o -selection clipboard 2>/dev/null || true
 }
