@@ -3,8 +3,10 @@
 #include "tabcontrol.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -177,7 +179,9 @@ QString getFontFace(const QWidget *box)
 void setFontFace(QWidget *box, const QString &face)
 {
     QFont font = box->font();
-    font.setFamily(face);
+    // An empty name asks for the default face: the one every other control shows, rather than
+    // whatever the font configuration picks for a nameless font.
+    font.setFamily(face.isEmpty() ? QApplication::font().family() : face);
     box->setFont(font);
 }
 
@@ -304,9 +308,17 @@ bool windowExists(const QWidget *window)
     return window != nullptr;
 }
 
-void openWindow(QWidget *window)
+void openWindow(QWidget *window, int outerWidth, int outerHeight)
 {
     window->show();
+    // The frame's size is known once the window manager has framed the window. User input
+    // waits until then: a click must not, say, destroy the window while it is being opened.
+    QWindow *handle = window->windowHandle();
+    const QDeadlineTimer deadline(2000);
+    while (handle && !handle->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(
+            QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents, 20);
+    moveControl(window, {}, {}, outerWidth, outerHeight);
 }
 
 void destroyWindow(QWidget *window)

@@ -87,7 +87,8 @@ Bounds getBounds(const QWidget *window);
 void setCurrentPage(TabControl *tabs, int index);
 void setAlwaysOnTop(QWidget *window, bool onTop);
 bool windowExists(const QWidget *window);
-void openWindow(QWidget *window);
+// Shows the window and, once its frame is known, gives it this outer size.
+void openWindow(QWidget *window, int outerWidth, int outerHeight);
 void destroyWindow(QWidget *window);
 
 } // namespace controls

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
-#include <QWindow>
 
 #include <limits>
 
@@ -318,13 +316,8 @@ void MainWindow::connectHandlers()
 
 void MainWindow::open()
 {
-    show();
-    // The frame's size is known once the window manager has framed the window.
-    QWindow *handle = windowHandle();
-    const QDeadlineTimer deadline(2000);
-    while (handle && !handle->isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents, 20);
-    controls::moveControl(this, designedLeft, designedTop, designedWidth, designedHeight);
+    controls::openWindow(this, designedWidth, designedHeight);
+    controls::moveControl(this, designedLeft, designedTop);
 }
 
 void MainWindow::onToolbarClicked(int index)

@@ -4,11 +4,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWindow>
 
 namespace {
 
@@ -125,16 +123,7 @@ KeypadWindow::KeypadWindow(QWidget *owner) : QWidget(owner, Qt::Tool)
 
 void KeypadWindow::open()
 {
-    controls::openWindow(this);
-    // The frame's size is known once the window manager has framed the window. Clicks wait
-    // until then: a second click on the toolbar's keypad item must not destroy this window
-    // while it is still being opened.
-    QWindow *handle = windowHandle();
-    const QDeadlineTimer deadline(2000);
-    while (handle && !handle->isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(
-            QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents, 20);
-    controls::moveControl(this, {}, {}, designedWidth, designedHeight);
+    controls::openWindow(this, designedWidth, designedHeight);
 }
 
 QPushButton *KeypadWindow::key(const QString &storedName) const
