@@ -5,6 +5,7 @@
 #include "numbertext.h"
 #include "settingspage.h"
 #include "settingsstore.h"
+#include "skin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,8 +14,8 @@
 
 using namespace controls;
 
-Application::Application(const QString &programDirectory)
-    : m_programDirectory(programDirectory), m_mainWindow(m_state), m_keypad(m_mainWindow, m_state)
+Application::Application(const QString &fileDirectory)
+    : m_fileDirectory(fileDirectory), m_mainWindow(m_state), m_keypad(m_mainWindow, m_state)
 {
     connectSettingsPage(m_mainWindow, m_state);
     QObject::connect(&m_mainWindow, &MainWindow::closing, &m_mainWindow, [this] { shutDown(); });
@@ -23,10 +24,10 @@ Application::Application(const QString &programDirectory)
 void Application::startUp()
 {
     MainWindow &window = m_mainWindow;
-    m_state.fileDirectory = m_programDirectory;
-    m_state.configPath = m_programDirectory + QStringLiteral("/配置.ini");
+    m_state.fileDirectory = m_fileDirectory;
+    m_state.configPath = m_fileDirectory + QStringLiteral("/配置.ini");
     loadSettings(window, m_state);
-    // The skin is drawn by the program itself; there is no skin library to attach here.
+    attachSkin(m_state.skinFile);
     moveControl(window.toolbar(), {}, 0);
     setFocus(window.expressionBox());
     m_state.autoClear = 1;

@@ -9,8 +9,9 @@
 class Application
 {
 public:
-    // programDirectory holds the program's files: the settings file and the records file.
-    explicit Application(const QString &programDirectory);
+    // fileDirectory holds the program's files, the settings file and the records file: the
+    // folder chosen by chooseFileDirectory.
+    explicit Application(const QString &fileDirectory);
 
     void startUp();
     void shutDown();
@@ -20,7 +21,7 @@ public:
     Keypad &keypad() { return m_keypad; }
 
 private:
-    QString m_programDirectory;
+    QString m_fileDirectory;
     AppState m_state;
     MainWindow m_mainWindow;
     Keypad m_keypad;

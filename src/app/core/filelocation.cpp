@@ -1,5 +1,6 @@
 #include "filelocation.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -19,5 +20,7 @@ QString chooseFileDirectory(const QString &programDirectory)
 {
     if (canCreateFilesIn(programDirectory))
         return programDirectory;
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(userFolder);
+    return userFolder;
 }

@@ -6,7 +6,7 @@
 // whole run; everything starts as zero, empty text or false until the start-up sequence runs.
 struct AppState
 {
-    QString fileDirectory;     // folder of the settings and records files: the program's directory
+    QString fileDirectory;     // folder of the settings and records files (chooseFileDirectory)
     QString configPath;        // full path of 配置.ini
     int keypadShown = 0;       // 1 while the keypad window is open; saved as a setting
     int decimalPlaces = 0;     // decimal places of the keypad's function keys

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Installation: `cmake --install` into a temporary prefix puts the program, its menu entry, its
+# icons and its AppStream metadata in their places, and they validate. The installed program
+# then runs under Xvfb: from a folder it can write to it keeps its files there, from a read-only
+# one it keeps both in ~/.config/kestrum-calc, where the next start finds them.
+source "$(dirname "$0")/xsession.sh"
+BUILD_DIR=${BUILD_DIR:?build directory to install from}
+PROJECT_VERSION=${PROJECT_VERSION:?version of the project}
+
+PREFIX=$WORK/prefix
+cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" || fail "cmake --install"
+BIN=$PREFIX/bin
+DESKTOP=$PREFIX/share/applications/org.kestrum.Calculator.desktop
+METAINFO=$PREFIX/share/metainfo/org.kestrum.Calculator.metainfo.xml
+ICON_PNG=$PREFIX/share/icons/hicolor/48x48/apps/kestrum-calc.png
+ICON_SVG=$PREFIX/share/icons/hicolor/scalable/apps/kestrum-calc.svg
+
+[ -x "$BIN/kestrum-calc" ] || fail "no program in $BIN"
+for file in "$DESKTOP" "$METAINFO" "$ICON_PNG" "$ICON_SVG"; do
+    [ -f "$file" ] || fail "not installed: ${file#"$PREFIX"/}"
+done
+check "installed files" 5 "$(find "$PREFIX" -type f | wc -l)"
+check "PNG icon size" "48x48" "$(identify -format '%wx%h' "$ICON_PNG")"
+grep -q '<svg' "$ICON_SVG" || fail "the scalable icon is no SVG"
+desktop-file-validate "$DESKTOP" || fail "desktop-file-validate"
+appstreamcli validate --no-net --strict "$METAINFO" >"$WORK/appstream.log" ||
+    fail "appstreamcli validate: $(cat "$WORK/appstream.log")"
+echo "ok: desktop entry and metainfo validate"
+
+entry() { sed -n "s/^$1=//p" "$DESKTOP"; }
+check "menu entry name" "Kestrum计算器" "$(entry Name)"
+check "menu entry icon" "kestrum-calc" "$(entry Icon)"
+check "menu entry categories" "Utility;Calculator;" "$(entry Categories)"
+[ -x "$BIN/$(entry Exec)" ] || fail "the entry's Exec is not the installed program"
+grep -q "<release version=\"$PROJECT_VERSION\"" "$METAINFO" ||
+    fail "the metainfo's release is not version $PROJECT_VERSION"
+
+export XDG_CONFIG_HOME=$WORK/config
+USER_FOLDER=$XDG_CONFIG_HOME/kestrum-calc
+PROGRAM_DIR=$BIN
+start_display
+
+# The mount namespace takes the read-only view of the folder with it when the program exits.
+start_read_only() {
+    (cd "$WORK" && exec unshare --mount --propagation private \
+        sh -c 'mount --bind -o ro "$1" "$1" && exec "$1/kestrum-calc"' sh "$BIN" \
+        >>"$WORK/program.log" 2>&1) &
+    CALC_PID=$!
+    MAIN_WINDOW=$(xdotool search --sync --onlyvisible --name "^$CAPTION\$" | head -n 1)
+    sleep 0.5
+}
+
+read_history_box() {
+    click_in "$MAIN_WINDOW" 150 150
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard | tr -d '\r'
+}
+
+# toolbar_colour: "red green blue" of the toolbar, right of its items
+toolbar_colour() {
+    import -window "$MAIN_WINDOW" -crop 1x1+295+10 -depth 8 txt:- |
+        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p'
+}
+
+# A portable copy: the installed folder is writable here, so the records stay beside it.
+start_program "$WORK"
+focus_expression_box
+type_text "1+2"
+xdotool key Return
+click_in "$MAIN_WINDOW" 283 67 # "保存"
+close_program || fail "exit code $?"
+[ -f "$BIN/计算记录.txt" ] || fail "a writable program folder did not keep the records"
+[ ! -e "$USER_FOLDER" ] || fail "a writable program folder still used $USER_FOLDER"
+echo "ok: the writable program folder keeps the files"
+rm "$BIN/计算记录.txt"
+
+# An installed copy in a folder nobody may write to, root included.
+if ! unshare --mount --propagation private sh -c \
+    'mount --bind -o ro "$1" "$1" && ! touch "$1/.probe" 2>/dev/null' sh "$BIN"; then
+    echo "cannot make the program folder read-only here (no mount namespace)"
+    exit 77
+fi
+start_read_only
+focus_expression_box
+type_text "10/3"
+xdotool key Return
+click_in "$MAIN_WINDOW" 283 67 # "保存"
+click_in "$MAIN_WINDOW" 72 10  # toolbar "设置": the decimal-places list gets the focus
+xdotool key Tab Down           # the skin list: "蓝"
+sleep 0.2
+click_in "$MAIN_WINDOW" 114 210 # "退出自动保存设置"
+close_program || fail "exit code $?"
+check "files in the per-user folder" "$(printf '计算记录.txt\n配置.ini')" "$(ls "$USER_FOLDER")"
+check "files in the program folder" "kestrum-calc" "$(ls -A "$BIN")"
+check "records file" "10/3=3.3" "$(tr -d '\r' <"$USER_FOLDER/计算记录.txt")"
+
+# The next start finds both: the history comes back and the chosen skin is attached.
+start_read_only
+check "history after a restart" "10/3=3.3" "$(read_history_box)"
+read -r red green blue <<<"$(toolbar_colour)"
+[ "$blue" -gt $((red + 40)) ] || fail "no blue toolbar after choosing 蓝: $red $green $blue"
+echo "ok: blue toolbar ($red $green $blue)"
+close_program || fail "exit code $?"
+check "files in the program folder at the end" "kestrum-calc" "$(ls -A "$BIN")"

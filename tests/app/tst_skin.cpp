@@ -1,0 +1,166 @@
+// The skins: the one named in the settings file reaches both windows at start-up, and under
+// every look the edit boxes keep showing the colours the program keeps in them: a red result,
+// blue text being edited, the history box's chosen colour.
+
+#include "application.h"
+#include "controls.h"
+#include "filecodec.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace controls;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int green = 0x008000; // 0x00BBGGRR
+
+// The colours of the bare toolbar and of the keypad window's background.
+struct Look
+{
+    QColor toolbar;
+    QColor keypad;
+};
+
+// The program in a folder of its own, started as main() starts it, with its keypad open.
+struct Fixture
+{
+    QTemporaryDir dir;
+    Application app{dir.path()};
+
+    explicit Fixture(const QString &settings)
+    {
+        filecodec::writeFileAtomically(dir.filePath(u"配置.ini"_s), filecodec::encode(settings));
+        app.mainWindow().open();
+        app.startUp();
+    }
+    MainWindow &window() { return app.mainWindow(); }
+
+    Look look()
+    {
+        QToolBar *toolbar = window().toolbar();
+        const QImage bar = toolbar->grab().toImage();
+        // Right of the toolbar's items, and between the keypad's first two keys.
+        const QImage keypad = app.keypad().window()->grab().toImage();
+        return {bar.pixelColor(bar.width() - 3, bar.height() / 2), keypad.pixelColor(42, 15)};
+    }
+};
+
+QString settingsWithSkin(const QString &skinFile)
+{
+    return u"[显示键盘]\r\n显示键盘=1\r\n[字体设置]\r\n文字大小=14\r\n文字颜色=%1\r\n"
+           u"[皮肤文件]\r\n皮肤文件=%2\r\n"_s.arg(green)
+               .arg(skinFile);
+}
+
+// How many pixels of the widget as drawn have nearly this colour.
+int pixelsOfColour(QWidget *widget, int colour)
+{
+    const QColor wanted(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - wanted.red()) < 40 &&
+                std::abs(c.green() - wanted.green()) < 40 &&
+                std::abs(c.blue() - wanted.blue()) < 40)
+                ++count;
+        }
+    return count;
+}
+
+bool isBluish(const QColor &c)
+{
+    return c.blue() > c.red() + 25;
+}
+
+bool isGrey(const QColor &c)
+{
+    const int spread =
+        std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+    return spread < 16;
+}
+
+} // namespace
+
+class TestSkin : public QObject
+{
+    Q_OBJECT
+
+    Look m_platformLook;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(kestrum);
+        setUpApplicationLook();
+        Fixture plain(u"[显示键盘]\r\n显示键盘=1\r\n"_s);
+        m_platformLook = plain.look();
+    }
+
+    void skin_data()
+    {
+        QTest::addColumn<QString>("skinFile");
+        QTest::addColumn<QString>("look");
+        QTest::newRow("无: the platform's look") << u"无"_s << u"platform"_s;
+        QTest::newRow("蓝") << u"qq2008.she"_s << u"blue"_s;
+        QTest::newRow("银") << u"skinh.she"_s << u"silver"_s;
+        QTest::newRow("no skin item yet") << QString() << u"platform"_s;
+        QTest::newRow("unknown skin file") << u"other.she"_s << u"platform"_s;
+    }
+
+    void skin()
+    {
+        QFETCH(QString, skinFile);
+        QFETCH(QString, look);
+        const auto plainAgain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        Fixture f(settingsWithSkin(skinFile));
+        QVERIFY(f.app.keypad().window());
+
+        const Look shown = f.look();
+        if (look == u"platform") {
+            QCOMPARE(shown.toolbar, m_platformLook.toolbar);
+            QCOMPARE(shown.keypad, m_platformLook.keypad);
+        } else {
+            QVERIFY(shown.toolbar != m_platformLook.toolbar);
+            QVERIFY(shown.keypad != m_platformLook.keypad);
+            const bool blue = look == u"blue";
+            QVERIFY2((blue ? isBluish(shown.toolbar) : isGrey(shown.toolbar)),
+                     qPrintable(shown.toolbar.name()));
+            QVERIFY2((blue ? isBluish(shown.keypad) : isGrey(shown.keypad)),
+                     qPrintable(shown.keypad.name()));
+        }
+
+        // The history box keeps the font and colour loaded from the settings file.
+        QPlainTextEdit *history = f.window().historyBox();
+        QCOMPARE(getFontSize(history), 14);
+        QCOMPARE(getTextColour(history), green);
+        setText(history, u"1+1=2"_s);
+        QVERIFY(pixelsOfColour(history, green) > 10);
+
+        // A result is drawn in red, and the next digit starts a new expression in blue.
+        QLineEdit *box = f.window().expressionBox();
+        QVERIFY(pixelsOfColour(box, red) == 0);
+        QTest::keyClicks(box, u"10/4"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(getTextColour(box), red);
+        QVERIFY(pixelsOfColour(box, red) > 10);
+        QTest::keyClicks(box, u"7"_s);
+        QCOMPARE(getTextColour(box), blue);
+        QCOMPARE(pixelsOfColour(box, red), 0);
+        QVERIFY(pixelsOfColour(box, blue) > 10);
+    }
+};
+
+QTEST_MAIN(TestSkin)
+#include "tst_skin.moc"
