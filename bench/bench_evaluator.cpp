@@ -4,7 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +40,11 @@ BENCHMARK(shortExpressions);
 void generated(benchmark::State &state)
 {
     const QString expression = generatedExpression(state.range(0));
+    // A failure would be cut short and time the wrong path.
+    if (!evaluator::evaluateValue(expression)) {
+        state.SkipWithError("the generated expression was not evaluated");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(evaluator::evaluateValue(expression));
     // Counts characters (UTF-16 code units) as bytes.
@@ -55,9 +63,56 @@ BENCHMARK(generated)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
+// CPU time of this thread in seconds: a time slice lost to another process does not count.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Time per doubling: lengths L and 2L evaluated back to back, in alternating order, and the
+// ratio of the two times taken for each pair; the counter "ratio" is the median over the pairs.
+// Other work on a shared machine can halve the speed of a core for seconds at a time, so two
+// lengths timed in separate benchmarks may see different speeds; the two halves of a pair run
+// within milliseconds of each other and see the same one.
+void doubling(benchmark::State &state)
+{
+    const QString expressions[] = {generatedExpression(state.range(0)),
+                                   generatedExpression(2 * state.range(0))};
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double seconds[2] = {};
+        const int first = static_cast<int>(ratios.size() % 2);
+        for (const int which : {first, 1 - first}) {
+            const double start = threadSeconds();
+            benchmark::DoNotOptimize(evaluator::evaluateValue(expressions[which]));
+            seconds[which] = threadSeconds() - start;
+        }
+        ratios.push_back(seconds[1] / seconds[0]);
+    }
+    const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+    std::nth_element(ratios.begin(), middle, ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0.0 : *middle;
+    state.counters["pairs"] = static_cast<double>(ratios.size());
+}
+// From 10 kB against 20 kB to 5 MB against 10 MB.
+BENCHMARK(doubling)
+    ->Apply([](benchmark::internal::Benchmark *benchmark) {
+        for (std::int64_t length = 10 << 10; length < 10 << 20; length *= 2)
+            benchmark->Arg(length);
+    })
+    ->MinTime(0.5)
+    ->Repetitions(1) // the median over the pairs is the summary
+    ->Unit(benchmark::kMillisecond);
+
 void millionNestedParentheses(benchmark::State &state)
 {
     const QString expression = QString(1'000'000, u'(') + u'1' + QString(1'000'000, u')');
+    if (evaluator::evaluateValue(expression)) {
+        state.SkipWithError("a million nested parentheses were accepted");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(evaluator::evaluateValue(expression));
 }

@@ -115,6 +115,8 @@ void enterOnLine(benchmark::State &bench)
     Loaded &l = loaded();
     QPlainTextEdit *history = l.window.historyBox();
     const auto where = static_cast<Where>(bench.range(0));
+    const QString firstLineText = controls::lineText(history, 0);
+    l.state.lastResult.clear();
     for (auto _ : bench) {
         bench.PauseTiming();
         QTextCursor cursor(history->document());
@@ -136,6 +138,15 @@ void enterOnLine(benchmark::State &bench)
         QTest::keyClick(history, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
+    // Each Enter on the first or the last line must have evaluated it: the result went to the
+    // end of the text and the line break after it, and the first line kept its text. The middle
+    // line already holds its result, so there Enter only breaks the line.
+    const int lines = controls::lineCount(history);
+    const bool evaluated =
+        !l.state.lastResult.isEmpty() && controls::lineText(history, lines - 1).isEmpty() &&
+        controls::lineText(history, lines - 2).endsWith(u'=' + l.state.lastResult);
+    if (where != middleLine && (!evaluated || controls::lineText(history, 0) != firstLineText))
+        bench.SkipWithError("Enter did not evaluate the line");
     bench.counters["lines"] = controls::lineCount(history);
 }
 BENCHMARK(enterOnLine)
@@ -152,7 +163,7 @@ void saveRecordsFile(benchmark::State &bench)
         saveRecords(l.window, l.state);
     bench.counters["fileMB"] = double(QFile(l.dir.filePath(u"计算记录.txt"_s)).size()) / 1e6;
 }
-BENCHMARK(saveRecordsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveRecordsFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
