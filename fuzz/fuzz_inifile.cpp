@@ -104,7 +104,7 @@ QList<Line> lines(const QByteArray &content)
     return result;
 }
 
-// The write kept every other line: either one line's text changed in place, or new lines
+// The write kept every other line: either one line changed in place, or new lines
 // ending in CR LF were inserted at one place (the line before them gaining a line break if it
 // was the file's last line and had none).
 bool keepsOtherLines(const QByteArray &before, const QByteArray &after)
@@ -112,12 +112,11 @@ bool keepsOtherLines(const QByteArray &before, const QByteArray &after)
     const QList<Line> old = lines(before);
     const QList<Line> now = lines(after);
     if (old.size() == now.size()) {
+        // The item's line keeps its break, unless blanks kept before the new value end in a CR
+        // that then joins the line's LF: that line may differ in its break as well.
         int changed = 0;
-        for (qsizetype i = 0; i < old.size(); ++i) {
-            if (old[i].lineBreak != now[i].lineBreak)
-                return false;
-            changed += old[i].text != now[i].text;
-        }
+        for (qsizetype i = 0; i < old.size(); ++i)
+            changed += old[i] != now[i];
         return changed <= 1;
     }
     if (now.size() < old.size())

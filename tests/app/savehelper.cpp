@@ -24,10 +24,12 @@
 #include <QString>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,7 +81,8 @@ template <typename Save> int serveLoops(Save save)
         if (pid < 0)
             return 2;
         if (pid == 0) {
-            for (unsigned i = 1;; ++i) // B first: the file holds A
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive the helper
+            for (unsigned i = 1;; ++i)          // B first: the file holds A
                 save(i % 2);
         }
         int status = 0;

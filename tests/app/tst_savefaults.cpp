@@ -126,10 +126,13 @@ struct Helper
 
     ~Helper()
     {
+        // Still running after a failed check: end it (its saving process goes with it).
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
         ::close(input);
         ::close(output);
-        if (pid > 0)
-            finish();
     }
 
     // Closes the helper's input and waits for it; its exit code, or -1.
@@ -362,7 +365,13 @@ void TestSaveFaults::killedSaves()
     QFETCH(Saver, saver);
     constexpr int kills = 1000;
 
-    QTemporaryDir dir;
+    // In memory where the system offers it: a kill does not lose what the kernel has taken, so
+    // the disk adds nothing to this test but the time its syncs take.
+    const QString shm = u"/dev/shm"_s;
+    QTemporaryDir dir(QFileInfo(shm).isDir() && QFileInfo(shm).isWritable()
+                          ? shm + u"/kestrum-XXXXXX"_s
+                          : QDir::tempPath() + u"/kestrum-XXXXXX"_s);
+    QVERIFY(dir.isValid());
     const QString folder = dir.filePath(u"program"_s);
     QVERIFY(QDir().mkdir(folder));
     const bool records = saver == Saver::Records;
@@ -418,9 +427,10 @@ void TestSaveFaults::killedSaves()
           "files left beside it: %d",
           kills, static_cast<long long>(3 * saveMicroseconds), sawA, sawB, mostStray);
     QVERIFY2(sawA > 0 && sawB > 0, "the kills did not land between saves");
-    // QSaveFile writes its temporary file under a random name beside the file ("配置.ini.AbC123")
-    // and, killed before it renames it, leaves it there; no later save removes it, so one more
-    // such file piles up for every save that a crash or a kill interrupts at the wrong moment.
+    // QSaveFile writes into an unnamed temporary file and, to commit, links it under a random
+    // name beside the file ("配置.ini.AbC123") and renames that over the file. Killed between the
+    // two, it leaves the linked file there; no later save removes it, so one more such file piles
+    // up for every save that a crash interrupts at that moment.
     if (entries(folder).size() > 1)
         QEXPECT_FAIL("", "temporary files of killed saves pile up beside the file", Continue);
     QCOMPARE(entries(folder), QStringList{QFileInfo(path).fileName()});
