@@ -121,8 +121,7 @@ private Q_SLOTS:
                 << 1 << keys << QString() << blue << QString() << QString();
         }
         QTest::newRow("a rejected expression changes nothing")
-            << 1 << enter(typed(QStringLiteral("1+"))) << u"1+"_s << blue << QString()
-            << QString();
+            << 1 << enter(typed(QStringLiteral("1+"))) << u"1+"_s << blue << QString() << QString();
         QTest::newRow("Enter on an empty box does nothing")
             << 1 << enter({}) << QString() << black << QString() << QString();
         {
@@ -195,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(getText(f.box()), u"12"_s);
         setText(f.window.cacheBox(), QStringLiteral("99")); // typed by hand: not cached
         QTest::keyClicks(f.box(), QStringLiteral("+1"));
-        QTest::keyClick(f.box(), Qt::Key_Return); // shows 13
+        QTest::keyClick(f.box(), Qt::Key_Return);              // shows 13
         QTest::mouseClick(f.button(u"按钮3"), Qt::LeftButton); // cached text replaces it
         QCOMPARE(getText(f.box()), u"12"_s);
         QCOMPARE(getTextColour(f.box()), blue);

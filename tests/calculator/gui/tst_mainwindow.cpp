@@ -87,11 +87,11 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("helpBox");
         QTest::addColumn<QRect>("tabs");
         QTest::newRow("无") << 0 << QRect(0, 21, 312, 32) << QRect(0, 81, 307, 218)
-                           << QRect(0, 22, 307, 275) << QRect(0, 0, 312, 330);
+                            << QRect(0, 22, 307, 275) << QRect(0, 0, 312, 330);
         QTest::newRow("蓝") << 1 << QRect(0, 21, 312, 32) << QRect(0, 81, 310, 222)
-                           << QRect(0, 22, 310, 280) << QRect(0, 0, 312, 330);
+                            << QRect(0, 22, 310, 280) << QRect(0, 0, 312, 330);
         QTest::newRow("银") << 2 << QRect(0, 21, 312, 32) << QRect(0, 81, 299, 216)
-                           << QRect(0, 22, 299, 272) << QRect(0, 0, 312, 330);
+                            << QRect(0, 22, 299, 272) << QRect(0, 0, 312, 330);
         // With no skin chosen nothing moves: the designed geometry stays.
         QTest::newRow("none") << -1 << QRect(0, 21, 304, 32) << QRect(0, 81, 304, 218)
                               << QRect(2, 22, 304, 266) << QRect(0, 0, 424, 336);
