@@ -121,9 +121,15 @@ private:
 
     std::optional<double> number()
     {
+        // Only these characters can belong to a number.
         std::string ascii;
-        for (qsizetype i = m_pos; i < m_text.size() && m_text[i].unicode() < 0x80; ++i)
-            ascii.push_back(static_cast<char>(m_text[i].unicode()));
+        for (qsizetype i = m_pos; i < m_text.size(); ++i) {
+            const char16_t c = m_text[i].unicode();
+            if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' || c == u'+' ||
+                  c == u'-'))
+                break;
+            ascii.push_back(static_cast<char>(c));
+        }
         if (ascii.empty() || !((ascii[0] >= '0' && ascii[0] <= '9') || ascii[0] == '.'))
             return std::nullopt;
         const auto number = numbertext::readLeadingNumber(ascii);

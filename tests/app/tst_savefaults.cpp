@@ -427,13 +427,10 @@ void TestSaveFaults::killedSaves()
           "files left beside it: %d",
           kills, static_cast<long long>(3 * saveMicroseconds), sawA, sawB, mostStray);
     QVERIFY2(sawA > 0 && sawB > 0, "the kills did not land between saves");
-    // QSaveFile writes into an unnamed temporary file and, to commit, links it under a random
-    // name beside the file ("配置.ini.AbC123") and renames that over the file. Killed between the
-    // two, it leaves the linked file there; no later save removes it, so one more such file piles
-    // up for every save that a crash interrupts at that moment.
-    if (entries(folder).size() > 1)
-        QEXPECT_FAIL("", "temporary files of killed saves pile up beside the file", Continue);
-    QCOMPARE(entries(folder), QStringList{QFileInfo(path).fileName()});
+    // QSaveFile links its temporary file under a random name beside the file ("配置.ini.AbC123")
+    // and renames that over the file; a kill between the two leaves it there. Each save removes
+    // such leftovers first, so at most the one of the latest kill is ever left.
+    QVERIFY2(mostStray <= 1, qPrintable(u"%1 temporary files piled up"_s.arg(mostStray)));
 }
 
 QTEST_GUILESS_MAIN(TestSaveFaults)

@@ -1,6 +1,10 @@
 #include "filecodec.h"
 
+#include <algorithm>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -37,8 +41,34 @@ QByteArray readWholeFile(const QString &path)
     return file.readAll();
 }
 
+namespace {
+
+// A save killed between QSaveFile's linking of its temporary file ("name.AbC123") and the rename
+// over the file leaves that temporary file beside it. Removing such leftovers before each save
+// keeps them from piling up: at most the one of the latest interrupted save remains.
+void removeLeftoverTemporaries(const QString &path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    const QFileInfo target(resolved.isEmpty() ? path : resolved);
+    QDir folder = target.absoluteDir();
+    const QString prefix = target.fileName() + u'.';
+    const QStringList names = folder.entryList({prefix + QStringLiteral("??????")},
+                                               QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        const QStringView suffix = QStringView(name).sliced(prefix.size());
+        const bool random = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        });
+        if (random)
+            folder.remove(name);
+    }
+}
+
+} // namespace
+
 bool writeFileAtomically(const QString &path, const QByteArray &data)
 {
+    removeLeftoverTemporaries(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
