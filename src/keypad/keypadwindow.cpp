@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 enum class Kind
@@ -82,9 +84,13 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     case Kind::CheckBox:
         widget = new QCheckBox(text(row.caption), parent);
         break;
-    case Kind::LineEdit:
-        widget = new QLineEdit(parent);
+    case Kind::LineEdit: {
+        auto *box = new QLineEdit(parent);
+        // A pasted number is taken whole, never cut at 32767 characters.
+        box->setMaxLength(std::numeric_limits<int>::max());
+        widget = box;
         break;
+    }
     }
     // Clicking a key must leave the focus where it is: in the keypad box, or in the expression
     // box of the main window, whose caret and selection the keys type at.
