@@ -29,8 +29,11 @@ void clearShownResult(MainWindow &window, const AppState &state)
     setTextColour(window.expressionBox(), blue);
 }
 
-QString roundedResult(const MainWindow &window, const QString &result)
+QString evaluateRounded(const MainWindow &window, const QString &expression)
 {
+    const QString result = evaluator::evaluate(expression);
+    if (result.isEmpty())
+        return {};
     const double value = numbertext::textToNumber(result);
     const int places =
         numbertext::toInteger(numbertext::textToNumber(getListText(window.decimalPlacesList())));
@@ -55,10 +58,10 @@ void evaluateExpression(MainWindow &window, AppState &state)
     const QString expression = getText(box);
     if (expression.isEmpty())
         return;
-    const QString result = evaluator::evaluate(expression);
-    if (result.isEmpty())
+    const QString rounded = evaluateRounded(window, expression);
+    if (rounded.isEmpty())
         return;
-    state.lastResult = roundedResult(window, result);
+    state.lastResult = rounded;
     appendText(window.historyBox(), expression + u'=' + state.lastResult + QStringLiteral("\r\n"));
     if (state.autoClear == 1) {
         setText(box, QString());

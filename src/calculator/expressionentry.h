@@ -21,8 +21,9 @@ void cacheExpression(MainWindow &window, AppState &state);        // 按钮2 "�
 void insertCachedText(MainWindow &window, const AppState &state); // 按钮3 "↑"
 void clearExpression(MainWindow &window);                         // 按钮4 "C"
 
-// An evaluator result rounded to the places chosen in the decimal-places list.
-QString roundedResult(const MainWindow &window, const QString &result);
+// The expression's value rounded to the places chosen in the decimal-places list (read at this
+// moment), or the empty text when the evaluator rejects the expression.
+QString evaluateRounded(const MainWindow &window, const QString &expression);
 // Puts the result, or the formula, on the clipboard as the two auto-copy boxes ask.
 void copyAfterEvaluation(const MainWindow &window, const QString &expression,
                          const QString &result);

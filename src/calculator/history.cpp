@@ -2,7 +2,6 @@
 
 #include "appstate.h"
 #include "controls.h"
-#include "evaluator.h"
 #include "expressionentry.h"
 #include "filecodec.h"
 #include "mainwindow.h"
@@ -36,10 +35,10 @@ void evaluateHistoryLine(MainWindow &window, AppState &state, int keyCode)
     const QString expression = lineText(history, line);
     if (expression.isEmpty())
         return;
-    const QString result = evaluator::evaluate(expression);
-    if (result.isEmpty())
+    const QString rounded = evaluateRounded(window, expression);
+    if (rounded.isEmpty())
         return;
-    state.lastResult = roundedResult(window, result);
+    state.lastResult = rounded;
     // The result goes after the last character of the whole text, and the caret with it, so the
     // line break that Enter inserts next lands at the end.
     appendText(history, u'=' + state.lastResult);
