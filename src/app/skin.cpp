@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPalette>
 
 namespace {
 
@@ -18,6 +19,17 @@ constexpr Skin skins[] = {
     {u"skinh.she", u":/kestrum/skin-silver.qss"},
 };
 
+// The skins paint light backgrounds and dark text. What they leave to the palette (check marks,
+// list pop-ups, scroll bars, disabled text) must be light as well, also on a dark desktop, or a
+// dark check mark lands on a dark box.
+QPalette lightPalette()
+{
+    QPalette palette(QColor(0xef, 0xef, 0xef)); // black text on white boxes and light buttons
+    palette.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    return palette;
+}
+
 } // namespace
 
 void attachSkin(const QString &skinFile)
@@ -26,8 +38,10 @@ void attachSkin(const QString &skinFile)
         if (skinFile != QStringView(skin.file))
             continue;
         QFile file(QString::fromUtf16(skin.styleSheet));
-        if (file.open(QIODevice::ReadOnly))
+        if (file.open(QIODevice::ReadOnly)) {
+            QApplication::setPalette(lightPalette());
             qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+        }
         return;
     }
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,6 +99,23 @@ int keyCode(const QKeyEvent &event)
     }
 }
 
+std::optional<int> keyDownCode(const QEvent &event)
+{
+    if (event.type() == QEvent::KeyPress)
+        return keyCode(static_cast<const QKeyEvent &>(event));
+    if (event.type() != QEvent::InputMethod)
+        return std::nullopt;
+    const QString committed = static_cast<const QInputMethodEvent &>(event).commitString();
+    if (committed.isEmpty())
+        return std::nullopt; // only the text being composed changed
+    // Any decimal digit, the full-width ones a Chinese input method commits included, is what
+    // the digit row typed.
+    const QList<uint> characters = committed.toUcs4();
+    if (characters.size() == 1 && QChar::isDigit(characters.front()))
+        return key::digit0 + QChar::digitValue(characters.front());
+    return 0;
+}
+
 QString getText(const QLineEdit *box)
 {
     return box->text();
@@ -149,6 +167,14 @@ void setTextColour(QWidget *box, int colour)
 {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Text, toQColor(colour));
+    box->setPalette(palette);
+}
+
+void setDesignedColours(QWidget *box)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, toQColor(black));
+    palette.setColor(QPalette::Base, toQColor(white));
     box->setPalette(palette);
 }
 

@@ -7,6 +7,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
@@ -37,6 +38,10 @@ inline constexpr int numpad0 = 96; // numeric keypad digits 96..105
 
 // The key code of a key press, in the numbering the key-down handlers use.
 int keyCode(const QKeyEvent &event);
+// The key code a key-down handler is given for an event: a key press's own, or for text that an
+// input method commits (whole, without key presses) the code of a typed key: a single digit
+// counts as a digit-row key, any other text as another key (0). Nothing for any other event.
+std::optional<int> keyDownCode(const QEvent &event);
 
 QString getText(const QLineEdit *box);
 QString getText(const QPlainTextEdit *box);
@@ -48,6 +53,8 @@ void replaceSelection(QLineEdit *box, const QString &text);
 
 int getTextColour(const QWidget *box);
 void setTextColour(QWidget *box, int colour);
+// Every edit box is designed black on white, whatever colours the desktop gives other controls.
+void setDesignedColours(QWidget *box);
 int getFontSize(const QWidget *box);
 void setFontSize(QWidget *box, int size);
 QString getFontFace(const QWidget *box);

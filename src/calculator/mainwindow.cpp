@@ -49,24 +49,26 @@ struct ControlRow
     const char16_t *caption; // for lists: the items, separated by '|'
     int left, top, width, height;
     Font font = Font::Default;
+    // What a screen reader calls a control without a caption.
+    const char16_t *accessibleName = nullptr;
 };
 
 constexpr ControlRow controlTable[] = {
     // Page 0, "计算"
-    {u"编辑框1", Kind::LineEdit, 0, u"", 0, 21, 304, 32, Font::Expression},
+    {u"编辑框1", Kind::LineEdit, 0, u"", 0, 21, 304, 32, Font::Expression, u"计算框"},
     {u"按钮1", Kind::Button, 0, u"上次结果", 2, 55, 59, 24},
     {u"按钮2", Kind::Button, 0, u"缓存", 63, 55, 34, 24},
-    {u"编辑框3", Kind::LineEdit, 0, u"", 99, 55, 78, 24},
+    {u"编辑框3", Kind::LineEdit, 0, u"", 99, 55, 78, 24, Font::Default, u"缓存框"},
     {u"按钮3", Kind::Button, 0, u"↑", 178, 55, 21, 24},
     {u"按钮4", Kind::Button, 0, u"C", 201, 55, 28, 24},
     {u"按钮5", Kind::Button, 0, u"清空", 229, 55, 35, 24},
     {u"按钮6", Kind::Button, 0, u"保存", 265, 55, 37, 24},
-    {u"编辑框2", Kind::TextBox, 0, u"", 0, 81, 304, 218, Font::History},
+    {u"编辑框2", Kind::TextBox, 0, u"", 0, 81, 304, 218, Font::History, u"计算记录"},
     // Page 1, "设置"
-    {u"组合框1", Kind::List, 1, u"1|2|3|4|5|6|7|8|9", 104, 45, 38, 20},
+    {u"组合框1", Kind::List, 1, u"1|2|3|4|5|6|7|8|9", 104, 45, 38, 20, Font::Default, u"保留位数"},
     {u"标签2", Kind::Label, 1, u"保留位数", 149, 45, 51, 20},
     {u"选择框2", Kind::CheckBox, 1, u"自动清除", 8, 48, 75, 16},
-    {u"组合框2", Kind::List, 1, u"无|蓝|银", 104, 70, 48, 20},
+    {u"组合框2", Kind::List, 1, u"无|蓝|银", 104, 70, 48, 20, Font::Default, u"皮肤(重启生效)"},
     {u"标签1", Kind::Label, 1, u"皮肤(重启生效)", 160, 70, 88, 20},
     {u"选择框1", Kind::CheckBox, 1, u"总在最前", 104, 94, 72, 24},
     {u"选择框3", Kind::CheckBox, 1, u"自动复制结果", 104, 120, 96, 24},
@@ -77,7 +79,7 @@ constexpr ControlRow controlTable[] = {
     {u"字体设置按钮", Kind::Button, 1, u"记录窗口字体设置", 104, 224, 108, 24},
     {u"保存按钮", Kind::Button, 1, u"保存设置", 104, 254, 72, 27},
     // Page 2, "帮助"
-    {u"编辑框4", Kind::ReadOnlyTextBox, 2, u"", 2, 22, 304, 266, Font::Help},
+    {u"编辑框4", Kind::ReadOnlyTextBox, 2, u"", 2, 22, 304, 266, Font::Help, u"帮助"},
 };
 
 constexpr const char16_t *pageCaptions[] = {u"计算", u"设置", u"帮助", u"键盘"};
@@ -172,6 +174,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         auto *box = new QLineEdit(parent);
         // Long pasted expressions must be evaluated whole, not cut at 32767 characters.
         box->setMaxLength(std::numeric_limits<int>::max());
+        controls::setDesignedColours(box);
         widget = box;
         break;
     }
@@ -188,6 +191,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
             box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             box->setLineWrapMode(QPlainTextEdit::NoWrap);
         }
+        controls::setDesignedColours(box);
         widget = box;
         break;
     }
@@ -211,6 +215,8 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     widget->setGeometry(row.left, row.top, row.width, row.height);
     if (row.font != Font::Default)
         widget->setFont(designedFont(row.font));
+    if (row.accessibleName)
+        widget->setAccessibleName(text(row.accessibleName));
     return widget;
 }
 
@@ -287,9 +293,6 @@ void MainWindow::createControls()
     m_saveSettingsButton = control<QPushButton>(this, u"保存按钮");
     m_helpBox = control<QPlainTextEdit>(this, u"编辑框4");
 
-    controls::setTextColour(m_expressionBox, controls::black);
-    controls::setTextColour(m_historyBox, controls::black);
-    controls::setTextColour(m_helpBox, controls::black);
     m_helpBox->setPlainText(text(helpText));
     // The hidden "自动清除" box stays ticked for the whole run.
     m_autoClearBox->setChecked(true);
@@ -361,18 +364,19 @@ void MainWindow::layoutMainWindow()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // Text committed by an input method follows the key rules of a typed key. The history box
+    // acts on Enter alone, which no committed text is.
+    if (watched == m_expressionBox) {
+        if (const std::optional<int> code = controls::keyDownCode(*event))
+            return onExpressionKeyDown(*this, m_state, *code);
+    } else if (watched == m_historyBox && event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         const int code = controls::keyCode(*keyEvent);
-        if (watched == m_expressionBox)
-            return onExpressionKeyDown(*this, m_state, code);
-        if (watched == m_historyBox) {
-            evaluateHistoryLine(*this, m_state, code);
-            // Shift+Enter would put a line separator inside the line, and Ctrl+Enter nothing:
-            // with any modifier, Enter starts a new line of the history, as plain Enter does.
-            if (code == controls::key::enter)
-                keyEvent->setModifiers(keyEvent->modifiers() & Qt::KeypadModifier);
-        }
+        evaluateHistoryLine(*this, m_state, code);
+        // Shift+Enter would put a line separator inside the line, and Ctrl+Enter nothing:
+        // with any modifier, Enter starts a new line of the history, as plain Enter does.
+        if (code == controls::key::enter)
+            keyEvent->setModifiers(keyEvent->modifiers() & Qt::KeypadModifier);
     }
     return QWidget::eventFilter(watched, event);
 }

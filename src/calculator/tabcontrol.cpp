@@ -40,8 +40,13 @@ int TabControl::currentIndex() const
 
 void TabControl::setCurrentIndex(int index)
 {
+    // A page change moves no focus: whoever changes the page gives it where it should go. Left
+    // alone, the stacked pages would hand a focus leaving with the old page to the new one.
+    QWidget *focused = window()->focusWidget();
     m_tabs->setCurrentIndex(index);
     m_pages->setCurrentIndex(index);
+    if (focused && window()->focusWidget() != focused)
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 void TabControl::resizeEvent(QResizeEvent *event)

@@ -18,6 +18,7 @@ public:
     QWidget *addPage(const QString &caption);
     QWidget *page(int index) const;
     int currentIndex() const;
+    // Shows the page; the keyboard focus stays where it was, even on a page now hidden.
     void setCurrentIndex(int index);
 
 protected:

@@ -26,6 +26,8 @@ struct ControlRow
     const char16_t *caption;
     int left, top, width, height;
     int fontHeight; // character height in pixels of 宋体; 0: the window's default font
+    // What a screen reader calls a control without a caption.
+    const char16_t *accessibleName = nullptr;
 };
 
 constexpr ControlRow controlTable[] = {
@@ -50,7 +52,7 @@ constexpr ControlRow controlTable[] = {
     {u"选择框1", Kind::CheckBox, u"↓", 88, 136, 32, 24, 0},
     {u"等号键", Kind::Button, u"=", 126, 134, 32, 24, 16},
     {u"按钮1", Kind::Button, u"", -10, 163, 190, 3, 0}, // separator line, no handler
-    {u"编辑框1", Kind::LineEdit, u"", 9, 172, 103, 24, 14},
+    {u"编辑框1", Kind::LineEdit, u"", 9, 172, 103, 24, 14, u"小键盘输入框"},
     {u"清除键", Kind::Button, u"C", 126, 172, 32, 24, 14},
     {u"倒数键", Kind::Button, u"1/x", 6, 202, 32, 24, 14},
     {u"上结果键", Kind::Button, u"上结果", 86, 202, 72, 24, 12},
@@ -88,6 +90,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         auto *box = new QLineEdit(parent);
         // A pasted number is taken whole, never cut at 32767 characters.
         box->setMaxLength(std::numeric_limits<int>::max());
+        controls::setDesignedColours(box);
         widget = box;
         break;
     }
@@ -104,6 +107,8 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         font.setWeight(QFont::Normal);
         widget->setFont(font);
     }
+    if (row.accessibleName)
+        widget->setAccessibleName(text(row.accessibleName));
     return widget;
 }
 
@@ -118,10 +123,6 @@ KeypadWindow::KeypadWindow(QWidget *owner) : QWidget(owner, Qt::Tool)
         createControl(row, this);
     m_keypadBox = findChild<QLineEdit *>(QStringLiteral("编辑框1"));
     m_routingBox = findChild<QCheckBox *>(QStringLiteral("选择框1"));
-    controls::setTextColour(m_keypadBox, controls::black);
-    QPalette palette = m_keypadBox->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    m_keypadBox->setPalette(palette);
     // Until the frame is known the client area stands in for the outer bounds.
     move(designedLeft, designedTop);
     resize(designedWidth, designedHeight);

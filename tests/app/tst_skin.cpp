@@ -1,12 +1,15 @@
 // The skins: the one named in the settings file reaches both windows at start-up, and under
-// every look the edit boxes keep showing the colours the program keeps in them: a red result,
-// blue text being edited, the history box's chosen colour.
+// every look, on a light or a dark desktop, the edit boxes keep showing the colours the program
+// keeps in them: white boxes, a red result, blue text being edited, the history box's colour.
 
 #include "application.h"
 #include "controls.h"
 #include "filecodec.h"
+#include "keypadwindow.h"
+#include "mainwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 using namespace controls;
 using namespace Qt::StringLiterals;
@@ -159,6 +163,52 @@ private Q_SLOTS:
         QCOMPARE(getTextColour(box), blue);
         QCOMPARE(pixelsOfColour(box, red), 0);
         QVERIFY(pixelsOfColour(box, blue) > 10);
+    }
+
+    void designedColoursOnADarkDesktop_data()
+    {
+        QTest::addColumn<QString>("skinFile");
+        QTest::newRow("无") << u"无"_s;
+        QTest::newRow("蓝") << u"qq2008.she"_s;
+        QTest::newRow("银") << u"skinh.she"_s;
+    }
+
+    // A dark desktop palette (white text on black boxes) reaches neither the edit boxes, which
+    // stay white with their designed text colours, nor a skin's check marks.
+    void designedColoursOnADarkDesktop()
+    {
+        QFETCH(QString, skinFile);
+        const QPalette desktop = QApplication::palette();
+        const auto lightAgain = qScopeGuard([desktop] {
+            qApp->setStyleSheet(QString());
+            QApplication::setPalette(desktop);
+        });
+        QApplication::setPalette(QPalette(QColor(0x32, 0x32, 0x32)));
+        Fixture f(settingsWithSkin(skinFile));
+        MainWindow &window = f.window();
+        KeypadWindow *keypad = f.app.keypad().window();
+        QVERIFY(keypad);
+
+        const std::pair<QWidget *, int> boxes[] = {
+            {window.expressionBox(), black}, {window.historyBox(), green},
+            {window.cacheBox(), blue},       {window.helpBox(), black},
+            {keypad->keypadBox(), black},
+        };
+        for (const auto &[box, textColour] : boxes) {
+            box->ensurePolished();
+            QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::white));
+            QCOMPARE(getTextColour(box), textColour);
+        }
+        // A check mark is drawn in the text colour on the base colour.
+        const QList<QCheckBox *> checkBoxes =
+            window.findChildren<QCheckBox *>() + keypad->findChildren<QCheckBox *>();
+        for (QCheckBox *checkBox : checkBoxes) {
+            checkBox->ensurePolished();
+            const QPalette palette = checkBox->palette();
+            const int contrast = std::abs(palette.color(QPalette::Base).lightness() -
+                                          palette.color(QPalette::Text).lightness());
+            QVERIFY2(contrast > 100, qPrintable(checkBox->objectName()));
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void equalsKey();
     void functionKeys_data();
     void functionKeys();
+    void smallResultFeedsTheNextKey();
     void powerWithEnter();
     void powerKeyAndFunctionKeysWhilePending();
 };
@@ -330,6 +332,19 @@ void TestKeypadKeys::functionKeys()
     QVERIFY(!f.state().powerPending);
 }
 
+void TestKeypadKeys::smallResultFeedsTheNextKey()
+{
+    // Written without an exponent, a small result is a number the keys accept again.
+    KeypadFixture f;
+    KeypadWindow *window = f.openKeypad();
+    f.state().decimalPlaces = 9;
+    setText(window->keypadBox(), u"50000000"_s);
+    f.click(u"倒数键"_s);
+    QCOMPARE(getText(window->keypadBox()), u"0.00000002"_s);
+    f.click(u"开方键"_s);
+    QCOMPARE(getText(window->keypadBox()), u"0.000141421"_s);
+}
+
 void TestKeypadKeys::powerWithEnter()
 {
     KeypadFixture f;
@@ -349,7 +364,13 @@ void TestKeypadKeys::powerWithEnter()
     QCOMPARE(entersThrough.count(), 1);
     QVERIFY(f.state().powerPending);
 
-    QTest::keyClicks(box, u"10"_s);
+    // Text an input method commits is typed like any key but Enter: the power stays pending.
+    QInputMethodEvent commit;
+    commit.setCommitString(u"1"_s);
+    QCoreApplication::sendEvent(box, &commit);
+    QCOMPARE(getText(box), u"1"_s);
+    QVERIFY(f.state().powerPending);
+    QTest::keyClicks(box, u"0"_s);
     QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier);
     QCOMPARE(getText(box), u"1024"_s);
     QCOMPARE(entersThrough.count(), 1); // swallowed

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "tabcontrol.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void controlsOfTheWindow_data();
     void controlsOfTheWindow();
     void windowFrameAndFocus();
+    void everyControlHasAName();
     void openingDocks();
     void dropNearTheEdge_data();
     void dropNearTheEdge();
@@ -101,6 +103,21 @@ void TestKeypadWindow::windowFrameAndFocus()
     }
     QVERIFY(!window->routingBox()->isChecked());
     QCOMPARE(controls::getTextColour(window->keypadBox()), controls::black);
+}
+
+void TestKeypadWindow::everyControlHasAName()
+{
+    // A screen reader names a key by its caption and the captionless box by the name it is given.
+    KeypadFixture f;
+    KeypadWindow *window = f.openKeypad();
+    const QWidget *separator = window->findChild<QWidget *>(u"按钮1"_s); // a drawn line
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control == separator)
+            continue;
+        const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY2(accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                 qPrintable(control->objectName()));
+    }
 }
 
 void TestKeypadWindow::openingDocks()

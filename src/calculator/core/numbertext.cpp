@@ -72,8 +72,13 @@ Decimal shortestDecimal(double value)
     return decimal;
 }
 
-// The one writer of decimal text: positional for exponents -7 to 20, otherwise "d.ddde+N".
-QString formatDecimal(const Decimal &decimal)
+// Exponent form begins below 10^-7, except for text rounded to at most this many places: it is
+// written out whole ("0.00000002"), as such a result is short and the keypad's keys accept no "e".
+constexpr int mostShortPlaces = 9;
+
+// The one writer of decimal text: positional for exponents lowestPositional to 20, otherwise
+// "d.ddde+N".
+QString formatDecimal(const Decimal &decimal, long long lowestPositional = -7)
 {
     const std::string &digits = decimal.digits;
     if (digits.empty())
@@ -83,7 +88,7 @@ QString formatDecimal(const Decimal &decimal)
     std::string out;
     if (decimal.negative)
         out.push_back('-');
-    if (exponent < -7 || exponent >= 21) {
+    if (exponent < lowestPositional || exponent >= 21) {
         out.push_back(digits.front());
         if (count > 1) {
             out.push_back('.');
@@ -237,7 +242,7 @@ QString roundedText(double value, int places)
                 digits.pop_back();
         }
     }
-    return formatDecimal(decimal);
+    return formatDecimal(decimal, places <= mostShortPlaces ? -mostShortPlaces : -7);
 }
 
 } // namespace numbertext

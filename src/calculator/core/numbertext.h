@@ -35,7 +35,8 @@ QString numberToText(double value);
 int toInteger(double value);
 
 // Rounds the decimal number that numberToText shows to `places` decimal places, half away
-// from zero, and writes it without trailing zeros ("-0" is written "0").
+// from zero, and writes it without trailing zeros ("-0" is written "0"). Rounded to at most 9
+// places, a value below 1e21 is written without an exponent (0.00000002, not 2e-8).
 QString roundedText(double value, int places);
 
 } // namespace numbertext

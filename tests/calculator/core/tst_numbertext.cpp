@@ -199,7 +199,12 @@ void TestNumberText::roundedText_data()
     QTest::newRow("negative carry") << -99.96 << 1 << u"-100"_s;
     QTest::newRow("tiny to zero") << 1e-10 << 2 << u"0"_s;
     QTest::newRow("tiny rounds up at first place") << 0.000000095 << 7 << u"0.0000001"_s;
-    QTest::newRow("rounded into exponent form") << 1.5e-8 << 8 << u"2e-8"_s;
+    // Rounded to at most nine places, a small result is written out: 1/50000000 is 2e-8.
+    QTest::newRow("small result at nine places") << 1.0 / 50000000 << 9 << u"0.00000002"_s;
+    QTest::newRow("small result rounded up at eight places") << 1.5e-8 << 8 << u"0.00000002"_s;
+    QTest::newRow("negative small result") << -2.5e-8 << 8 << u"-0.00000003"_s;
+    QTest::newRow("last of nine places") << 1e-9 << 9 << u"0.000000001"_s;
+    QTest::newRow("more than nine places keep exponent form") << 1.5e-8 << 10 << u"1.5e-8"_s;
     QTest::newRow("large unchanged") << 1e300 << 2 << u"1e+300"_s;
     QTest::newRow("exponent form kept") << 1e21 << 2 << u"1e+21"_s;
     QTest::newRow("largest positional unchanged")

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +17,37 @@
 
 using namespace controls;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What an input method sends: the text being composed, or the text it commits, in one piece and
+// without key presses.
+class InputMethodText : public QTestEvent
+{
+public:
+    static InputMethodText *composing(const QString &text) { return new InputMethodText(text, {}); }
+    static InputMethodText *committing(const QString &text)
+    {
+        return new InputMethodText({}, text);
+    }
+
+    void simulate(QWidget *widget) override
+    {
+        QInputMethodEvent event(m_composing, {});
+        event.setCommitString(m_committed);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+    QTestEvent *clone() const override { return new InputMethodText(*this); }
+
+private:
+    InputMethodText(const QString &composing, const QString &committed)
+        : m_composing(composing), m_committed(committed)
+    {}
+    QString m_composing;
+    QString m_committed;
+};
+
+} // namespace
 
 class TestExpressionEntry : public QObject
 {
@@ -133,6 +165,29 @@ private Q_SLOTS:
         QTest::newRow("without auto-clear the result follows the expression in red")
             << 0 << enter(typed(QStringLiteral("1+2"))) << u"1+2=3"_s << red << u"3"_s
             << u"1+2=3\r\n"_s;
+
+        // An input method delivers even digits and operators as committed text.
+        const auto committed = [](QTestEventList events, const QString &text) {
+            events.append(InputMethodText::committing(text));
+            return events;
+        };
+        QTest::newRow("committed digit replaces a shown result")
+            << 1 << committed(shown7, u"5"_s) << u"5"_s << blue << u"7"_s << u"3+4=7\r\n"_s;
+        QTest::newRow("committed full-width digit replaces a shown result")
+            << 1 << committed(shown7, u"１"_s) << u"１"_s << blue << u"7"_s << u"3+4=7\r\n"_s;
+        {
+            QTestEventList keys = shown7;
+            keys.append(InputMethodText::composing(u"１"_s));
+            QTest::newRow("text being composed leaves a shown result as it is")
+                << 1 << committed(keys, u"１"_s) << u"１"_s << blue << u"7"_s << u"3+4=7\r\n"_s;
+        }
+        QTest::newRow("committed operator continues a shown result")
+            << 1 << enter(committed(committed(shown7, u"+"_s), u"2"_s)) << u"9"_s << red << u"9"_s
+            << u"3+4=7\r\n7+2=9\r\n"_s;
+        QTest::newRow("committed digits are other text: a shown result continues")
+            << 1 << committed(shown7, u"12"_s) << u"712"_s << blue << u"7"_s << u"3+4=7\r\n"_s;
+        QTest::newRow("committed text turns a black box blue")
+            << 1 << committed({}, u"（"_s) << u"（"_s << blue << QString() << QString();
         QTest::newRow("a negative result rounds and continues")
             << 1 << enter(typed(QStringLiteral("-0.004*1"))) << u"0"_s << red << u"0"_s
             << u"-0.004*1=0\r\n"_s;

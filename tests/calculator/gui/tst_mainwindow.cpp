@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "tabcontrol.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -155,6 +156,7 @@ private Q_SLOTS:
         QTRY_VERIFY(window.decimalPlacesList()->hasFocus());
         clickToolbarItem(window, 4);
         QCOMPARE(window.tabControl()->currentIndex(), 2);
+        QVERIFY(window.decimalPlacesList()->hasFocus()); // "帮助" leaves the focus as it was
         clickToolbarItem(window, 6);
         QCOMPARE(window.tabControl()->currentIndex(), 2); // the keypad item keeps the page
         QCOMPARE(keypadRequests.count(), 1);
@@ -164,6 +166,26 @@ private Q_SLOTS:
         for (int index : {1, 3, 5, -1, 7})
             window.onToolbarClicked(index);
         QCOMPARE(window.tabControl()->currentIndex(), 0);
+    }
+
+    void everyControlHasAName()
+    {
+        // A screen reader names a control by its caption, and a box or list without one by the
+        // name it is given.
+        AppState state;
+        MainWindow window(state);
+        const QWidget *rule = window.findChild<QWidget *>(u"按钮7"_s); // a drawn line
+        for (QWidget *control : window.findChildren<QWidget *>()) {
+            const bool operated =
+                qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control) ||
+                qobject_cast<QPlainTextEdit *>(control) || qobject_cast<QComboBox *>(control);
+            // Qt's own parts (the toolbar's overflow button) are named by Qt.
+            if (!operated || control == rule || control->objectName().startsWith(u"qt_"_s))
+                continue;
+            const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY2(accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(control->objectName()));
+        }
     }
 
     void helpBoxIsReadOnly()

@@ -116,6 +116,8 @@ void TestKeypadFunctions::functionValue_data()
         << FunctionKey::Reciprocal << u"-"_s << 2 << true << 0.0 << errorText();
     QTest::newRow("1/x of 0.0000002")
         << FunctionKey::Reciprocal << u"0.0000002"_s << 2 << false << 5000000.0 << u"5000000"_s;
+    QTest::newRow("1/x of 50000000 at nine places")
+        << FunctionKey::Reciprocal << u"50000000"_s << 9 << false << 2e-8 << u"0.00000002"_s;
     QTest::newRow("1/x of -4") << FunctionKey::Reciprocal << u"-4"_s << 2 << false << -0.25
                                << u"-0.25"_s;
     QTest::newRow("square of -3") << FunctionKey::Square << u"-3"_s << 1 << false << 9.0 << u"9"_s;
@@ -158,6 +160,8 @@ void TestKeypadFunctions::power_data()
 
     QTest::newRow("2 ^ 10") << 2.0 << 10.0 << u"1024"_s;
     QTest::newRow("2 ^ 0.5 is not rounded") << 2.0 << 0.5 << u"1.4142135623730951"_s;
+    QTest::newRow("a small power is not rounded and keeps exponent form")
+        << 10.0 << -8.0 << u"1e-8"_s;
     QTest::newRow("0 ^ -1") << 0.0 << -1.0 << u"无穷大"_s;
     QTest::newRow("negative base, fractional exponent") << -8.0 << 0.5 << u"非数字"_s;
     QTest::newRow("beyond the range") << 10.0 << 400.0 << u"无穷大"_s;
