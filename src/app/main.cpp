@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     // No organization name: an installed copy keeps its files in ~/.config/kestrum-calc.
     QCoreApplication::setApplicationName(QStringLiteral("kestrum-calc"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrum.Calculator"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrum.calculator"));
 
     QApplication app(argc, argv);
     // The resources are compiled into a static library; nothing else pulls them into the program.
