@@ -1,27 +1,58 @@
 # Installation and the Debian package.
 #
-#   cmake --install <build> [--prefix <dir>]     program, menu entry, icons, AppStream metadata
+#   cmake --install <build> [--prefix <dir>]     program, menu entry, icons, AppStream metadata,
+#                                                  manual page, copyright and changelog
 #   cd <build> && cpack                            kestrum-calc_<version>_amd64.deb
 #
 # The installed program keeps its files in ~/.config/kestrum-calc whenever it cannot write into
 # its own folder (see README.md, "Where it keeps your files").
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
 
-set(KESTRUM_APP_ID org.kestrum.Calculator)
+set(KESTRUM_APP_ID org.kestrum.calculator)
 set(kestrum_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
+set(kestrum_generated_dir ${PROJECT_BINARY_DIR}/packaging)
 set(kestrum_icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+# The package's name, not the project's: /usr/share/doc/kestrum-calc is where Debian looks.
+set(kestrum_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/kestrum-calc)
+
+kestrum_read_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG)
+configure_file(${kestrum_packaging_dir}/${KESTRUM_APP_ID}.metainfo.xml.in
+               ${kestrum_generated_dir}/${KESTRUM_APP_ID}.metainfo.xml @ONLY)
+
+# The manual page and the changelog are installed compressed, as Debian wants them: gzip -9,
+# without the name and time stamp that would make the package differ from build to build.
+set(kestrum_compressed "")
+foreach(pair "docs/kestrum-calc.1|kestrum-calc.1" "CHANGELOG|changelog")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 name)
+    add_custom_command(
+        OUTPUT ${kestrum_generated_dir}/${name}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${kestrum_generated_dir}/${name}
+        COMMAND gzip -9nf ${kestrum_generated_dir}/${name}
+        DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    list(APPEND kestrum_compressed ${kestrum_generated_dir}/${name}.gz)
+endforeach()
+add_custom_target(kestrum_compressed_docs ALL DEPENDS ${kestrum_compressed})
 
 install(TARGETS kestrum-calc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${kestrum_packaging_dir}/${KESTRUM_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${kestrum_packaging_dir}/${KESTRUM_APP_ID}.metainfo.xml
+install(FILES ${kestrum_generated_dir}/${KESTRUM_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${kestrum_generated_dir}/kestrum-calc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${kestrum_packaging_dir}/copyright ${kestrum_generated_dir}/changelog.gz
+        DESTINATION ${kestrum_doc_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/kestrum-calc.png
         DESTINATION ${kestrum_icon_dir}/48x48/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/kestrum-calc.svg
         DESTINATION ${kestrum_icon_dir}/scalable/apps)
 
-set(KESTRUM_PACKAGE_CONTACT "Kestrum Calculator developers <developers@kestrum.invalid>"
+# The maintainer of the newest changelog entry, unless a packager names another.
+set(KESTRUM_PACKAGE_CONTACT "${KESTRUM_CHANGELOG_MAINTAINER}"
     CACHE STRING "Maintainer named in the Debian package")
 
 set(CPACK_GENERATOR DEB)

@@ -1,10 +1,25 @@
 #include "application.h"
+#include "commandline.h"
 #include "filelocation.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // --help and --version answer before anything else: no display is needed, no window opens
+    // and no file or folder is created.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const auto text = commandline::answer(arguments, QStringLiteral(KESTRUM_VERSION))) {
+        // A full disk or a closed standard output is a failure, not a silent success.
+        const bool written =
+            std::fputs(text->toLocal8Bit().constData(), stdout) >= 0 && std::fflush(stdout) == 0;
+        return written ? 0 : 1;
+    }
+
     // Wayland does not let a program place its windows, and the keypad docks by position:
     // prefer X11 (XWayland) whenever a display for it exists. Should that display not answer,
     // Wayland is still better than no window at all.
@@ -12,7 +27,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     // No organization name: an installed copy keeps its files in ~/.config/kestrum-calc.
     QCoreApplication::setApplicationName(QStringLiteral("kestrum-calc"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrum.Calculator"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrum.calculator"));
 
     QApplication app(argc, argv);
     // The resources are compiled into a static library; nothing else pulls them into the program.

@@ -1,31 +1,73 @@
 #!/usr/bin/env bash
 # Installation: `cmake --install` into a temporary prefix puts the program, its menu entry, its
-# icons and its AppStream metadata in their places, and they validate. The installed program
-# then runs under Xvfb: from a folder it can write to it keeps its files there, from a read-only
-# one it keeps both in ~/.config/kestrum-calc, where the next start finds them.
+# icons, its AppStream metadata, its manual page, copyright and changelog in their places, and
+# they validate; --version and --help answer without a display and create nothing. The installed
+# program then runs under Xvfb: from a folder it can write to it keeps its files there, from a
+# read-only one it keeps both in ~/.config/kestrum-calc, where the next start finds them.
 source "$(dirname "$0")/xsession.sh"
 BUILD_DIR=${BUILD_DIR:?build directory to install from}
 PROJECT_VERSION=${PROJECT_VERSION:?version of the project}
+SOURCE_DIR=${SOURCE_DIR:?source directory of the project}
 
 PREFIX=$WORK/prefix
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" || fail "cmake --install"
 BIN=$PREFIX/bin
-DESKTOP=$PREFIX/share/applications/org.kestrum.Calculator.desktop
-METAINFO=$PREFIX/share/metainfo/org.kestrum.Calculator.metainfo.xml
+DESKTOP=$PREFIX/share/applications/org.kestrum.calculator.desktop
+METAINFO=$PREFIX/share/metainfo/org.kestrum.calculator.metainfo.xml
 ICON_PNG=$PREFIX/share/icons/hicolor/48x48/apps/kestrum-calc.png
 ICON_SVG=$PREFIX/share/icons/hicolor/scalable/apps/kestrum-calc.svg
+MANUAL=$PREFIX/share/man/man1/kestrum-calc.1.gz
+DOC=$PREFIX/share/doc/kestrum-calc
 
 [ -x "$BIN/kestrum-calc" ] || fail "no program in $BIN"
-for file in "$DESKTOP" "$METAINFO" "$ICON_PNG" "$ICON_SVG"; do
+for file in "$DESKTOP" "$METAINFO" "$ICON_PNG" "$ICON_SVG" "$MANUAL" "$DOC/copyright" \
+    "$DOC/changelog.gz"; do
     [ -f "$file" ] || fail "not installed: ${file#"$PREFIX"/}"
 done
-check "installed files" 5 "$(find "$PREFIX" -type f | wc -l)"
+check "installed files" 8 "$(find "$PREFIX" -type f | wc -l)"
 check "PNG icon size" "48x48" "$(identify -format '%wx%h' "$ICON_PNG")"
 grep -q '<svg' "$ICON_SVG" || fail "the scalable icon is no SVG"
 desktop-file-validate "$DESKTOP" || fail "desktop-file-validate"
-appstreamcli validate --no-net --strict "$METAINFO" >"$WORK/appstream.log" ||
+# Pedantic: not even a hint may remain.
+appstreamcli validate --no-net --strict --pedantic "$METAINFO" >"$WORK/appstream.log" 2>&1 ||
     fail "appstreamcli validate: $(cat "$WORK/appstream.log")"
+! grep -q '^[EWIP]: ' "$WORK/appstream.log" || fail "appstreamcli: $(cat "$WORK/appstream.log")"
 echo "ok: desktop entry and metainfo validate"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$METAINFO" ||
+    fail "the metainfo names no project licence"
+cmp -s <(gzip -dc "$DOC/changelog.gz") "$SOURCE_DIR/CHANGELOG" ||
+    fail "changelog.gz is not the repository's changelog"
+check "releases in the metainfo" "$(sed -n 's/^kestrum-calc (\([^)]*\)).*/\1/p' "$SOURCE_DIR/CHANGELOG")" \
+    "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$METAINFO")"
+
+# The manual page renders without a single warning from man or groff (in a UTF-8 locale: the
+# page names the program's Chinese captions and files).
+if command -v man >/dev/null; then
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$MANUAL" >"$WORK/manual.txt" 2>"$WORK/manual.log" ||
+        fail "man: $(cat "$WORK/manual.log")"
+    [ ! -s "$WORK/manual.log" ] || fail "man --warnings: $(cat "$WORK/manual.log")"
+    grep -q '^ENVIRONMENT' "$WORK/manual.txt" || fail "the manual page has no ENVIRONMENT section"
+    echo "ok: the manual page renders without warnings ($(wc -l <"$WORK/manual.txt") lines)"
+else
+    echo "skipped: man is not installed"
+fi
+
+# --version and --help from the installed tree: standard output, status 0, no display needed,
+# and nothing created in the home, configuration or working folder or beside the program.
+QUIET=$WORK/quiet
+mkdir -p "$QUIET/home" "$QUIET/config" "$QUIET/cwd"
+for option in --version --help; do
+    out=$WORK/option$option.out
+    (cd "$QUIET/cwd" && env -u DISPLAY HOME="$QUIET/home" XDG_CONFIG_HOME="$QUIET/config" \
+        timeout 10 "$BIN/kestrum-calc" "$option" >"$out" 2>"$WORK/option.err") ||
+        fail "kestrum-calc $option: exit code $?: $(cat "$WORK/option.err")"
+    [ ! -s "$WORK/option.err" ] || fail "kestrum-calc $option wrote an error: $(cat "$WORK/option.err")"
+    check "files created by $option" "" "$(find "$QUIET" -mindepth 2)"
+    check "files beside the program after $option" "kestrum-calc" "$(ls -A "$BIN")"
+done
+check "kestrum-calc --version" "kestrum-calc $PROJECT_VERSION" "$(head -n 1 "$WORK/option--version.out")"
+check "kestrum-calc --help" "Usage: kestrum-calc [--help | --version]" \
+    "$(head -n 1 "$WORK/option--help.out")"
 
 entry() { sed -n "s/^$1=//p" "$DESKTOP"; }
 check "menu entry name" "Kestrum计算器" "$(entry Name)"
@@ -81,6 +123,13 @@ if ! unshare --mount --propagation private sh -c \
     echo "cannot make the program folder read-only here (no mount namespace)"
     exit 77
 fi
+# An installed copy would make ~/.config/kestrum-calc when it starts; --version does not start.
+unshare --mount --propagation private sh -c \
+    'mount --bind -o ro "$1" "$1" && exec timeout 10 "$1/kestrum-calc" --version' sh "$BIN" \
+    >/dev/null || fail "kestrum-calc --version from a read-only folder: exit code $?"
+[ ! -e "$USER_FOLDER" ] || fail "kestrum-calc --version created $USER_FOLDER"
+echo "ok: --version from a read-only folder creates no folder"
+
 start_read_only
 focus_expression_box
 type_text "10/3"
