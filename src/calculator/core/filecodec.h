@@ -20,8 +20,13 @@ QByteArray encode(QStringView text);
 // The whole file, or no bytes when it is missing or cannot be read.
 QByteArray readWholeFile(const QString &path);
 
-// Replaces the file's content by writing a temporary file beside it and renaming it over the
-// file once every byte is written; on any failure the previous file stays as it was.
+// Replaces the file's content by writing a temporary file beside it, syncing it and renaming it
+// over the file once every byte is written; on any failure the previous file stays as it was.
+// A symbolic link keeps pointing at its updated target, and an existing file keeps its
+// permissions. Refused for a read-only file and for anything but a regular file (a folder, a
+// FIFO, a device). The temporary file is named ".kestrum-calc-<file name>-XXXXXX" (six random
+// letters or digits); a save killed half-way leaves it behind, and the next save of the same
+// file removes it. No other file is ever touched.
 bool writeFileAtomically(const QString &path, const QByteArray &data);
 
 } // namespace filecodec

@@ -89,27 +89,45 @@ private Q_SLOTS:
         QCOMPARE(filecodec::readWholeFile(path), bytes);
     }
 
+    // An existing file keeps its permissions; a new one gets what the umask leaves of rw-rw-rw-.
     void writeReplacesTheWholeFile_data()
     {
         QTest::addColumn<QByteArray>("previous"); // "(missing)": no file before
+        QTest::addColumn<int>("previousMode");
         QTest::addColumn<QByteArray>("data");
-        QTest::newRow("new file") << QByteArray("(missing)") << QByteArray("1+1=2\r\n");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new file") << QByteArray("(missing)") << 0 << QByteArray("1+1=2\r\n")
+                                  << 0644;
         QTest::newRow("longer file is cut to the new content")
-            << QByteArray("old, longer content\r\n") << QByteArray("new\r\n");
-        QTest::newRow("no bytes give an empty file") << QByteArray("old\r\n") << QByteArray();
+            << QByteArray("old, longer content\r\n") << 0640 << QByteArray("new\r\n") << 0640;
+        QTest::newRow("no bytes give an empty file")
+            << QByteArray("old\r\n") << 0604 << QByteArray() << 0604;
     }
 
     void writeReplacesTheWholeFile()
     {
         QFETCH(QByteArray, previous);
+        QFETCH(int, previousMode);
         QFETCH(QByteArray, data);
+        QFETCH(int, mode);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"计算记录.txt"_s);
-        if (previous != "(missing)")
+        const QByteArray nativePath = QFile::encodeName(path);
+        if (previous != "(missing)") {
             writeBytes(path, previous);
+            QVERIFY(::chmod(nativePath.constData(), mode_t(previousMode)) == 0);
+        }
+        const mode_t previousMask = ::umask(022);
+        const auto restoreMask = qScopeGuard([&] { ::umask(previousMask); });
         QVERIFY(filecodec::writeFileAtomically(path, data));
         QCOMPARE(fileBytes(path), data);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"计算记录.txt"_s});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"计算记录.txt"_s});
+        struct stat status
+        {
+        };
+        QVERIFY(::stat(nativePath.constData(), &status) == 0);
+        QCOMPARE(int(status.st_mode & 07777), mode);
     }
 
     void writeToAPathThatCannotBeCreated()
