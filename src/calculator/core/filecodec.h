@@ -17,7 +17,8 @@ QString decode(const QByteArray &bytes);
 // GB18030 bytes of the text, without a byte-order mark.
 QByteArray encode(QStringView text);
 
-// The whole file, or no bytes when it is missing or cannot be read.
+// The whole file, or no bytes when it is missing, cannot be read or is not a regular file (a
+// folder, a FIFO, a device).
 QByteArray readWholeFile(const QString &path);
 
 // Replaces the file's content by writing a temporary file beside it, syncing it and renaming it
