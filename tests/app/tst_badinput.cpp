@@ -216,7 +216,7 @@ void TestBadInput::recordsFile_data()
     QTest::newRow("a lead byte cut off at the end")
         << "1+1=2\r\n\x81"_ba << u"1+1=2\r\n"_s << "1+1=2\r\n"_ba;
     QTest::newRow("a lone 0x80 (the euro sign of Windows GBK)")
-        << "5\x80"_ba << u"5\uFFFD"_s << "5\x84\x31\xA4\x37"_ba;
+        << "5\x80"_ba << u"5€"_s << "5\x80"_ba;
     QTest::newRow("only CR LF") << "\r\n"_ba.repeated(1000) << u"\r\n"_s.repeated(1000)
                                 << "\r\n"_ba.repeated(1000);
     QTest::newRow("only LF") << "\n"_ba.repeated(1000) << u"\r\n"_s.repeated(1000)

@@ -18,8 +18,41 @@
 namespace filecodec {
 
 namespace {
+
 constexpr const char encodingName[] = "GB18030";
+constexpr char euroByte = '\x80';
+constexpr char16_t euroSign = u'\u20AC';
+
+bool within(char byte, unsigned char low, unsigned char high)
+{
+    const auto b = static_cast<unsigned char>(byte);
+    return b >= low && b <= high;
 }
+
+// Length of the GB18030 character that starts at the offset: one byte (ASCII, or a byte that
+// starts no character), two (a lead byte and 40-7E or 80-FE) or four (lead, digit, lead, digit).
+qsizetype characterLength(QByteArrayView bytes, qsizetype at)
+{
+    if (!within(bytes[at], 0x81, 0xFE) || at + 1 >= bytes.size())
+        return 1;
+    const char second = bytes[at + 1];
+    if (within(second, 0x30, 0x39))
+        return at + 3 < bytes.size() && within(bytes[at + 2], 0x81, 0xFE) &&
+                       within(bytes[at + 3], 0x30, 0x39)
+                   ? 4
+                   : 1;
+    return within(second, 0x40, 0x7E) || within(second, 0x80, 0xFE) ? 2 : 1;
+}
+
+QString decodeGb18030(QByteArrayView bytes)
+{
+    // Invalid sequences become U+FFFD, except a multi-byte sequence cut short by the very end
+    // of the bytes: ICU holds it back and it is dropped.
+    QStringDecoder decoder(encodingName, QStringDecoder::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+} // namespace
 
 QString decode(const QByteArray &bytes)
 {
@@ -27,16 +60,34 @@ QString decode(const QByteArray &bytes)
     const qsizetype zero = bytes.indexOf('\0');
     const QByteArrayView text =
         zero < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).first(zero);
-    // One call sees the whole file. Invalid sequences become U+FFFD, except a multi-byte
-    // sequence cut short by the very end of the bytes: ICU holds it back and it is dropped.
-    QStringDecoder decoder(encodingName, QStringDecoder::Flag::Stateless);
-    return decoder.decode(text);
+    // 0x80 where a character starts is the euro sign of the Windows GBK code page (inside a
+    // two-byte character it is an ordinary second byte); the rest is GB18030.
+    QString decoded;
+    qsizetype pieceStart = 0;
+    for (qsizetype at = 0; at < text.size(); at += characterLength(text, at)) {
+        if (text[at] == euroByte) {
+            decoded += decodeGb18030(text.sliced(pieceStart, at - pieceStart));
+            decoded += euroSign;
+            pieceStart = at + 1;
+        }
+    }
+    decoded += decodeGb18030(text.sliced(pieceStart));
+    return decoded;
 }
 
 QByteArray encode(QStringView text)
 {
     QStringEncoder encoder(encodingName, QStringEncoder::Flag::Stateless);
-    return encoder.encode(text);
+    QByteArray encoded;
+    qsizetype pieceStart = 0;
+    for (qsizetype euro = text.indexOf(euroSign); euro >= 0;
+         euro = text.indexOf(euroSign, pieceStart)) {
+        encoded += encoder.encode(text.sliced(pieceStart, euro - pieceStart));
+        encoded += euroByte;
+        pieceStart = euro + 1;
+    }
+    encoded += encoder.encode(text.sliced(pieceStart));
+    return encoded;
 }
 
 QByteArray readWholeFile(const QString &path)
