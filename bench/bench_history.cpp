@@ -66,7 +66,7 @@ struct Loaded
 
     Loaded()
     {
-        state.fileDirectory = dir.path();
+        state.recordsFile.path = dir.filePath(u"计算记录.txt"_s);
         state.autoClear = 1;
         window.decimalPlacesList()->setCurrentIndex(1);
         const QByteArray records = generatedRecords();

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(filecodec::encode(loaded) == saved,
                "bytes: " + hex(bytes) + "\nsaved: " + hex(saved));
     // Bytes without a zero byte or an invalid sequence are their own text's encoding, except
-    // for a sequence cut short at the very end (which is dropped).
+    // for a sequence cut short at the very end (which is dropped) and GB18030's own euro sign
+    // A2 E3 (written back as the single byte 0x80): both make the saved bytes shorter.
     if (!bytes.contains('\0') && !text.contains(QChar::ReplacementCharacter) &&
         saved.size() == bytes.size())
         FUZZ_CHECK(saved == bytes, "bytes: " + hex(bytes) + "\nsaved: " + hex(saved));

@@ -14,8 +14,10 @@
 
 using namespace controls;
 
-Application::Application(const QString &fileDirectory)
-    : m_fileDirectory(fileDirectory), m_mainWindow(m_state), m_keypad(m_mainWindow, m_state)
+Application::Application(const QString &fileDirectory) : Application(filesIn(fileDirectory)) {}
+
+Application::Application(const FileLocations &files)
+    : m_files(files), m_mainWindow(m_state), m_keypad(m_mainWindow, m_state)
 {
     connectSettingsPage(m_mainWindow, m_state);
     QObject::connect(&m_mainWindow, &MainWindow::closing, &m_mainWindow, [this] { shutDown(); });
@@ -24,8 +26,8 @@ Application::Application(const QString &fileDirectory)
 void Application::startUp()
 {
     MainWindow &window = m_mainWindow;
-    m_state.fileDirectory = m_fileDirectory;
-    m_state.configPath = m_fileDirectory + QStringLiteral("/配置.ini");
+    m_state.settingsFile = m_files.settings;
+    m_state.recordsFile = m_files.records;
     loadSettings(window, m_state);
     attachSkin(m_state.skinFile);
     moveControl(window.toolbar(), {}, 0);

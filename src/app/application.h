@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appstate.h"
+#include "filelocation.h"
 #include "keypad.h"
 #include "mainwindow.h"
 
@@ -9,8 +10,9 @@
 class Application
 {
 public:
-    // fileDirectory holds the program's files, the settings file and the records file: the
-    // folder chosen by chooseFileDirectory.
+    // Where the settings file and the records file are read and saved (chooseFileLocations).
+    explicit Application(const FileLocations &files);
+    // Both files in that folder.
     explicit Application(const QString &fileDirectory);
 
     void startUp();
@@ -21,7 +23,7 @@ public:
     Keypad &keypad() { return m_keypad; }
 
 private:
-    QString m_fileDirectory;
+    FileLocations m_files;
     AppState m_state;
     MainWindow m_mainWindow;
     Keypad m_keypad;

@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     Q_INIT_RESOURCE(kestrum);
     setUpApplicationLook();
 
-    Application application(chooseFileDirectory(QCoreApplication::applicationDirPath()));
+    Application application(chooseFileLocations(QCoreApplication::applicationDirPath()));
     application.mainWindow().open();
     application.startUp();
     app.exec();

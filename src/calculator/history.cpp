@@ -11,17 +11,6 @@
 
 using namespace controls;
 
-namespace {
-
-// The records file is loaded from and saved to the program's directory alike, so that a start
-// from another working directory neither shows nor later overwrites with another history.
-QString recordsPath(const AppState &state)
-{
-    return state.fileDirectory + QStringLiteral("/计算记录.txt");
-}
-
-} // namespace
-
 void evaluateHistoryLine(MainWindow &window, AppState &state, int keyCode)
 {
     if (keyCode != key::enter)
@@ -58,11 +47,12 @@ void clearHistory(MainWindow &window)
 void saveRecords(const MainWindow &window, const AppState &state)
 {
     // A failed write leaves the previous file as it was; like every file error it stays silent.
-    filecodec::writeFileAtomically(recordsPath(state),
+    filecodec::writeFileAtomically(state.recordsFile.path,
                                    filecodec::encode(getText(window.historyBox())));
 }
 
 void loadRecords(MainWindow &window, const AppState &state)
 {
-    setText(window.historyBox(), filecodec::decode(filecodec::readWholeFile(recordsPath(state))));
+    setText(window.historyBox(),
+            filecodec::decode(filecodec::readWholeFile(state.recordsFile.readPath())));
 }

@@ -5,6 +5,7 @@
 #include "expressionentry.h"
 #include "history.h"
 #include "tabcontrol.h"
+#include "textboxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -171,7 +172,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     QWidget *widget = nullptr;
     switch (row.kind) {
     case Kind::LineEdit: {
-        auto *box = new QLineEdit(parent);
+        auto *box = new LineBox(parent);
         // Long pasted expressions must be evaluated whole, not cut at 32767 characters.
         box->setMaxLength(std::numeric_limits<int>::max());
         controls::setDesignedColours(box);
@@ -180,7 +181,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     }
     case Kind::TextBox:
     case Kind::ReadOnlyTextBox: {
-        auto *box = new QPlainTextEdit(parent);
+        auto *box = new PlainTextBox(parent);
         if (row.kind == Kind::ReadOnlyTextBox) {
             box->setReadOnly(true);
             box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,6 +1,7 @@
 #include "keypadwindow.h"
 
 #include "controls.h"
+#include "textboxes.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         widget = new QCheckBox(text(row.caption), parent);
         break;
     case Kind::LineEdit: {
-        auto *box = new QLineEdit(parent);
+        auto *box = new LineBox(parent);
         // A pasted number is taken whole, never cut at 32767 characters.
         box->setMaxLength(std::numeric_limits<int>::max());
         controls::setDesignedColours(box);

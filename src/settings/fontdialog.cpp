@@ -1,5 +1,7 @@
 #include "fontdialog.h"
 
+#include "textboxes.h"
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -31,6 +33,7 @@ FontDialog::FontDialog(const FontChoice &primed, QWidget *parent) : QDialog(pare
     m_faceList = new QComboBox(this);
     m_faceList->setObjectName(QStringLiteral("face"));
     m_faceList->setEditable(true);
+    m_faceList->setLineEdit(new LineBox(m_faceList));
     m_faceList->setInsertPolicy(QComboBox::NoInsert);
     m_faceList->addItems(QFontDatabase::families());
     // A stored face need not be installed (宋体 is only a substitution here): show it as stored.

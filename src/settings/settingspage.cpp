@@ -66,20 +66,20 @@ void onAutoClearClicked(MainWindow &window, AppState &state)
 void chooseHistoryFont(MainWindow &window, const AppState &state, FontChooser &chooser)
 {
     const std::optional<FontChoice> choice =
-        chooser.choose(&window, readFontItems(state.configPath));
+        chooser.choose(&window, readFontItems(state.settingsFile));
     if (!choice)
         return;
     QPlainTextEdit *box = window.historyBox();
     setFontSize(box, choice->size);
     setFontFace(box, choice->face);
     setTextColour(box, choice->colour);
-    writeFontItems(window, state.configPath);
+    writeFontItems(window, state.settingsFile);
 }
 
 // The skin is attached at the next start; its items are written at once all the same.
 void onSkinSelected(const MainWindow &window, const AppState &state)
 {
-    writeSkinItems(state.configPath, getListIndex(window.skinList()));
+    writeSkinItems(state.settingsFile, getListIndex(window.skinList()));
 }
 
 } // namespace

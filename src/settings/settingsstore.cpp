@@ -44,34 +44,36 @@ constexpr char16_t trueText[] = u"真";
 constexpr char16_t falseText[] = u"假";
 
 // Write failures are not reported: the program goes on with its choices in the controls.
-void writeText(const QString &path, const Item &item, const QString &value)
+void writeText(const FilePlace &file, const Item &item, const QString &value)
 {
-    inifile::writeItem(path, QString::fromUtf16(item.section), QString::fromUtf16(item.key), value);
+    inifile::writeItem(file.path, QString::fromUtf16(item.section), QString::fromUtf16(item.key),
+                       value, file.readPath());
 }
 
-void writeFlag(const QString &path, const Item &item, bool flag)
+void writeFlag(const FilePlace &path, const Item &item, bool flag)
 {
     writeText(path, item, QString::fromUtf16(flag ? trueText : falseText));
 }
 
-void writeInteger(const QString &path, const Item &item, int value)
+void writeInteger(const FilePlace &path, const Item &item, int value)
 {
     writeText(path, item, QString::number(value));
 }
 
-QString readText(const QString &path, const Item &item)
+QString readText(const FilePlace &file, const Item &item)
 {
-    return inifile::readItem(path, QString::fromUtf16(item.section), QString::fromUtf16(item.key));
+    return inifile::readItem(file.readPath(), QString::fromUtf16(item.section),
+                             QString::fromUtf16(item.key));
 }
 
 // Only "真" is true; "1", "true" and the empty text are all false.
-bool readFlag(const QString &path, const Item &item)
+bool readFlag(const FilePlace &path, const Item &item)
 {
     return readText(path, item) == QStringView(trueText);
 }
 
 // Non-numeric text reads as 0; values beyond the int range are clamped before conversion.
-int readInteger(const QString &path, const Item &item)
+int readInteger(const FilePlace &path, const Item &item)
 {
     return numbertext::toInteger(numbertext::textToNumber(readText(path, item)));
 }
@@ -105,30 +107,30 @@ void applyStoredPosition(MainWindow &window, int left, int top)
 
 } // namespace
 
-FontChoice readFontItems(const QString &configPath)
+FontChoice readFontItems(const FilePlace &settingsFile)
 {
-    return {readInteger(configPath, fontSizeItem), readText(configPath, fontFaceItem),
-            readInteger(configPath, fontColourItem)};
+    return {readInteger(settingsFile, fontSizeItem), readText(settingsFile, fontFaceItem),
+            readInteger(settingsFile, fontColourItem)};
 }
 
-void writeFontItems(const MainWindow &window, const QString &configPath)
+void writeFontItems(const MainWindow &window, const FilePlace &settingsFile)
 {
     const QPlainTextEdit *box = window.historyBox();
-    writeInteger(configPath, fontSizeItem, getFontSize(box));
-    writeText(configPath, fontFaceItem, getFontFace(box));
-    writeInteger(configPath, fontColourItem, getTextColour(box));
+    writeInteger(settingsFile, fontSizeItem, getFontSize(box));
+    writeText(settingsFile, fontFaceItem, getFontFace(box));
+    writeInteger(settingsFile, fontColourItem, getTextColour(box));
 }
 
-void writeSkinItems(const QString &configPath, int skinIndex)
+void writeSkinItems(const FilePlace &settingsFile, int skinIndex)
 {
-    writeInteger(configPath, skinIndexItem, skinIndex);
+    writeInteger(settingsFile, skinIndexItem, skinIndex);
     if (const std::optional<QString> file = skinFileName(skinIndex))
-        writeText(configPath, skinFileItem, *file);
+        writeText(settingsFile, skinFileItem, *file);
 }
 
 void saveSettings(const MainWindow &window, const AppState &state)
 {
-    const QString &path = state.configPath;
+    const FilePlace &path = state.settingsFile;
     writeInteger(path, decimalPlacesItem, getListIndex(window.decimalPlacesList()));
     writeFlag(path, alwaysOnTopItem, getChecked(window.alwaysOnTopBox()));
     writeFlag(path, copyResultItem, getChecked(window.copyResultBox()));
@@ -148,7 +150,7 @@ void saveSettings(const MainWindow &window, const AppState &state)
 
 void loadSettings(MainWindow &window, AppState &state)
 {
-    const QString &path = state.configPath;
+    const FilePlace &path = state.settingsFile;
     setListIndex(window.decimalPlacesList(), readInteger(path, decimalPlacesItem));
     setChecked(window.alwaysOnTopBox(), readFlag(path, alwaysOnTopItem));
     setChecked(window.copyResultBox(), readFlag(path, copyResultItem));

@@ -6,6 +6,7 @@
 
 class MainWindow;
 struct AppState;
+struct FilePlace;
 
 // The user's choices in the settings file, item by item.
 
@@ -17,9 +18,9 @@ void saveSettings(const MainWindow &window, const AppState &state);
 void loadSettings(MainWindow &window, AppState &state);
 
 // The three font items as stored; missing ones read as 0 and the empty text.
-FontChoice readFontItems(const QString &configPath);
+FontChoice readFontItems(const FilePlace &settingsFile);
 // Writes the history box's font size, face and colour, in that order.
-void writeFontItems(const MainWindow &window, const QString &configPath);
+void writeFontItems(const MainWindow &window, const FilePlace &settingsFile);
 // Writes the skin list's index and the skin file it stands for (nothing for an index without
 // a skin file).
-void writeSkinItems(const QString &configPath, int skinIndex);
+void writeSkinItems(const FilePlace &settingsFile, int skinIndex);

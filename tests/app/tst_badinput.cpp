@@ -16,7 +16,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +28,7 @@
 #include <QTest>
 
 #include <climits>
+#include <sys/stat.h>
 
 using namespace controls;
 using namespace Qt::StringLiterals;
@@ -101,6 +104,8 @@ private Q_SLOTS:
     void settingsFileAsAWhole();
     void keypadBox_data();
     void keypadBox();
+    void specialFiles_data();
+    void specialFiles();
 };
 
 // Pasted into the expression box, then Enter, with two decimal places chosen.
@@ -211,7 +216,7 @@ void TestBadInput::recordsFile_data()
     QTest::newRow("a lead byte cut off at the end")
         << "1+1=2\r\n\x81"_ba << u"1+1=2\r\n"_s << "1+1=2\r\n"_ba;
     QTest::newRow("a lone 0x80 (the euro sign of Windows GBK)")
-        << "5\x80"_ba << u"5\uFFFD"_s << "5\x84\x31\xA4\x37"_ba;
+        << "5\x80"_ba << u"5€"_s << "5\x80"_ba;
     QTest::newRow("only CR LF") << "\r\n"_ba.repeated(1000) << u"\r\n"_s.repeated(1000)
                                 << "\r\n"_ba.repeated(1000);
     QTest::newRow("only LF") << "\n"_ba.repeated(1000) << u"\r\n"_s.repeated(1000)
@@ -510,4 +515,53 @@ void TestBadInput::keypadBox()
 }
 
 QTEST_MAIN(TestBadInput)
+// Something other than a regular file where a file belongs, for both files at once: start-up
+// carries on at once with the defaults and an empty history (a FIFO would block a plain read
+// until something writes into it), and no save replaces it.
+void TestBadInput::specialFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << u"fifo"_s;
+    QTest::newRow("a folder") << u"folder"_s;
+    QTest::newRow("a link to an endless device") << u"device"_s;
+}
+
+void TestBadInput::specialFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QStringList paths = {dir.filePath(settingsName), dir.filePath(recordsName)};
+    for (const QString &path : paths) {
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == u"fifo")
+            QVERIFY(::mkfifo(native.constData(), 0644) == 0);
+        else if (kind == u"folder")
+            QVERIFY(QDir().mkdir(path));
+        else
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    }
+
+    Application app(dir.path());
+    app.mainWindow().open();
+    app.startUp();
+    MainWindow &w = app.mainWindow();
+    QCOMPARE(getListIndex(w.decimalPlacesList()), 0);
+    QCOMPARE(getText(w.historyBox()), QString());
+
+    setText(w.historyBox(), u"1+1=2"_s);
+    saveRecords(w, app.state());
+    saveSettings(w, app.state());
+    for (const QString &path : paths) {
+        const QFileInfo file(path);
+        QVERIFY2(kind == u"fifo"     ? !file.isSymLink() && !file.isFile() && !file.isDir()
+                 : kind == u"folder" ? file.isDir()
+                                     : file.isSymLink() && file.symLinkTarget() == u"/dev/zero",
+                 qPrintable(path));
+    }
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                 .size(),
+             2);
+}
+
 #include "tst_badinput.moc"

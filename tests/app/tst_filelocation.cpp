@@ -1,9 +1,11 @@
 // Where the program's files go: beside the program when its folder takes new files, else in the
-// user's configuration folder for the application.
+// user's configuration folder for the application; there, a file only the program's folder
+// holds is read from the program's folder until the first save.
 
 #include "filelocation.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -20,11 +22,11 @@ namespace {
 
 // Runs the choice with the file-system rights of "nobody" when root, for whom a folder's
 // permission bits refuse nothing.
-QString chooseAsOrdinaryUser(const QString &programDirectory, bool *couldDropRights)
+FileLocations chooseAsOrdinaryUser(const QString &programDirectory, bool *couldDropRights)
 {
     *couldDropRights = true;
     if (::geteuid() != 0)
-        return chooseFileDirectory(programDirectory);
+        return chooseFileLocations(programDirectory);
     constexpr uid_t nobody = 65534;
     ::setfsuid(nobody);
     const auto back = qScopeGuard([] { ::setfsuid(0); });
@@ -32,7 +34,13 @@ QString chooseAsOrdinaryUser(const QString &programDirectory, bool *couldDropRig
         *couldDropRights = false;
         return {};
     }
-    return chooseFileDirectory(programDirectory);
+    return chooseFileLocations(programDirectory);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -44,18 +52,37 @@ class TestFileLocation : public QObject
 private Q_SLOTS:
     void initTestCase() { QCoreApplication::setApplicationName(u"kestrum-calc"_s); }
 
+    // Which files the program's folder and the user's folder hold at start-up ("settings",
+    // "records"), and where each file is read from: "program" or "user" (its folder).
     void choice_data()
     {
         QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<bool>("besideTheProgram");
-        QTest::newRow("writable folder: a portable copy") << false << true;
-        QTest::newRow("read-only folder: an installed copy") << true << false;
+        QTest::addColumn<QStringList>("inProgramFolder");
+        QTest::addColumn<QStringList>("inUserFolder");
+        QTest::addColumn<QString>("settingsReadFrom");
+        QTest::addColumn<QString>("recordsReadFrom");
+        const QStringList none;
+        const QStringList both{u"settings"_s, u"records"_s};
+        QTest::newRow("writable folder: a portable copy")
+            << false << both << none << u"program"_s << u"program"_s;
+        QTest::newRow("read-only folder: an installed copy")
+            << true << none << none << u"user"_s << u"user"_s;
+        QTest::newRow("read-only folder with both files: a portable copy on read-only media")
+            << true << both << none << u"program"_s << u"program"_s;
+        QTest::newRow("read-only folder with both files, the user's folder with its own")
+            << true << both << both << u"user"_s << u"user"_s;
+        QTest::newRow("read-only folder with the settings, the user's folder with the records")
+            << true << QStringList{u"settings"_s} << QStringList{u"records"_s} << u"program"_s
+            << u"user"_s;
     }
 
     void choice()
     {
         QFETCH(bool, readOnly);
-        QFETCH(bool, besideTheProgram);
+        QFETCH(QStringList, inProgramFolder);
+        QFETCH(QStringList, inUserFolder);
+        QFETCH(QString, settingsReadFrom);
+        QFETCH(QString, recordsReadFrom);
         QTemporaryDir dir;
         // Configuration folders go where the user who saves (maybe "nobody") may create them.
         const QString config = dir.filePath(u"config"_s);
@@ -72,22 +99,44 @@ private Q_SLOTS:
         const QString userFolder = config + u"/kestrum-calc"_s;
         const QString program = dir.filePath(u"程序"_s);
         QVERIFY(QDir().mkdir(program));
+        const auto fileName = [](const QString &file) {
+            return file == u"settings" ? u"配置.ini"_s : u"计算记录.txt"_s;
+        };
+        for (const QString &file : inProgramFolder)
+            QVERIFY(writeBytes(program + u'/' + fileName(file), "program"));
+        if (!inUserFolder.isEmpty())
+            QVERIFY(QDir().mkdir(userFolder));
+        for (const QString &file : inUserFolder)
+            QVERIFY(writeBytes(userFolder + u'/' + fileName(file), "user"));
+        const QStringList programFiles =
+            QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const QByteArray programPath = QFile::encodeName(program);
         QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
         QVERIFY(::chmod(programPath.constData(), readOnly ? 0555 : 0777) == 0);
         const auto writable = qScopeGuard([&] { ::chmod(programPath.constData(), 0755); });
 
         bool couldDropRights = true;
-        const QString chosen = chooseAsOrdinaryUser(program, &couldDropRights);
+        const FileLocations chosen = chooseAsOrdinaryUser(program, &couldDropRights);
         if (!couldDropRights)
             QSKIP("cannot change the file-system user id to test a read-only folder");
 
-        QCOMPARE(chosen, besideTheProgram ? program : userFolder);
+        const QString saveFolder = readOnly ? userFolder : program;
+        QCOMPARE(chosen.settings.path, saveFolder + u"/配置.ini"_s);
+        QCOMPARE(chosen.records.path, saveFolder + u"/计算记录.txt"_s);
+        const auto folderOf = [&](const QString &readFrom) {
+            return readFrom == u"program" ? program : userFolder;
+        };
+        QCOMPARE(chosen.settings.readPath(), folderOf(settingsReadFrom) + u"/配置.ini"_s);
+        QCOMPARE(chosen.records.readPath(), folderOf(recordsReadFrom) + u"/计算记录.txt"_s);
         // Saves write into an existing folder only.
-        QCOMPARE(QFileInfo(userFolder).isDir(), !besideTheProgram);
+        QVERIFY(QFileInfo(saveFolder).isDir());
         // The test file is removed again.
         QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList());
+                 programFiles);
+
+        // Once saved in the user's folder, a file is read from there.
+        QVERIFY(writeBytes(chosen.settings.path, "saved"));
+        QCOMPARE(chosen.settings.readPath(), chosen.settings.path);
     }
 };
 

@@ -199,6 +199,8 @@ private Q_SLOTS:
     void symbolicLink();
     void killedSaves_data();
     void killedSaves();
+    void othersFilesSurvive_data();
+    void othersFilesSurvive();
 };
 
 void TestSaveFaults::fullFileSystem_data()
@@ -427,10 +429,68 @@ void TestSaveFaults::killedSaves()
           "files left beside it: %d",
           kills, static_cast<long long>(3 * saveMicroseconds), sawA, sawB, mostStray);
     QVERIFY2(sawA > 0 && sawB > 0, "the kills did not land between saves");
-    // QSaveFile links its temporary file under a random name beside the file ("配置.ini.AbC123")
-    // and renames that over the file; a kill between the two leaves it there. Each save removes
-    // such leftovers first, so at most the one of the latest kill is ever left.
+    // A kill between creating the temporary file (".kestrum-calc-配置.ini-AbC123") and renaming
+    // it over the file leaves it there. Each save removes such leftovers first, so at most the
+    // one of the latest kill is ever left.
     QVERIFY2(mostStray <= 1, qPrintable(u"%1 temporary files piled up"_s.arg(mostStray)));
+}
+
+void TestSaveFaults::othersFilesSurvive_data()
+{
+    QTest::addColumn<Saver>("saver");
+    QTest::newRow("records") << Saver::Records;
+    QTest::newRow("settings") << Saver::Settings;
+}
+
+// Files of the user's (or of other programs) whose names resemble the files or the temporary
+// files of a save stay untouched, byte for byte; only the leftover of an interrupted save of
+// the same file goes.
+void TestSaveFaults::othersFilesSurvive()
+{
+    QFETCH(Saver, saver);
+    const QStringList lookAlikes = {
+        u"配置.ini.backup"_s,
+        u"计算记录.txt.202401"_s,
+        u"配置.ini.AbC123"_s,
+        u"计算记录.txt.old"_s,
+        u"配置.ini~"_s,
+        u".配置.ini.swp"_s,
+        u"kestrum-calc-配置.ini-AbC123"_s,   // not hidden
+        u".kestrum-calc-配置.ini-AbC12"_s,   // five characters
+        u".kestrum-calc-配置.ini-AbC1234"_s, // seven characters
+        u".kestrum-calc-配置.ini-AbC-12"_s,  // not a letter or digit
+        u".kestrum-calc-配置.ini.AbC123"_s,
+        u".kestrum-calc-AbC123"_s,
+        u".kestrum-calc-计算记录.txt~AbC123"_s,
+    };
+
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const bool records = saver == Saver::Records;
+    const QString name = records ? recordsName : settingsName;
+    const QString path = folder + u'/' + name;
+    const QString otherPath = folder + u'/' + (records ? settingsName : recordsName);
+    const QByteArray other = records ? settingsFile(u"DejaVu Sans"_s) : history(4096, '1');
+    QVERIFY(writeBytes(path, records ? history(4096, '1') : settingsFile(u"DejaVu Sans"_s)));
+    QVERIFY(writeBytes(otherPath, other));
+    for (const QString &lookAlike : lookAlikes)
+        QVERIFY(writeBytes(folder + u'/' + lookAlike, lookAlike.toUtf8()));
+    // Left by a save of the other file that was killed: that file's next save removes it.
+    const QString othersLeftover =
+        u".kestrum-calc-"_s + QFileInfo(otherPath).fileName() + u"-Zz9Zz9"_s;
+    QVERIFY(writeBytes(folder + u'/' + othersLeftover, "partial"));
+    const QStringList before = entries(folder);
+    QVERIFY(writeBytes(folder + u"/.kestrum-calc-"_s + name + u"-Xy12Z9"_s, "partial"));
+
+    const QByteArray newRecords = history(8192, '5');
+    const QString newFace = u"WenQuanYi Zen Hei"_s;
+    QVERIFY(save(saver, path, newRecords, newFace));
+
+    QCOMPARE(fileBytes(path), records ? newRecords : settingsFile(newFace));
+    QCOMPARE(fileBytes(otherPath), other);
+    for (const QString &lookAlike : lookAlikes)
+        QVERIFY2(fileBytes(folder + u'/' + lookAlike) == lookAlike.toUtf8(), qPrintable(lookAlike));
+    QCOMPARE(entries(folder), before);
 }
 
 QTEST_GUILESS_MAIN(TestSaveFaults)

@@ -1,10 +1,23 @@
 #pragma once
 
+#include "appstate.h"
+
 #include <QString>
 
-// The folder that holds both of the program's files, 配置.ini and 计算记录.txt, chosen once at
+// Where the program's two files, 配置.ini and 计算记录.txt, are read and saved, chosen once at
 // start-up. A copy of the program in a folder its user can write to keeps them beside itself,
 // so the folder can be carried around whole. An installed copy, in a system folder, keeps them
 // in the user's configuration folder for the application, created here if it is missing
-// because the saves write into an existing folder only.
-QString chooseFileDirectory(const QString &programDirectory);
+// because the saves write into an existing folder only; a file the program's folder holds and
+// the user's folder does not (a portable copy on read-only media) is read from the program's
+// folder until its first save.
+struct FileLocations
+{
+    FilePlace settings;
+    FilePlace records;
+};
+
+FileLocations chooseFileLocations(const QString &programDirectory);
+
+// Both files in one folder, read and saved there.
+FileLocations filesIn(const QString &directory);

@@ -1,13 +1,31 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
+
+// One of the program's two files: where saves write it, and where it is read from. The two
+// differ only for a portable copy whose folder cannot be written: its file is read from the
+// program's folder until the first save has put one in the user's folder.
+struct FilePlace
+{
+    QString path;         // saves write here
+    QString fallbackPath; // read instead while nothing is at `path` and it exists; or empty
+
+    QString readPath() const
+    {
+        const QFileInfo saved(path);
+        if (fallbackPath.isEmpty() || saved.exists() || saved.isSymLink())
+            return path;
+        return QFileInfo::exists(fallbackPath) ? fallbackPath : path;
+    }
+};
 
 // The variables every window and handler of the program shares. One instance lives for the
 // whole run; everything starts as zero, empty text or false until the start-up sequence runs.
 struct AppState
 {
-    QString fileDirectory;     // folder of the settings and records files (chooseFileDirectory)
-    QString configPath;        // full path of 配置.ini
+    FilePlace settingsFile;    // 配置.ini (chooseFileLocations)
+    FilePlace recordsFile;     // 计算记录.txt
     int keypadShown = 0;       // 1 while the keypad window is open; saved as a setting
     int decimalPlaces = 0;     // decimal places of the keypad's function keys
     QString cachedText;        // the text kept by the 缓存 button

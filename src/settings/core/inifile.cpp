@@ -215,15 +215,21 @@ QString readItem(const QString &path, const QString &section, const QString &key
 bool writeItem(const QString &path, const QString &section, const QString &key,
                const QString &value)
 {
-    const QFileInfo file(path);
+    return writeItem(path, section, key, value, path);
+}
+
+bool writeItem(const QString &path, const QString &section, const QString &key,
+               const QString &value, const QString &readFrom)
+{
+    const QFileInfo file(readFrom);
     // A file that exists but cannot be read would otherwise be replaced by this one item.
     if (file.exists() && !file.isReadable())
         return false;
-    const QByteArray content = filecodec::readWholeFile(path);
+    const QByteArray content = filecodec::readWholeFile(readFrom);
     const std::optional<QByteArray> updated = withValue(content, section, key, value);
     if (!updated)
         return false;
-    if (*updated == content && file.exists())
+    if (*updated == content && file.exists() && readFrom == path)
         return true; // the item already holds this value
     return filecodec::writeFileAtomically(path, *updated);
 }

@@ -33,5 +33,8 @@ QString readItem(const QString &path, const QString &section, const QString &key
 // failed write leaves it as it was. False when the write failed.
 bool writeItem(const QString &path, const QString &section, const QString &key,
                const QString &value);
+// The same with the other items taken from the file at readFrom, which may differ from path.
+bool writeItem(const QString &path, const QString &section, const QString &key,
+               const QString &value, const QString &readFrom);
 
 } // namespace inifile

@@ -49,6 +49,11 @@ private Q_SLOTS:
         QTest::newRow("a character outside GBK takes four bytes") << u"1😀2"_s
                                                                   << QByteArray("1\x94\x39\xFC\x36"
                                                                                 "2");
+        QTest::newRow("the euro sign is the single byte 0x80") << u"€5=5€"_s
+                                                               << QByteArray("\x80"
+                                                                             "5=5\x80");
+        QTest::newRow("0x80 inside a two-byte character is no euro sign")
+            << u"丂€"_s << QByteArray("\x81\x40\x80");
         QTest::newRow("empty") << QString() << QByteArray();
     }
 
@@ -67,6 +72,8 @@ private Q_SLOTS:
         QTest::newRow("cut at the first zero byte")
             << QByteArray("1+1=2\r\n") + '\0' + QByteArray("\xC5\xE4\0x", 4) << u"1+1=2\r\n"_s;
         QTest::newRow("a zero byte first gives no text") << QByteArray("\0abc", 4) << QString();
+        QTest::newRow("GB18030's own euro sign reads as the euro sign")
+            << QByteArray("\xA2\xE3") << u"€"_s;
         QTest::newRow("invalid bytes become U+FFFD") << QByteArray("a\xFF"
                                                                    "b\x81\x20"
                                                                    "c")
@@ -89,27 +96,63 @@ private Q_SLOTS:
         QCOMPARE(filecodec::readWholeFile(path), bytes);
     }
 
+    // An existing file keeps its permissions; a new one gets what the umask leaves of rw-rw-rw-.
     void writeReplacesTheWholeFile_data()
     {
         QTest::addColumn<QByteArray>("previous"); // "(missing)": no file before
+        QTest::addColumn<int>("previousMode");
         QTest::addColumn<QByteArray>("data");
-        QTest::newRow("new file") << QByteArray("(missing)") << QByteArray("1+1=2\r\n");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new file") << QByteArray("(missing)") << 0 << QByteArray("1+1=2\r\n")
+                                  << 0644;
         QTest::newRow("longer file is cut to the new content")
-            << QByteArray("old, longer content\r\n") << QByteArray("new\r\n");
-        QTest::newRow("no bytes give an empty file") << QByteArray("old\r\n") << QByteArray();
+            << QByteArray("old, longer content\r\n") << 0640 << QByteArray("new\r\n") << 0640;
+        QTest::newRow("no bytes give an empty file")
+            << QByteArray("old\r\n") << 0604 << QByteArray() << 0604;
     }
 
     void writeReplacesTheWholeFile()
     {
         QFETCH(QByteArray, previous);
+        QFETCH(int, previousMode);
         QFETCH(QByteArray, data);
+        QFETCH(int, mode);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"计算记录.txt"_s);
-        if (previous != "(missing)")
+        const QByteArray nativePath = QFile::encodeName(path);
+        if (previous != "(missing)") {
             writeBytes(path, previous);
+            QVERIFY(::chmod(nativePath.constData(), mode_t(previousMode)) == 0);
+        }
+        const mode_t previousMask = ::umask(022);
+        const auto restoreMask = qScopeGuard([&] { ::umask(previousMask); });
         QVERIFY(filecodec::writeFileAtomically(path, data));
         QCOMPARE(fileBytes(path), data);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"计算记录.txt"_s});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"计算记录.txt"_s});
+        struct stat status
+        {
+        };
+        QVERIFY(::stat(nativePath.constData(), &status) == 0);
+        QCOMPARE(int(status.st_mode & 07777), mode);
+    }
+
+    // A records file written by a Windows GBK tool, with euro signs as 0x80 (also next to and
+    // inside two-byte characters), survives a load and a save byte for byte.
+    void windowsGbkFileSurvivesLoadAndSave()
+    {
+        const QByteArray bytes("\x80"
+                               "1.5+\xBC\xDB\x80=\x80\r\n"
+                               "\x81\x80\x80\x80\xFE\x80\r\n"
+                               "\x80\x80");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"计算记录.txt"_s);
+        writeBytes(path, bytes);
+        const QString text = filecodec::decode(filecodec::readWholeFile(path));
+        QCOMPARE(text.count(u'€'), 7);
+        QVERIFY(!text.contains(QChar::ReplacementCharacter));
+        QVERIFY(filecodec::writeFileAtomically(path, filecodec::encode(text)));
+        QCOMPARE(fileBytes(path).toHex(' '), bytes.toHex(' '));
     }
 
     void writeToAPathThatCannotBeCreated()

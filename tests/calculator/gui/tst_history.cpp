@@ -54,7 +54,7 @@ private:
         MainWindow window{state};
         explicit Fixture(int autoClear = 1)
         {
-            state.fileDirectory = dir.path();
+            state.recordsFile.path = dir.filePath(recordsName);
             state.autoClear = autoClear;
             window.decimalPlacesList()->setCurrentIndex(1); // "2" places
             window.show();

@@ -191,7 +191,7 @@ void TestSettings::stalePositionSurvivesUntickedSave()
         setChecked(w.savePositionBox(), false);
         moveControl(&w, 200, 210);
         saveSettings(w, app.state());
-        const QString path = app.state().configPath;
+        const QString path = app.state().settingsFile.path;
         QCOMPARE(inifile::readItem(path, u"保存窗口位置"_s, u"保存窗口位置"_s), u"假"_s);
         QCOMPARE(inifile::readItem(path, u"保存窗口位置"_s, u"窗口左边"_s), u"120"_s);
         QCOMPARE(inifile::readItem(path, u"保存窗口位置"_s, u"窗口顶边"_s), u"130"_s);
