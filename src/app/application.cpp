@@ -2,7 +2,6 @@
 
 #include "controls.h"
 #include "history.h"
-#include "numbertext.h"
 #include "settingspage.h"
 #include "settingsstore.h"
 #include "skin.h"
@@ -35,8 +34,7 @@ void Application::startUp()
     m_state.autoClear = 1;
     loadRecords(window, m_state);
     setTextColour(window.cacheBox(), blue);
-    m_state.decimalPlaces =
-        numbertext::toInteger(numbertext::textToNumber(getListText(window.decimalPlacesList())));
+    m_state.decimalPlaces = window.chosenDecimalPlaces();
     setAlwaysOnTop(&window, getChecked(window.alwaysOnTopBox()));
     if (m_state.keypadShown == 1)
         m_keypad.toggleKeypad();

@@ -4,6 +4,8 @@
 #include "controls.h"
 #include "expressionentry.h"
 #include "history.h"
+#include "numbertext.h"
+#include "skin.h"
 #include "tabcontrol.h"
 #include "textboxes.h"
 
@@ -69,7 +71,7 @@ constexpr ControlRow controlTable[] = {
     {u"组合框1", Kind::List, 1, u"1|2|3|4|5|6|7|8|9", 104, 45, 38, 20, Font::Default, u"保留位数"},
     {u"标签2", Kind::Label, 1, u"保留位数", 149, 45, 51, 20},
     {u"选择框2", Kind::CheckBox, 1, u"自动清除", 8, 48, 75, 16},
-    {u"组合框2", Kind::List, 1, u"无|蓝|银", 104, 70, 48, 20, Font::Default, u"皮肤(重启生效)"},
+    {u"组合框2", Kind::List, 1, u"", 104, 70, 48, 20, Font::Default, u"皮肤(重启生效)"}, // skins
     {u"标签1", Kind::Label, 1, u"皮肤(重启生效)", 160, 70, 88, 20},
     {u"选择框1", Kind::CheckBox, 1, u"总在最前", 104, 94, 72, 24},
     {u"选择框3", Kind::CheckBox, 1, u"自动复制结果", 104, 120, 96, 24},
@@ -85,24 +87,22 @@ constexpr ControlRow controlTable[] = {
 
 constexpr const char16_t *pageCaptions[] = {u"计算", u"设置", u"帮助", u"键盘"};
 
-struct ToolbarItem
+// The toolbar's items, left to right, separated by lines. Each one but the keypad's shows a
+// page and may give the focus to a control on it.
+struct ToolbarRow
 {
-    int index;
-    const char16_t *caption; // nullptr for a separator
+    MainWindow::ToolbarItem item;
+    const char16_t *caption;
+    int page;              // -1: no page
+    const char16_t *focus; // stored name of the control given the focus, or nullptr
 };
 
-constexpr ToolbarItem toolbarItems[] = {
-    {0, u"计算   "}, {1, nullptr}, {2, u"设置   "}, {3, nullptr},
-    {4, u"帮助   "}, {5, nullptr}, {6, u"键盘   "},
+constexpr ToolbarRow toolbarRows[] = {
+    {MainWindow::ToolbarItem::Calculation, u"计算   ", 0, u"编辑框1"},
+    {MainWindow::ToolbarItem::Settings, u"设置   ", 1, u"组合框1"},
+    {MainWindow::ToolbarItem::Help, u"帮助   ", 2, nullptr},
+    {MainWindow::ToolbarItem::Keypad, u"键盘   ", -1, nullptr},
 };
-
-struct SkinMargins
-{
-    int a, b, c;
-};
-
-// Layout margins by the skin list's index: "无", "蓝", "银".
-constexpr SkinMargins skinMargins[] = {{5, 112, 55}, {2, 108, 50}, {13, 114, 58}};
 
 constexpr int designedLeft = 50;
 constexpr int designedTop = 50;
@@ -204,7 +204,8 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         break;
     case Kind::List: {
         auto *list = new QComboBox(parent);
-        list->addItems(text(row.caption).split(u'|'));
+        if (row.caption[0] != u'\0')
+            list->addItems(text(row.caption).split(u'|'));
         widget = list;
         break;
     }
@@ -267,13 +268,11 @@ void MainWindow::createControls()
     m_toolbar->setMovable(false);
     m_toolbar->setAutoFillBackground(true); // it covers the row of page tabs
     m_toolbar->setGeometry(0, 26, 328, 20);
-    for (const ToolbarItem &item : toolbarItems) {
-        if (!item.caption) {
+    for (const ToolbarRow &row : toolbarRows) {
+        if (&row != toolbarRows)
             m_toolbar->addSeparator();
-            continue;
-        }
-        const int index = item.index;
-        m_toolbar->addAction(text(item.caption), this, [this, index] { onToolbarClicked(index); });
+        const ToolbarItem item = row.item;
+        m_toolbar->addAction(text(row.caption), this, [this, item] { onToolbarClicked(item); });
     }
     m_rule->raise();
     m_toolbar->raise();
@@ -294,6 +293,8 @@ void MainWindow::createControls()
     m_saveSettingsButton = control<QPushButton>(this, u"保存按钮");
     m_helpBox = control<QPlainTextEdit>(this, u"编辑框4");
 
+    for (const Skin &skin : skins())
+        m_skinList->addItem(text(skin.caption));
     m_helpBox->setPlainText(text(helpText));
     // The hidden "自动清除" box stays ticked for the whole run.
     m_autoClearBox->setChecked(true);
@@ -324,40 +325,40 @@ void MainWindow::open()
     controls::moveControl(this, designedLeft, designedTop);
 }
 
-void MainWindow::onToolbarClicked(int index)
+void MainWindow::onToolbarClicked(ToolbarItem item)
 {
-    switch (index) {
-    case 0:
-        controls::setCurrentPage(m_tabs, 0);
-        controls::setFocus(m_expressionBox);
-        break;
-    case 2:
-        controls::setCurrentPage(m_tabs, 1);
-        controls::setFocus(m_decimalPlacesList);
-        break;
-    case 4:
-        controls::setCurrentPage(m_tabs, 2);
-        break;
-    case 6:
+    if (item == ToolbarItem::Keypad) {
         Q_EMIT keypadToggleRequested();
-        break;
-    default:
-        break;
+        return;
     }
+    for (const ToolbarRow &row : toolbarRows) {
+        if (row.item != item)
+            continue;
+        if (row.page >= 0)
+            controls::setCurrentPage(m_tabs, row.page);
+        if (row.focus)
+            controls::setFocus(control<QWidget>(this, row.focus));
+    }
+}
+
+int MainWindow::chosenDecimalPlaces() const
+{
+    return numbertext::toInteger(
+        numbertext::textToNumber(controls::getListText(m_decimalPlacesList)));
 }
 
 void MainWindow::layoutMainWindow()
 {
-    const int k = controls::getListIndex(m_skinList);
-    if (k < 0 || k > 2)
+    const std::optional<Skin> skin = skinAt(controls::getListIndex(m_skinList));
+    if (!skin)
         return;
-    const auto [a, b, c] = skinMargins[k];
     const controls::Bounds bounds = controls::getBounds(this);
     const int w = bounds.width;
     const int h = bounds.height;
     controls::moveControl(m_expressionBox, 0, {}, w);
-    controls::moveControl(m_historyBox, 0, {}, w - a, h - b);
-    controls::moveControl(m_helpBox, 0, {}, w - a, h - c);
+    controls::moveControl(m_historyBox, 0, {}, w - skin->boxRightMargin,
+                          h - skin->historyBottomMargin);
+    controls::moveControl(m_helpBox, 0, {}, w - skin->boxRightMargin, h - skin->helpBottomMargin);
     controls::moveControl(m_tabs, 0, {}, w, h);
     controls::moveControl(m_toolbar, 0, {}, w);
     controls::moveControl(m_rule, 0, {}, w);

@@ -4,7 +4,6 @@
 #include "controls.h"
 #include "fontdialog.h"
 #include "mainwindow.h"
-#include "numbertext.h"
 #include "settingsstore.h"
 
 #include <QCheckBox>
@@ -37,8 +36,7 @@ FontChooserHolder *fontChooserHolder(MainWindow &window)
 
 void onDecimalPlacesSelected(const MainWindow &window, AppState &state)
 {
-    state.decimalPlaces =
-        numbertext::toInteger(numbertext::textToNumber(getListText(window.decimalPlacesList())));
+    state.decimalPlaces = window.chosenDecimalPlaces();
 }
 
 void onAlwaysOnTopClicked(MainWindow &window)

@@ -494,7 +494,7 @@ void TestBadInput::keypadBox()
 
     Program p;
     p.state().decimalPlaces = 2;
-    p.window().onToolbarClicked(6); // opens the keypad
+    p.window().onToolbarClicked(MainWindow::ToolbarItem::Keypad); // opens the keypad
     KeypadWindow *keypad = p.app.keypad().window();
     QVERIFY(keypad);
     QLineEdit *box = keypad->keypadBox();

@@ -220,7 +220,7 @@ void TestKeypadWindow::toggleClosesAndReopens()
     f.openKeypad();
     controls::setCurrentPage(f.mainWindow().tabControl(), 2);
 
-    f.mainWindow().onToolbarClicked(6);
+    f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(!f.keypad().windowExists());
     QCOMPARE(f.state().keypadShown, 0);
     QVERIFY(f.state().keypadDocked); // kept: nothing moves while the keypad is closed
@@ -231,7 +231,7 @@ void TestKeypadWindow::toggleClosesAndReopens()
     f.moveWindow(&f.mainWindow(), 150, 120);
     QVERIFY(!f.keypad().windowExists());
 
-    f.mainWindow().onToolbarClicked(6);
+    f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(f.keypad().windowExists());
     QCOMPARE(f.state().keypadShown, 1);
     QCOMPARE(f.bounds(f.window()).left, 462);
@@ -253,7 +253,7 @@ void TestKeypadWindow::closeThroughTheFrame()
     QVERIFY(!f.keypad().windowExists());
 
     // The next toggle finds no window and opens one.
-    f.mainWindow().onToolbarClicked(6);
+    f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(f.keypad().windowExists());
     QCOMPARE(f.state().keypadShown, 1);
     QCOMPARE(f.bounds(f.window()).left, 352);
@@ -281,7 +281,7 @@ void TestKeypadWindow::reopeningDropsPendingPower()
     controls::setChecked(window->routingBox(), true);
     controls::setText(window->keypadBox(), u"10"_s);
 
-    f.mainWindow().onToolbarClicked(6);
+    f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(f.state().powerPending); // closing alone leaves it
     window = f.openKeypad();
     QVERIFY(!f.state().powerPending);
