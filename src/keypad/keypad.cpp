@@ -2,6 +2,7 @@
 
 #include "appstate.h"
 #include "controls.h"
+#include "controltable.h"
 #include "docking.h"
 #include "expressionentry.h"
 #include "keypadwindow.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 
 using namespace controls;
+using controltable::text;
 using keypadfunctions::FunctionKey;
 
 namespace {
@@ -57,11 +59,6 @@ constexpr FunctionKeyRow functionKeys[] = {
 };
 
 constexpr int reactivationDelayMs = 100;
-
-QString text(const char16_t *s)
-{
-    return QString::fromUtf16(s);
-}
 
 } // namespace
 
