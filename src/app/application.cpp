@@ -2,7 +2,6 @@
 
 #include "controls.h"
 #include "history.h"
-#include "settingspage.h"
 #include "settingsstore.h"
 #include "skin.h"
 
@@ -16,9 +15,9 @@ using namespace controls;
 Application::Application(const QString &fileDirectory) : Application(filesIn(fileDirectory)) {}
 
 Application::Application(const FileLocations &files)
-    : m_files(files), m_mainWindow(m_state), m_keypad(m_mainWindow, m_state)
+    : m_files(files), m_mainWindow(m_state), m_keypad(m_mainWindow, m_state),
+      m_settingsPage(m_mainWindow, m_state)
 {
-    connectSettingsPage(m_mainWindow, m_state);
     QObject::connect(&m_mainWindow, &MainWindow::closing, &m_mainWindow, [this] { shutDown(); });
 }
 

@@ -124,7 +124,7 @@ void TestKeypadWindow::openingDocks()
 {
     KeypadFixture f;
     f.moveWindow(&f.mainWindow(), 100, 80);
-    f.state().powerPending = true;
+    f.keypad().status().powerPending = true;
 
     KeypadWindow *window = f.openKeypad();
     QVERIFY(window);
@@ -134,8 +134,8 @@ void TestKeypadWindow::openingDocks()
     QCOMPARE(keypad.width, 172);
     QCOMPARE(keypad.height, 330);
     QCOMPARE(f.state().keypadShown, 1);
-    QVERIFY(f.state().keypadDocked);
-    QVERIFY(!f.state().powerPending);
+    QVERIFY(f.keypad().status().docked);
+    QVERIFY(!f.keypad().status().powerPending);
     QTRY_COMPARE(QApplication::focusWidget(), window->keypadBox());
 }
 
@@ -164,7 +164,7 @@ void TestKeypadWindow::dropNearTheEdge()
 
     f.moveWindow(window, 412 + offset, 80 + below);
     const controls::Bounds keypad = f.bounds(window);
-    QCOMPARE(f.state().keypadDocked, snaps);
+    QCOMPARE(f.keypad().status().docked, snaps);
     QCOMPARE(keypad.left, snaps ? 412 : 412 + offset);
     QCOMPARE(keypad.top, snaps ? 80 : 80 + below);
     QCOMPARE(keypad.width, 172);
@@ -179,12 +179,12 @@ void TestKeypadWindow::followsTheMainWindow()
     f.moveWindow(&f.mainWindow(), 230, 140);
     QCOMPARE(f.bounds(window).left, 542);
     QCOMPARE(f.bounds(window).top, 140);
-    QVERIFY(f.state().keypadDocked);
+    QVERIFY(f.keypad().status().docked);
 
     f.moveWindow(&f.mainWindow(), -50, 10);
     QCOMPARE(f.bounds(window).left, 262);
     QCOMPARE(f.bounds(window).top, 10);
-    QVERIFY(f.state().keypadDocked);
+    QVERIFY(f.keypad().status().docked);
 }
 
 void TestKeypadWindow::mainWindowApproachesUndockedKeypad_data()
@@ -205,10 +205,10 @@ void TestKeypadWindow::mainWindowApproachesUndockedKeypad()
     f.moveWindow(&f.mainWindow(), 100, 80);
     KeypadWindow *window = f.openKeypad();
     f.moveWindow(window, 600, 300);
-    QVERIFY(!f.state().keypadDocked);
+    QVERIFY(!f.keypad().status().docked);
 
     f.moveWindow(&f.mainWindow(), 600 - gap - 312, 90);
-    QCOMPARE(f.state().keypadDocked, snaps);
+    QCOMPARE(f.keypad().status().docked, snaps);
     QCOMPARE(f.bounds(window).left, snaps ? 600 - gap : 600);
     QCOMPARE(f.bounds(window).top, snaps ? 90 : 300);
 }
@@ -223,7 +223,7 @@ void TestKeypadWindow::toggleClosesAndReopens()
     f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(!f.keypad().windowExists());
     QCOMPARE(f.state().keypadShown, 0);
-    QVERIFY(f.state().keypadDocked); // kept: nothing moves while the keypad is closed
+    QVERIFY(f.keypad().status().docked); // kept: nothing moves while the keypad is closed
     QCOMPARE(f.mainWindow().tabControl()->currentIndex(), 2);
     QTRY_VERIFY(f.mainWindow().isActiveWindow());
 
@@ -263,7 +263,7 @@ void TestKeypadWindow::closeThroughTheFrame()
 void TestKeypadWindow::mainWindowMovesWithoutKeypad()
 {
     KeypadFixture f;
-    f.state().keypadDocked = false;
+    f.keypad().status().docked = false;
     // A closed keypad reads as bounds of zero: put the main window's right edge right there.
     f.moveWindow(&f.mainWindow(), -312, 0);
     f.moveWindow(&f.mainWindow(), -305, 5);
@@ -277,14 +277,14 @@ void TestKeypadWindow::reopeningDropsPendingPower()
     KeypadWindow *window = f.openKeypad();
     controls::setText(window->keypadBox(), u"2"_s);
     f.click(u"次方键"_s);
-    QVERIFY(f.state().powerPending);
+    QVERIFY(f.keypad().status().powerPending);
     controls::setChecked(window->routingBox(), true);
     controls::setText(window->keypadBox(), u"10"_s);
 
     f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
-    QVERIFY(f.state().powerPending); // closing alone leaves it
+    QVERIFY(f.keypad().status().powerPending); // closing alone leaves it
     window = f.openKeypad();
-    QVERIFY(!f.state().powerPending);
+    QVERIFY(!f.keypad().status().powerPending);
     QVERIFY(!window->routingBox()->isChecked());
     QCOMPARE(window->keypadBox()->text(), QString());
 }
@@ -303,7 +303,7 @@ void TestKeypadWindow::startUpOpensKeypad()
     app.startUp();
     QVERIFY(app.keypad().windowExists());
     QCOMPARE(app.state().keypadShown, 1);
-    QVERIFY(app.state().keypadDocked);
+    QVERIFY(app.keypad().status().docked);
     const controls::Bounds main = controls::getBounds(&app.mainWindow());
     QCOMPARE(controls::getBounds(app.keypad().window()).left, main.left + main.width);
 
