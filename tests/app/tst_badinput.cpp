@@ -122,7 +122,11 @@ void TestBadInput::pastedExpression_data()
     QTest::newRow("zero character") << u"1+\u00002"_s << QString();
     QTest::newRow("replacement character") << u"1+\uFFFD"_s << QString();
     QTest::newRow("a lone surrogate") << u"1+"_s + QChar(0xD800) << QString();
-    QTest::newRow("full-width digits and operator") << u"１＋１"_s << QString();
+    QTest::newRow("full-width digits and operator") << u"１＋１"_s << u"2"_s;
+    QTest::newRow("full-width number to a power") << u"２^10"_s << u"1024"_s;
+    QTest::newRow("root and sine") << u"√(16)+sin(30)"_s << u"4.5"_s;
+    QTest::newRow("typographic operators") << u"6×7−2"_s << u"40"_s;
+    QTest::newRow("tangent where it is undefined") << u"tan(90)"_s << QString();
     QTest::newRow("formula with its result") << u"10/3=3.33"_s << QString();
     QTest::newRow("division by zero") << u"1/(3-3)"_s << QString();
     QTest::newRow("a 400-digit number") << repeated(u"9", 400) << QString();
@@ -189,6 +193,8 @@ void TestBadInput::historyLine_data()
     QTest::newRow("a million operators") << u"0"_s + repeated(u"+1", 1'000'000)
                                          << u"0"_s + repeated(u"+1", 1'000'000) + u"=1000000\r\n"_s;
     QTest::newRow("only blanks") << u"  \t "_s << u"  \t \r\n"_s;
+    QTest::newRow("full-width number to a power") << u"２^10"_s << u"２^10=1024\r\n"_s;
+    QTest::newRow("root and sine") << u"√(16)+sin(30)"_s << u"√(16)+sin(30)=4.5\r\n"_s;
 }
 
 void TestBadInput::historyLine()
