@@ -321,10 +321,45 @@ focus_expression_box() {
     click main 计算
 }
 
-# close_program: closes the main window as a user would and returns the exit code
+# drag_window <window> <dx> <dy>: drags the window with the mouse as a user does, by its title
+# bar, or with Super held where the window manager draws none (kwin_x11 without a decoration
+# theme). Returns 1 where the desktop takes no synthetic pointer input for that: a Wayland
+# compositor handles its title bars from the real devices only.
+drag_window() {
+    [ "$E2E_WM" != gnome-wayland ] || return 1
+    local left top frame_top modifier=()
+    read -r left top _ <<<"$(outer_geometry "$1")"
+    frame_top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g' | cut -d' ' -f3)
+    if [ "$frame_top" -gt 0 ]; then
+        xdotool mousemove $((left + 100)) $((top + frame_top / 2))
+    else
+        modifier=(keydown super)
+        xdotool mousemove $((left + 100)) $((top + 150))
+    fi
+    xdotool "${modifier[@]}" mousedown 1
+    for _ in 1 2 3 4 5; do
+        xdotool mousemove_relative -- $(($2 / 5)) $(($3 / 5))
+        sleep 0.05 # a hand's pace: some window managers drop a drag that is too quick
+    done
+    xdotool mouseup 1
+    [ ${#modifier[@]} -eq 0 ] || xdotool keyup super
+}
+
+# close_window <window>: closes a window as a user would, with Alt+F4. A Wayland compositor reads
+# its shortcuts from the real keyboard only; there the request goes to it directly, as its own
+# Alt+F4 would.
+close_window() {
+    if [ "$E2E_WM" = gnome-wayland ]; then
+        wmctrl -i -c "$1"
+    else
+        activate "$1"
+        xdotool key --clearmodifiers alt+F4
+    fi
+}
+
+# close_program: closes the main window and returns the program's exit code
 close_program() {
-    activate "$MAIN_WINDOW"
-    xdotool key --clearmodifiers alt+F4
+    close_window "$MAIN_WINDOW"
     local code=0
     wait "$CALC_PID" || code=$?
     CALC_PID=
