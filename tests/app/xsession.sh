@@ -70,19 +70,20 @@ check_soon() {
 }
 
 cleanup() {
-    [ -n "${CALC_PID:-}" ] && kill "$CALC_PID" 2>/dev/null
-    [ -n "${CLIP_PID:-}" ] && kill "$CLIP_PID" 2>/dev/null
+    set +e
+    [ -z "${CALC_PID:-}" ] || kill "$CALC_PID" 2>/dev/null
+    [ -z "${CLIP_PID:-}" ] || kill "$CLIP_PID" 2>/dev/null
     # The window manager runs in a process group of its own, with its helpers.
-    [ -n "${WM_PID:-}" ] && kill -- "-$WM_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
-    [ -n "${BUS_PID:-}" ] && kill "$BUS_PID" 2>/dev/null
+    [ -z "${WM_PID:-}" ] || kill -- "-$WM_PID" 2>/dev/null
+    [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null
+    [ -z "${BUS_PID:-}" ] || kill "$BUS_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-# A session bus of the test's own, for the desktops that need one; the program uses it too, as
-# it would on such a desktop.
+# A session bus of the test's own, as every desktop has; the program uses it too. Without one,
+# the D-Bus library would start a bus of its own for the display, which outlives the test.
 start_session_bus() {
     exec 6<> <(:)
     dbus-daemon --session --nofork --nopidfile --print-address=6 >"$WORK/dbus.log" 2>&1 &
@@ -124,9 +125,9 @@ xwayland_display() {
 }
 
 start_display() {
+    start_session_bus
     case $E2E_WM in
     gnome-wayland)
-        start_session_bus
         start_in_own_group "$WORK/mutter.log" \
             mutter --wayland --headless --virtual-monitor 1280x1024
         wait_until xwayland_display || fail "mutter did not announce an X11 display"
@@ -140,8 +141,7 @@ start_display() {
         start_in_own_group "$WORK/wm.log" openbox --config-file "$WORK/openbox-rc.xml"
         ;;
     xfwm4)
-        start_xvfb
-        start_session_bus # xfwm4 reads its settings from xfconfd, started on the bus
+        start_xvfb # xfwm4 reads its settings from xfconfd, started on the session bus
         start_in_own_group "$WORK/wm.log" xfwm4
         ;;
     metacity)
@@ -150,12 +150,10 @@ start_display() {
         ;;
     mutter)
         start_xvfb
-        start_session_bus
         start_in_own_group "$WORK/wm.log" mutter --x11 --replace
         ;;
     kwin_x11)
         start_xvfb
-        start_session_bus
         start_in_own_group "$WORK/wm.log" kwin_x11
         ;;
     *) fail "unknown window manager '$E2E_WM'" ;;
@@ -163,8 +161,8 @@ start_display() {
     wait_until wm_is_running || fail "$E2E_WM did not start"
 }
 
-# window_id <caption>: the visible window with that caption, if any
-window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+# window_id <caption>: the visible window with that caption; nothing if there is none
+window_id() { { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | head -n 1; }
 
 # is_framed <window>: the window manager has framed the window and shows it
 is_framed() {
@@ -285,7 +283,7 @@ type_text() { xdotool type --delay 30 "$1"; }
 # The clipboard. A test owns it through an xclip of its own, which exits as soon as another
 # program takes the clipboard: a copy by the program is then complete.
 own_clipboard() { # own_clipboard <text>
-    [ -n "${CLIP_PID:-}" ] && kill "$CLIP_PID" 2>/dev/null
+    [ -z "${CLIP_PID:-}" ] || kill "$CLIP_PID" 2>/dev/null || true
     printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
     CLIP_PID=$!
     wait_until clipboard_is "$1" || fail "xclip did not take the clipboard"
@@ -360,6 +358,8 @@ close_window() {
 # close_program: closes the main window and returns the program's exit code
 close_program() {
     close_window "$MAIN_WINDOW"
+    exited() { ! kill -0 "$CALC_PID" 2>/dev/null; }
+    wait_until exited || fail "the program still runs after its main window was closed"
     local code=0
     wait "$CALC_PID" || code=$?
     CALC_PID=
