@@ -125,40 +125,32 @@ xwayland_display() {
 }
 
 start_display() {
-    start_session_bus
-    case $E2E_WM in
-    gnome-wayland)
+    if [ "$E2E_WM" = gnome-wayland ]; then
+        start_session_bus
         start_in_own_group "$WORK/mutter.log" \
             mutter --wayland --headless --virtual-monitor 1280x1024
-        wait_until xwayland_display || fail "mutter did not announce an X11 display"
-        ;;
-    openbox)
+        E2E_TIMEOUT=$((E2E_TIMEOUT * 3)) wait_until xwayland_display ||
+            fail "mutter did not announce an X11 display"
+    else
         start_xvfb
-        # The stock configuration, without edge resistance, so that windows land exactly where
-        # a test moves them.
-        sed 's|<strength>[0-9]*</strength>|<strength>0</strength>|; s|<screen_edge_strength>[0-9]*<|<screen_edge_strength>0<|' \
-            /etc/xdg/openbox/rc.xml >"$WORK/openbox-rc.xml"
-        start_in_own_group "$WORK/wm.log" openbox --config-file "$WORK/openbox-rc.xml"
-        ;;
-    xfwm4)
-        start_xvfb # xfwm4 reads its settings from xfconfd, started on the session bus
-        start_in_own_group "$WORK/wm.log" xfwm4
-        ;;
-    metacity)
-        start_xvfb
-        start_in_own_group "$WORK/wm.log" metacity --replace
-        ;;
-    mutter)
-        start_xvfb
-        start_in_own_group "$WORK/wm.log" mutter --x11 --replace
-        ;;
-    kwin_x11)
-        start_xvfb
-        start_in_own_group "$WORK/wm.log" kwin_x11
-        ;;
-    *) fail "unknown window manager '$E2E_WM'" ;;
-    esac
-    wait_until wm_is_running || fail "$E2E_WM did not start"
+        start_session_bus # after the display: services it starts need DISPLAY
+        case $E2E_WM in
+        openbox)
+            # The stock configuration, without edge resistance, so that windows land exactly
+            # where a test moves them.
+            sed 's|<strength>[0-9]*</strength>|<strength>0</strength>|; s|<screen_edge_strength>[0-9]*<|<screen_edge_strength>0<|' \
+                /etc/xdg/openbox/rc.xml >"$WORK/openbox-rc.xml"
+            start_in_own_group "$WORK/wm.log" openbox --config-file "$WORK/openbox-rc.xml"
+            ;;
+        xfwm4) start_in_own_group "$WORK/wm.log" xfwm4 ;; # settings from xfconfd, on the bus
+        metacity) start_in_own_group "$WORK/wm.log" metacity --replace ;;
+        mutter) start_in_own_group "$WORK/wm.log" mutter --x11 --replace ;;
+        kwin_x11) start_in_own_group "$WORK/wm.log" kwin_x11 ;;
+        *) fail "unknown window manager '$E2E_WM'" ;;
+        esac
+    fi
+    # A desktop starts slowly on a busy machine: give it three times the usual wait.
+    E2E_TIMEOUT=$((E2E_TIMEOUT * 3)) wait_until wm_is_running || fail "$E2E_WM did not start"
 }
 
 # window_id <caption>: the visible window with that caption; nothing if there is none
@@ -355,11 +347,20 @@ close_window() {
     fi
 }
 
-# close_program: closes the main window and returns the program's exit code
+# close_program: closes the main window and returns the program's exit code. A window manager
+# may take its Alt+F4 for a new window only a moment after showing it (mutter): while the window
+# is still shown a second later, the user presses again.
 close_program() {
-    close_window "$MAIN_WINDOW"
-    exited() { ! kill -0 "$CALC_PID" 2>/dev/null; }
-    wait_until exited || fail "the program still runs after its main window was closed"
+    local deadline=$((${EPOCHREALTIME/./} + E2E_TIMEOUT * 1000000)) again=0 now
+    while kill -0 "$CALC_PID" 2>/dev/null; do
+        now=${EPOCHREALTIME/./}
+        [ "$now" -lt "$deadline" ] || fail "the program still runs after its main window was closed"
+        if [ "$now" -ge "$again" ] && [ "$(window_id "$CAPTION")" = "$MAIN_WINDOW" ]; then
+            close_window "$MAIN_WINDOW"
+            again=$((now + 1000000))
+        fi
+        sleep 0.02
+    done
     local code=0
     wait "$CALC_PID" || code=$?
     CALC_PID=
