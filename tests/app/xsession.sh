@@ -150,7 +150,8 @@ start_display() {
         esac
     fi
     # A desktop starts slowly on a busy machine: give it three times the usual wait.
-    E2E_TIMEOUT=$((E2E_TIMEOUT * 3)) wait_until wm_is_running || fail "$E2E_WM did not start"
+    E2E_TIMEOUT=$((E2E_TIMEOUT * 3)) wait_until wm_is_running ||
+        fail "$E2E_WM did not start: $(tail -n 5 "$WORK"/wm.log "$WORK"/mutter.log 2>/dev/null)"
 }
 
 # window_id <caption>: the visible window with that caption; nothing if there is none
