@@ -9,7 +9,6 @@ check "outer geometry" "50 50 312 330" "$(wait_geometry "$MAIN_WINDOW" "50 50 31
 focus_expression_box
 type_text "10/3"
 xdotool key Return
-sleep 0.2
 check "result of 10/3 with the first decimal-places item" "3.3" "$(read_expression_box)"
 
 # Full-width text arrives whole, as an input method commits it; xdotool cannot type it.

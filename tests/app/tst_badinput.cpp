@@ -8,6 +8,7 @@
 #include "controls.h"
 #include "filecodec.h"
 #include "history.h"
+#include "hostiletexts.h"
 #include "inifile.h"
 #include "keypad.h"
 #include "keypadwindow.h"
@@ -114,36 +115,8 @@ void TestBadInput::pastedExpression_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result"); // empty: rejected, nothing changes
 
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("blanks only") << u" \t  "_s << QString();
-    QTest::newRow("letters") << u"abc"_s << QString();
-    QTest::newRow("outside GBK") << u"😀+1"_s << QString();
-    QTest::newRow("control characters") << u"1\u0001+\u007f2"_s << QString();
-    QTest::newRow("zero character") << u"1+\u00002"_s << QString();
-    QTest::newRow("replacement character") << u"1+\uFFFD"_s << QString();
-    QTest::newRow("a lone surrogate") << u"1+"_s + QChar(0xD800) << QString();
-    QTest::newRow("full-width digits and operator") << u"１＋１"_s << u"2"_s;
-    QTest::newRow("full-width number to a power") << u"２^10"_s << u"1024"_s;
-    QTest::newRow("root and sine") << u"√(16)+sin(30)"_s << u"4.5"_s;
-    QTest::newRow("typographic operators") << u"6×7−2"_s << u"40"_s;
-    QTest::newRow("tangent where it is undefined") << u"tan(90)"_s << QString();
-    QTest::newRow("formula with its result") << u"10/3=3.33"_s << QString();
-    QTest::newRow("division by zero") << u"1/(3-3)"_s << QString();
-    QTest::newRow("a 400-digit number") << repeated(u"9", 400) << QString();
-    QTest::newRow("result beyond the double range") << u"1e300*1e300"_s << QString();
-    QTest::newRow("a million nested parentheses")
-        << repeated(u"(", 1'000'000) + u"1"_s + repeated(u")", 1'000'000) << QString();
-    QTest::newRow("a thousand nested parentheses")
-        << repeated(u"(", 1000) + u"1"_s + repeated(u")", 1000) << u"1"_s;
-    QTest::newRow("a million signs") << repeated(u"-", 1'000'000) + u"7"_s << u"7"_s;
-    QTest::newRow("a million operators") << u"0"_s + repeated(u"+1", 1'000'000) << u"1000000"_s;
-    QTest::newRow("a million operators and one bad character at the end")
-        << u"0"_s + repeated(u"+1", 1'000'000) + u"+"_s << QString();
-    QTest::newRow("a 2 MB line of sums and products")
-        << repeated(u"2*3-4/5+", 250'000) + u"0"_s << u"1300000"_s;
-    QTest::newRow("the smallest subnormal rounds to zero") << u"5e-324"_s << u"0"_s;
-    QTest::newRow("minus zero") << u"-0"_s << u"0"_s;
-    QTest::newRow("exponent form result") << u"1e20*1000"_s << u"1e+23"_s;
+    for (const HostileText &row : hostileTexts())
+        QTest::newRow(row.name) << row.text << row.result;
 }
 
 void TestBadInput::pastedExpression()
