@@ -13,10 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// "1.5+2*3-4/5+" repeated to about `length` characters and closed with a last operand.
-QString generatedExpression(std::int64_t length)
+// The repeated parts of the generated expressions: the four operators alone, and the same
+// with powers, squares, roots, degree functions, implied products and typographic forms.
+const QString plainChunk = u"1.5+2*3-4/5+"_s;
+const QString newFormsChunk = u"2^-1+√(9)×sin 30−２(1+1)²/cos(60)+"_s;
+
+// `chunk` repeated to about `length` characters and closed with a last operand.
+QString generatedExpression(std::int64_t length, const QString &chunk = plainChunk)
 {
-    const QString chunk = u"1.5+2*3-4/5+"_s;
     QString expression;
     expression.reserve(length + 1);
     while (expression.size() + chunk.size() <= length)
@@ -27,8 +31,9 @@ QString generatedExpression(std::int64_t length)
 
 void shortExpressions(benchmark::State &state)
 {
-    const QString expressions[] = {u"10/3"_s, u"1+2*3"_s, u"-(2.5+3)*4/7"_s,
-                                   u"1.5e-8*2+0.30000000000000004"_s, u"1+"_s};
+    const QString expressions[] = {
+        u"10/3"_s, u"1+2*3"_s,         u"-(2.5+3)*4/7"_s, u"1.5e-8*2+0.30000000000000004"_s,
+        u"1+"_s,   u"√(16)+sin(30)"_s, u"２^10"_s,        u"6×7−2"_s};
     for (auto _ : state) {
         for (const QString &expression : expressions)
             benchmark::DoNotOptimize(evaluator::evaluate(expression));
@@ -37,9 +42,9 @@ void shortExpressions(benchmark::State &state)
 }
 BENCHMARK(shortExpressions);
 
-void generated(benchmark::State &state)
+void generated(benchmark::State &state, const QString &chunk)
 {
-    const QString expression = generatedExpression(state.range(0));
+    const QString expression = generatedExpression(state.range(0), chunk);
     // A failure would be cut short and time the wrong path.
     if (!evaluator::evaluateValue(expression)) {
         state.SkipWithError("the generated expression was not evaluated");
@@ -52,14 +57,25 @@ void generated(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 // 1 MB and 10 MB.
-BENCHMARK(generated)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generated, plain, plainChunk)
+    ->Name("generated")
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
 // Doubling series from 10 kB to 10 MB, to read the cost per doubling.
-BENCHMARK(generated)
+void doublingSeries(benchmark::internal::Benchmark *benchmark)
+{
+    for (std::int64_t length = 10 << 10; length <= 10 << 20; length *= 2)
+        benchmark->Arg(length);
+}
+BENCHMARK_CAPTURE(generated, plain, plainChunk)
     ->Name("generatedScaling")
-    ->Apply([](benchmark::internal::Benchmark *benchmark) {
-        for (std::int64_t length = 10 << 10; length <= 10 << 20; length *= 2)
-            benchmark->Arg(length);
-    })
+    ->Apply(doublingSeries)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(generated, newForms, newFormsChunk)
+    ->Name("newFormsScaling")
+    ->Apply(doublingSeries)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
@@ -76,10 +92,10 @@ double threadSeconds()
 // Other work on a shared machine can halve the speed of a core for seconds at a time, so two
 // lengths timed in separate benchmarks may see different speeds; the two halves of a pair run
 // within milliseconds of each other and see the same one.
-void doubling(benchmark::State &state)
+void doubling(benchmark::State &state, const QString &chunk)
 {
-    const QString expressions[] = {generatedExpression(state.range(0)),
-                                   generatedExpression(2 * state.range(0))};
+    const QString expressions[] = {generatedExpression(state.range(0), chunk),
+                                   generatedExpression(2 * state.range(0), chunk)};
     std::vector<double> ratios;
     for (auto _ : state) {
         double seconds[2] = {};
@@ -97,13 +113,22 @@ void doubling(benchmark::State &state)
     state.counters["pairs"] = static_cast<double>(ratios.size());
 }
 // From 10 kB against 20 kB to 5 MB against 10 MB.
-BENCHMARK(doubling)
-    ->Apply([](benchmark::internal::Benchmark *benchmark) {
-        for (std::int64_t length = 10 << 10; length < 10 << 20; length *= 2)
-            benchmark->Arg(length);
-    })
+void pairSeries(benchmark::internal::Benchmark *benchmark)
+{
+    for (std::int64_t length = 10 << 10; length < 10 << 20; length *= 2)
+        benchmark->Arg(length);
+}
+BENCHMARK_CAPTURE(doubling, plain, plainChunk)
+    ->Name("doubling")
+    ->Apply(pairSeries)
     ->MinTime(0.5)
     ->Repetitions(1) // the median over the pairs is the summary
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(doubling, newForms, newFormsChunk)
+    ->Name("newFormsDoubling")
+    ->Apply(pairSeries)
+    ->MinTime(0.5)
+    ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 
 void millionNestedParentheses(benchmark::State &state)

@@ -8,16 +8,28 @@
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // The language written down as a grammar, evaluated the obvious way:
 //   expression = term { ("+" | "-") term }
-//   term       = factor { ("*" | "/") factor }
-//   factor     = { "+" | "-" } ( number | "(" expression ")" )
-// with blanks (space, tab) between tokens. Every intermediate value must be finite, a divisor
-// must not be zero, and parentheses nest at most evaluator::maxNesting deep.
+//   term       = unary { ("*" | "/") unary | factor }     factor only where implied, see below
+//   unary      = { "+" | "-" } power
+//   power      = postfix { "^" { "+" | "-" } postfix }     right to left, each sign on its power
+//   postfix    = primary { "²" | "³" }
+//   primary    = number | "(" expression ")" | function "(" expression ")"
+//              | function { "+" | "-" } number
+//   function   = "sqrt" | "sin" | "cos" | "tan" | "cot" (any letter case) | "√"
+// where the implied factor is a power that starts with "(", a function name or "√", or with a
+// number right after a ")". Blanks (space, tab, full-width space) between tokens; full-width
+// forms of the digits and of + - * / ( ) . ^, × ÷ and − read as their ASCII counterparts. Every
+// intermediate value must be finite, a divisor must not be zero, and parentheses nest at most
+// evaluator::maxNesting deep. The functions' values come from the evaluator's own functions:
+// this reference checks the reading of the language, not the arithmetic of a sine.
 class Reference
 {
 public:
@@ -33,20 +45,54 @@ public:
     }
 
 private:
+    // The character at `at` as the language reads it: a full-width form as its ASCII
+    // counterpart (only those of the language), × ÷ − as * / -, anything else as it is.
+    char16_t at(qsizetype at) const
+    {
+        const QChar c = m_text[at];
+        if (c.decompositionTag() == QChar::Wide) {
+            const QString plain = c.decomposition();
+            if (plain.size() == 1 && QStringView(u"0123456789+-*/().^ ").contains(plain[0]))
+                return plain[0].unicode();
+            return c.unicode();
+        }
+        switch (c.unicode()) {
+        case u'×':
+            return u'*';
+        case u'÷':
+            return u'/';
+        case u'−':
+            return u'-';
+        default:
+            return c.unicode();
+        }
+    }
+
+    char16_t peek()
+    {
+        skipBlanks();
+        return m_pos < m_text.size() ? at(m_pos) : u'\0';
+    }
+
     void skipBlanks()
     {
-        while (m_pos < m_text.size() && (m_text[m_pos] == u' ' || m_text[m_pos] == u'\t'))
+        while (m_pos < m_text.size() && (at(m_pos) == u' ' || at(m_pos) == u'\t'))
             ++m_pos;
     }
 
     bool next(char16_t c)
     {
-        skipBlanks();
-        if (m_pos < m_text.size() && m_text[m_pos] == c) {
-            ++m_pos;
-            return true;
-        }
-        return false;
+        if (peek() != c)
+            return false;
+        ++m_pos;
+        m_afterParenthesis = c == u')';
+        return true;
+    }
+
+    static bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+    static bool isLetter(char16_t c)
+    {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     }
 
     std::optional<double> expression(int depth)
@@ -74,18 +120,25 @@ private:
 
     std::optional<double> term(int depth)
     {
-        auto value = factor(depth);
+        auto value = unary(depth);
         while (value) {
+            const char16_t c = peek();
             if (next(u'*')) {
-                const auto right = factor(depth);
+                const auto right = unary(depth);
                 if (!right)
                     return std::nullopt;
                 *value *= *right;
             } else if (next(u'/')) {
-                const auto right = factor(depth);
+                const auto right = unary(depth);
                 if (!right || *right == 0)
                     return std::nullopt;
                 *value /= *right;
+            } else if (c == u'(' || c == u'√' || isLetter(c) ||
+                       (m_afterParenthesis && (isDigit(c) || c == u'.'))) {
+                const auto right = power(depth);
+                if (!right)
+                    return std::nullopt;
+                *value *= *right;
             } else {
                 break;
             }
@@ -95,52 +148,140 @@ private:
         return value;
     }
 
-    std::optional<double> factor(int depth)
+    // Signs before what follows: true when they make it negative.
+    bool signs()
     {
         bool negative = false;
         for (;;) {
             if (next(u'-'))
                 negative = !negative;
             else if (!next(u'+'))
+                return negative;
+        }
+    }
+
+    std::optional<double> unary(int depth)
+    {
+        const bool negative = signs();
+        const auto value = power(depth, negative);
+        return value;
+    }
+
+    std::optional<double> power(int depth, bool negative = false)
+    {
+        std::vector<std::pair<bool, double>> bases;
+        for (;;) {
+            const auto base = postfix(depth);
+            if (!base)
+                return std::nullopt;
+            bases.emplace_back(negative, *base);
+            if (!next(u'^'))
                 break;
+            negative = signs();
         }
-        std::optional<double> value;
-        if (next(u'(')) {
-            if (depth + 1 > evaluator::maxNesting)
+        double value = bases.back().first ? -bases.back().second : bases.back().second;
+        for (auto it = bases.rbegin() + 1; it != bases.rend(); ++it) {
+            const auto raised = evaluator::power(it->second, value);
+            if (!raised)
                 return std::nullopt;
-            value = expression(depth + 1);
-            if (!value || !next(u')'))
-                return std::nullopt;
-        } else {
-            value = number();
+            value = it->first ? -*raised : *raised;
         }
-        if (!value || !std::isfinite(*value))
+        return value;
+    }
+
+    std::optional<double> postfix(int depth)
+    {
+        auto value = primary(depth);
+        while (value) {
+            double exponent;
+            if (peek() == u'²')
+                exponent = 2;
+            else if (peek() == u'³')
+                exponent = 3;
+            else
+                break;
+            ++m_pos;
+            m_afterParenthesis = false;
+            value = evaluator::power(*value, exponent);
+        }
+        return value;
+    }
+
+    std::optional<double> primary(int depth)
+    {
+        const char16_t c = peek();
+        if (c == u'√' || isLetter(c)) {
+            std::optional<double> (*function)(double) = nullptr;
+            if (c == u'√') {
+                ++m_pos;
+                function = evaluator::squareRoot;
+            } else {
+                const qsizetype start = m_pos;
+                while (m_pos < m_text.size() && isLetter(at(m_pos)))
+                    ++m_pos;
+                const QStringView name = m_text.sliced(start, m_pos - start);
+                const std::pair<QStringView, std::optional<double> (*)(double)> names[] = {
+                    {u"sqrt", evaluator::squareRoot},
+                    {u"sin", evaluator::sinDegrees},
+                    {u"cos", evaluator::cosDegrees},
+                    {u"tan", evaluator::tanDegrees},
+                    {u"cot", evaluator::cotDegrees}};
+                for (const auto &[known, f] : names) {
+                    if (name.compare(known, Qt::CaseInsensitive) == 0)
+                        function = f;
+                }
+                if (!function)
+                    return std::nullopt;
+            }
+            if (peek() == u'(') {
+                const auto value = group(depth);
+                return value ? function(*value) : std::nullopt;
+            }
+            const bool negative = signs();
+            const auto value = number();
+            if (!value)
+                return std::nullopt;
+            return function(negative ? -*value : *value);
+        }
+        if (c == u'(')
+            return group(depth);
+        return number();
+    }
+
+    std::optional<double> group(int depth)
+    {
+        if (!next(u'(') || depth + 1 > evaluator::maxNesting)
             return std::nullopt;
-        return negative ? -*value : *value;
+        const auto value = expression(depth + 1);
+        if (!value || !next(u')'))
+            return std::nullopt;
+        return value;
     }
 
     std::optional<double> number()
     {
         // Only these characters can belong to a number.
+        skipBlanks();
         std::string ascii;
         for (qsizetype i = m_pos; i < m_text.size(); ++i) {
-            const char16_t c = m_text[i].unicode();
-            if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' || c == u'+' ||
-                  c == u'-'))
+            const char16_t c = at(i);
+            if (!(isDigit(c) || c == u'.' || c == u'e' || c == u'E' || c == u'+' || c == u'-'))
                 break;
             ascii.push_back(static_cast<char>(c));
         }
-        if (ascii.empty() || !((ascii[0] >= '0' && ascii[0] <= '9') || ascii[0] == '.'))
+        if (ascii.empty() || !(isDigit(static_cast<char16_t>(ascii[0])) || ascii[0] == '.'))
             return std::nullopt;
         const auto number = numbertext::readLeadingNumber(ascii);
-        if (number.length == 0)
+        if (number.length == 0 || !std::isfinite(number.value))
             return std::nullopt;
         m_pos += static_cast<qsizetype>(number.length);
+        m_afterParenthesis = false;
         return number.value;
     }
 
     QStringView m_text;
     qsizetype m_pos = 0;
+    bool m_afterParenthesis = false; // the last token read was ")"
 };
 
 QByteArray describe(QStringView text, std::optional<double> value)

@@ -111,10 +111,15 @@ const char16_t helpText[] =
     u"3、本程序初出江湖，可能存在bug。如发现bug，欢迎举报，重奖xxx￥。"
     u"作者对您使用本程序过程中出现的任何问题不负法律责任，只负道德责任。\r\n"
     u"\r\n"
-    // Credits
+    // Our own block: what the expression language offers beyond the lines above, and credits
+    u"表达式还可写乘方 2^10、平方 3²、立方 2³、开方 sqrt(2) 或 √2，以及角度制的 "
+    u"sin、cos、tan、cot，"
+    u"如 √(16)+sin(30)。\r\n"
+    u"乘号可省略，如 2(3+4)；全角数字与符号及 ×、÷、− 均可识别。\r\n"
+    u"\r\n"
     u"致谢：\r\n"
     u"Kestrum计算器用 C++ 与 Qt 6 写成，在 Debian 上构建和测试。\r\n"
-    u"表达式由程序自带的四则运算解析器计算，不执行任何脚本。\r\n"
+    u"表达式由程序自带的解析器计算，不执行任何脚本。\r\n"
     u"中文字形由文泉驿正黑字体提供。\r\n"
     u"感谢每一位报告问题、提出建议的用户。\r\n";
 

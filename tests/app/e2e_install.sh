@@ -84,19 +84,8 @@ start_display
 
 # The mount namespace takes the read-only view of the folder with it when the program exits.
 start_read_only() {
-    (cd "$WORK" && exec unshare --mount --propagation private \
-        sh -c 'mount --bind -o ro "$1" "$1" && exec "$1/kestrum-calc"' sh "$BIN" \
-        >>"$WORK/program.log" 2>&1) &
-    CALC_PID=$!
-    MAIN_WINDOW=$(xdotool search --sync --onlyvisible --name "^$CAPTION\$" | head -n 1)
-    sleep 0.5
-}
-
-read_history_box() {
-    click_in "$MAIN_WINDOW" 150 150
-    xdotool key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard | tr -d '\r'
+    start_program "$WORK" unshare --mount --propagation private \
+        sh -c 'mount --bind -o ro "$1" "$1" && exec "$1/kestrum-calc"' sh "$BIN"
 }
 
 # toolbar_colour: "red green blue" of the toolbar, right of its items
@@ -110,7 +99,7 @@ start_program "$WORK"
 focus_expression_box
 type_text "1+2"
 xdotool key Return
-click_in "$MAIN_WINDOW" 283 67 # "保存"
+click main 保存
 close_program || fail "exit code $?"
 [ -f "$BIN/计算记录.txt" ] || fail "a writable program folder did not keep the records"
 [ ! -e "$USER_FOLDER" ] || fail "a writable program folder still used $USER_FOLDER"
@@ -134,11 +123,10 @@ start_read_only
 focus_expression_box
 type_text "10/3"
 xdotool key Return
-click_in "$MAIN_WINDOW" 283 67 # "保存"
-click_in "$MAIN_WINDOW" 72 10  # toolbar "设置": the decimal-places list gets the focus
-xdotool key Tab Down           # the skin list: "蓝"
-sleep 0.2
-click_in "$MAIN_WINDOW" 114 210 # "退出自动保存设置"
+click main 保存
+click main 设置        # the decimal-places list gets the focus
+xdotool key Tab Down # the skin list: "蓝"
+click main 退出自动保存设置
 close_program || fail "exit code $?"
 check "files in the per-user folder" "$(printf '计算记录.txt\n配置.ini')" "$(ls "$USER_FOLDER")"
 check "files in the program folder" "kestrum-calc" "$(ls -A "$BIN")"

@@ -21,69 +21,78 @@ xclip -o -selection primary >/dev/null 2>&1 && fail "the primary selection has a
 
 alive() { kill -0 "$CALC_PID" 2>/dev/null || fail "the program died: $1"; }
 
-# paste_every_way <window> <x> <y> <box>: click into the box, then Ctrl+V, Shift+Insert,
+# A paste of nothing shows nothing to wait for: give the program a moment to handle the keys
+# (it crashed at once when it failed), then look whether it still runs.
+handled() {
+    sleep 0.15
+    alive "$1"
+}
+
+# paste_every_way <main|keypad> <box>: click into the box, then Ctrl+V, Shift+Insert,
 # Ctrl+Shift+Insert, a middle click and the context menu's "Paste". Nothing is selected on the
 # way: a selection would make the program the owner of the primary selection.
 paste_every_way() {
-    click_in "$1" "$2" "$3"
+    click "$1" "$2"
     for keys in ctrl+v shift+Insert ctrl+shift+Insert; do
         xdotool key --clearmodifiers "$keys"
-        sleep 0.15
-        alive "$keys in the $4"
+        handled "$keys in $2"
     done
-    xdotool mousemove --window "$1" "$2" "$3" click 2
-    sleep 0.15
-    alive "a middle click in the $4"
-    xdotool mousemove --window "$1" "$2" "$3" click 3
-    sleep 0.3
+    local window=$MAIN_WINDOW at=${MAIN_AT[$2]:-}
+    [ "$1" = main ] || { window=$KEYPAD; at=${KEYPAD_AT[$2]}; }
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$window" $at click 2
+    handled "a middle click in $2"
+    local shown
+    shown=$(shown_windows)
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$window" $at click 3
+    wait_until more_windows_than "$shown" || fail "no context menu in $2"
     xdotool key p
-    sleep 0.15
+    handled "the context menu's paste in $2"
     xdotool key Escape
-    sleep 0.15
-    alive "the context menu's paste in the $4"
-    echo "ok: pasting nothing into the $4"
+    echo "ok: pasting nothing into $2"
 }
+# The program's shown windows; a context menu is one more.
+shown_windows() { { xdotool search --onlyvisible --pid "$CALC_PID" 2>/dev/null || true; } | wc -l; }
+more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
+gone() { [ -z "$(window_id "$1")" ]; }
 
 focus_expression_box
 type_text "12"
-paste_every_way "$MAIN_WINDOW" 150 35 "expression box"
-paste_every_way "$MAIN_WINDOW" 150 150 "history box"
-paste_every_way "$MAIN_WINDOW" 138 67 "cache box"
-click_in "$MAIN_WINDOW" 120 10 # toolbar "帮助"
-paste_every_way "$MAIN_WINDOW" 150 150 "help box"
-click_in "$MAIN_WINDOW" 167 10 # toolbar "键盘"
-KEYPAD=$(xdotool search --sync --onlyvisible --name '^小键盘$' | head -n 1)
-paste_every_way "$KEYPAD" 80 20 "keypad box"
-click_in "$MAIN_WINDOW" 167 10 # toolbar "键盘": closes it
-click_in "$MAIN_WINDOW" 72 10  # toolbar "设置"
-click_in "$MAIN_WINDOW" 158 236 # "记录窗口字体设置"
-DIALOG=$(xdotool search --sync --onlyvisible --name '^字体$' | head -n 1)
+paste_every_way main 算式框
+paste_every_way main 记录框
+paste_every_way main 缓存框
+click main 帮助
+paste_every_way main 帮助框
+click main 键盘
+KEYPAD=$(wait_window "$KEYPAD_CAPTION")
+paste_every_way keypad 键盘框
+click main 键盘 # closes it
+wait_until gone "$KEYPAD_CAPTION" || fail "the keypad stays open"
+click main 设置
+click main 记录窗口字体设置
+DIALOG=$(wait_window '字体')
 xdotool key --clearmodifiers ctrl+v shift+Insert
-sleep 0.2
-alive "a paste into the font dialog's face box"
-xdotool key Escape
-sleep 0.2
+handled "a paste into the font dialog's face box"
+close_window "$DIALOG"
+wait_until gone '字体' || fail "the font dialog stays open"
 echo "ok: pasting nothing into the font dialog's face box"
 
 check "expression box after pasting nothing" "12" "$(read_expression_box)"
-click_in "$MAIN_WINDOW" 150 150
-xdotool key --clearmodifiers ctrl+a ctrl+c
-sleep 0.2
-check "history box after pasting nothing" "1+2=3" "$(xclip -o -selection clipboard | tr -d '\r')"
-
+check "history box after pasting nothing" "1+2=3" "$(read_history_box)"
 check "files after pasting nothing" "$before" "$(snapshot)"
 
 # Text on the clipboard is pasted as before.
-printf '7*6' | xclip -selection clipboard -i >/dev/null 2>&1
+own_clipboard '7*6'
 focus_expression_box
 xdotool key --clearmodifiers ctrl+a ctrl+v Return
-sleep 0.2
 check "a pasted expression evaluated" "42" "$(read_expression_box)"
-printf '2*4' | xclip -selection clipboard -i >/dev/null 2>&1
-click_in "$MAIN_WINDOW" 150 150
+own_clipboard '2*4'
+activate "$MAIN_WINDOW"
+click main 记录框
 xdotool key --clearmodifiers ctrl+End ctrl+v
-click_in "$MAIN_WINDOW" 283 67 # "保存"
-sleep 0.3
-check "records after a paste into the history box" "$(printf '1+2=3\r\n7*6=42\r\n2*4' | od -An -tx1)" \
-    "$(od -An -tx1 <"$RECORDS")"
+click main 保存
+records_bytes() { od -An -tx1 <"$RECORDS"; }
+check_soon "records after a paste into the history box" \
+    "$(printf '1+2=3\r\n7*6=42\r\n2*4' | od -An -tx1)" records_bytes
 close_program || fail "exit code $?"

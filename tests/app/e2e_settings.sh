@@ -12,14 +12,14 @@ close_program || fail "exit code $?"
 check "files after a first start and close" "kestrum-calc" "$(ls "$PROGRAM_DIR")"
 
 start_program
-click_in "$MAIN_WINDOW" 72 10     # toolbar "设置": the decimal-places list gets the focus
-xdotool key Down Down             # "3"
-click_in "$MAIN_WINDOW" 114 158   # "保存窗口位置"
-click_in "$MAIN_WINDOW" 114 210   # "退出自动保存设置"
+click main 设置 # the decimal-places list gets the focus
+xdotool key Down Down # "3"
+click main 保存窗口位置
+click main 退出自动保存设置
+before=$(outer_geometry "$MAIN_WINDOW")
 xdotool windowmove --sync "$MAIN_WINDOW" 400 300
-sleep 0.3
-moved=$(outer_geometry "$MAIN_WINDOW")
-[ "$moved" != "50 50 312 330" ] || fail "the window did not move"
+moved=$(wait_moved "$MAIN_WINDOW" "$before")
+[ "$moved" != "$before" ] || fail "the window did not move"
 close_program || fail "exit code $?"
 [ -f "$SETTINGS" ] || fail "no settings file after closing with 退出自动保存设置 ticked"
 grep -aq "$(printf '\xcd\xcb\xb3\xf6\xd7\xd4\xb6\xaf\xb1\xa3\xb4\xe6\xc9\xe8\xd6\xc3=\xd5\xe6')" "$SETTINGS" \
@@ -31,6 +31,5 @@ check "window position after a restart" "$moved" "$(wait_geometry "$MAIN_WINDOW"
 focus_expression_box
 type_text "10/3"
 xdotool key Return
-sleep 0.2
 check "decimal places after a restart" "3.333" "$(read_expression_box)"
 close_program || fail "exit code $?"

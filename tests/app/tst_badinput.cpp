@@ -8,10 +8,13 @@
 #include "controls.h"
 #include "filecodec.h"
 #include "history.h"
+#include "hostiletexts.h"
 #include "inifile.h"
 #include "keypad.h"
 #include "keypadwindow.h"
+#include "runningprogram.h"
 #include "settingsstore.h"
+#include "testfiles.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -35,36 +38,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString recordsName = u"计算记录.txt"_s;
-const QString settingsName = u"配置.ini"_s;
-
-// The running program in a folder of its own, its files written beforehand.
-struct Program
-{
-    QTemporaryDir dir;
-    Application app{dir.path()};
-
-    explicit Program(const QByteArray &settings = {}, const QByteArray &records = {})
-    {
-        if (!settings.isEmpty())
-            writeFile(settingsName, settings);
-        if (!records.isEmpty())
-            writeFile(recordsName, records);
-        app.mainWindow().open();
-        app.startUp();
-    }
-    void writeFile(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(dir.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    }
-    QByteArray fileBytes(const QString &name) const
-    {
-        return filecodec::readWholeFile(dir.filePath(name));
-    }
-    MainWindow &window() { return app.mainWindow(); }
-    AppState &state() { return app.state(); }
-};
+using testfiles::recordsName;
+using testfiles::settingsName;
 
 QString repeated(QStringView text, int times)
 {
@@ -73,7 +48,22 @@ QString repeated(QStringView text, int times)
 
 QByteArray gbk(const QString &text)
 {
-    return filecodec::encode(text);
+    return testfiles::gb18030(text);
+}
+
+// The program started with this settings file in its folder.
+RunningProgram withSettings(const QByteArray &bytes)
+{
+    return RunningProgram({{settingsName, bytes}});
+}
+
+// Bytes first to last, each once.
+QByteArray byteRange(int first, int last)
+{
+    QByteArray bytes;
+    for (int byte = first; byte <= last; ++byte)
+        bytes += char(byte);
+    return bytes;
 }
 
 // Puts the text on the clipboard and pastes it with Ctrl+V, as a user does.
@@ -98,8 +88,24 @@ private Q_SLOTS:
     void historyLine();
     void recordsFile_data();
     void recordsFile();
-    void settingsValue_data();
-    void settingsValue();
+    void decimalPlacesItem_data();
+    void decimalPlacesItem();
+    void alwaysOnTopItem_data();
+    void alwaysOnTopItem();
+    void windowLeftItem_data();
+    void windowLeftItem();
+    void fontSizeItem_data();
+    void fontSizeItem();
+    void fontColourItem_data();
+    void fontColourItem();
+    void fontFaceItem_data();
+    void fontFaceItem();
+    void keypadShownItem_data();
+    void keypadShownItem();
+    void skinIndexItem_data();
+    void skinIndexItem();
+    void skinFileItem_data();
+    void skinFileItem();
     void settingsFileAsAWhole_data();
     void settingsFileAsAWhole();
     void keypadBox_data();
@@ -114,32 +120,8 @@ void TestBadInput::pastedExpression_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result"); // empty: rejected, nothing changes
 
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("blanks only") << u" \t  "_s << QString();
-    QTest::newRow("letters") << u"abc"_s << QString();
-    QTest::newRow("outside GBK") << u"😀+1"_s << QString();
-    QTest::newRow("control characters") << u"1\u0001+\u007f2"_s << QString();
-    QTest::newRow("zero character") << u"1+\u00002"_s << QString();
-    QTest::newRow("replacement character") << u"1+\uFFFD"_s << QString();
-    QTest::newRow("a lone surrogate") << u"1+"_s + QChar(0xD800) << QString();
-    QTest::newRow("full-width digits and operator") << u"１＋１"_s << QString();
-    QTest::newRow("formula with its result") << u"10/3=3.33"_s << QString();
-    QTest::newRow("division by zero") << u"1/(3-3)"_s << QString();
-    QTest::newRow("a 400-digit number") << repeated(u"9", 400) << QString();
-    QTest::newRow("result beyond the double range") << u"1e300*1e300"_s << QString();
-    QTest::newRow("a million nested parentheses")
-        << repeated(u"(", 1'000'000) + u"1"_s + repeated(u")", 1'000'000) << QString();
-    QTest::newRow("a thousand nested parentheses")
-        << repeated(u"(", 1000) + u"1"_s + repeated(u")", 1000) << u"1"_s;
-    QTest::newRow("a million signs") << repeated(u"-", 1'000'000) + u"7"_s << u"7"_s;
-    QTest::newRow("a million operators") << u"0"_s + repeated(u"+1", 1'000'000) << u"1000000"_s;
-    QTest::newRow("a million operators and one bad character at the end")
-        << u"0"_s + repeated(u"+1", 1'000'000) + u"+"_s << QString();
-    QTest::newRow("a 2 MB line of sums and products")
-        << repeated(u"2*3-4/5+", 250'000) + u"0"_s << u"1300000"_s;
-    QTest::newRow("the smallest subnormal rounds to zero") << u"5e-324"_s << u"0"_s;
-    QTest::newRow("minus zero") << u"-0"_s << u"0"_s;
-    QTest::newRow("exponent form result") << u"1e20*1000"_s << u"1e+23"_s;
+    for (const HostileText &row : hostileTexts())
+        QTest::newRow(row.name) << row.text << row.result;
 }
 
 void TestBadInput::pastedExpression()
@@ -147,7 +129,7 @@ void TestBadInput::pastedExpression()
     QFETCH(QString, text);
     QFETCH(QString, result);
 
-    Program p;
+    RunningProgram p;
     MainWindow &w = p.window();
     setListIndex(w.decimalPlacesList(), 1); // "2"
     QLineEdit *box = w.expressionBox();
@@ -189,6 +171,8 @@ void TestBadInput::historyLine_data()
     QTest::newRow("a million operators") << u"0"_s + repeated(u"+1", 1'000'000)
                                          << u"0"_s + repeated(u"+1", 1'000'000) + u"=1000000\r\n"_s;
     QTest::newRow("only blanks") << u"  \t "_s << u"  \t \r\n"_s;
+    QTest::newRow("full-width number to a power") << u"２^10"_s << u"２^10=1024\r\n"_s;
+    QTest::newRow("root and sine") << u"√(16)+sin(30)"_s << u"√(16)+sin(30)=4.5\r\n"_s;
 }
 
 void TestBadInput::historyLine()
@@ -196,7 +180,7 @@ void TestBadInput::historyLine()
     QFETCH(QString, history);
     QFETCH(QString, after);
 
-    Program p;
+    RunningProgram p;
     QPlainTextEdit *box = p.window().historyBox();
     setText(box, history);
     setFocus(box);
@@ -233,18 +217,22 @@ void TestBadInput::recordsFile_data()
     // A file written as UTF-8 reads as other characters; its bytes come back from a save except
     // those that make no GBK character (here the last byte of 真), which come back as the
     // replacement character.
-    const QByteArray utf8 = u"配置=真\r\n"_s.toUtf8();
-    QTest::newRow("a UTF-8 file") << utf8 << filecodec::decode(utf8)
+    QTest::newRow("a UTF-8 file") << u"配置=真\r\n"_s.toUtf8()
+                                  << u"\u95B0\u5D87\u7586=\u942A\uFFFD\r\n"_s
                                   << "\xE9\x85\x8D\xE7\xBD\xAE=\xE7\x9C\x84\x31\xA4\x37\r\n"_ba;
-    QByteArray binary;
-    for (int i = 1; i < 256; ++i)
-        binary += char(i);
-    QTest::newRow("every byte value but zero") << binary
-                                               << filecodec::decode(binary)
-                                                      .replace(u"\r\n"_s, u"\n"_s)
-                                                      .replace(u'\r', u'\n')
-                                                      .replace(u'\n', u"\r\n"_s)
-                                               << QByteArray("(whatever the text encodes to)");
+    // ASCII bytes stand for themselves, LF and CR alone each being a line break; 0x80 is the
+    // euro sign; 0x81 0x82 up to 0xFD 0xFE make two-byte characters (some in the private use
+    // area); 0xFF alone makes none.
+    QTest::newRow("every byte value but zero")
+        << byteRange(0x01, 0xFF)
+        << QString::fromLatin1(byteRange(0x01, 0x09) + "\r\n\x0B\x0C\r\n" + byteRange(0x0E, 0x7F)) +
+               u"€\u4E97\u510E\u5397\u5672\u589B\u5ABD\u5D15\u5F41\u61AD\u6442\u667C\u68D9"
+               u"\u6AC4\u6D14\u6F6A\u715A\u3001\uFFE5\u30A6\u0416\u2506\uE069\uE127\uE1E5"
+               u"\u8F88\u7092\u5200\u72AF\u8D2D\u60A3\u9A84\u5777\u8C05\u5A9A\u724C\u4FA8"
+               u"\u5892\u9882\u81C0\u95F2\u5CA9\u91C9\u7F69\u68D5\u4EDD\u572E\u8489\u54D9"
+               u"\u5F95\u6C85\u5F50\u73B7\u6B9B\u8171\u770D\u9573\u8031\u7BDD\u8C8A\u9F2C"
+               u"\uE2EB\uE3A9\uE467\uFFFD"_s
+        << byteRange(0x01, 0x09) + "\r\n\x0B\x0C\r\n" + byteRange(0x0E, 0xFE) + "\x84\x31\xA4\x37";
 }
 
 void TestBadInput::recordsFile()
@@ -253,157 +241,219 @@ void TestBadInput::recordsFile()
     QFETCH(QString, shown);
     QFETCH(QByteArray, saved);
 
-    Program p({}, file);
+    RunningProgram p({{recordsName, file}});
     QPlainTextEdit *box = p.window().historyBox();
     QCOMPARE(getText(box), shown);
     saveRecords(p.window(), p.state());
-    if (saved == "(whatever the text encodes to)")
-        saved = filecodec::encode(shown);
     QCOMPARE(p.fileBytes(recordsName), saved);
 }
 
-// One hand-edited item in an otherwise empty settings file, and what the program makes of it.
-void TestBadInput::settingsValue_data()
+// One hand-edited item in an otherwise empty settings file, and what the program makes of it:
+// a table for each item.
+namespace {
+
+const QByteArray huge = "99999999999999999999";
+const QByteArray binary("\x01\x02\xff\x7f", 4);
+const QByteArray megabyte(1 << 20, '7');
+
+// The program started with a settings file that holds the one item, and any other lines.
+RunningProgram withItem(const QString &section, const QString &key, const QByteArray &value,
+                        const QByteArray &more = {})
 {
-    QTest::addColumn<QString>("section");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<QString>("outcome");
-
-    const QByteArray huge = "99999999999999999999";
-    const QByteArray binary("\x01\x02\xff\x7f", 4);
-    const QByteArray megabyte(1 << 20, '7');
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-
-    // 保留位数: the list's index; an index outside the list leaves it without a choice, and
-    // results are then rounded to whole numbers.
-    const auto places = [&](const char *name, const QByteArray &value, const char *outcome) {
-        QTest::addRow("保留位数: %s", name)
-            << u"保留位数"_s << u"保留位数"_s << value << QString::fromUtf8(outcome);
-    };
-    places("huge", huge, "index -1, 0 places");
-    places("negative", "-5", "index -1, 0 places");
-    places("not a number", "abc", "index 0, 1 places");
-    places("fraction", "3.9", "index 3, 4 places");
-    places("beyond the double range", "1e999", "index -1, 0 places");
-    places("binary", binary, "index 0, 1 places");
-    places("a megabyte of digits", megabyte, "index -1, 0 places");
-    places("blanks around", " 4 ", "index 4, 5 places");
-
-    // Flags: only the exact text 真 ticks, blanks around it aside.
-    const auto flag = [&](const char *name, const QByteArray &value, const char *outcome) {
-        QTest::addRow("总在最前: %s", name)
-            << u"总在最前"_s << u"总在最前"_s << value << QString::fromUtf8(outcome);
-    };
-    flag("真 and a blank", gbk(u"真 "_s), "ticked");
-    flag("真 in UTF-8", u"真"_s.toUtf8(), "unticked");
-    flag("binary", binary, "unticked");
-    flag("a megabyte of 真", gbk(u"真"_s.repeated(1 << 19)), "unticked");
-    flag("quoted 真", gbk(u"\"真\""_s), "ticked");
-
-    // Window position: used only strictly inside the screen, otherwise the window stays at
-    // its designed place (50, 50).
-    const auto left = [&](const char *name, const QByteArray &value, const char *outcome) {
-        QTest::addRow("窗口左边: %s", name)
-            << u"保存窗口位置"_s << u"窗口左边"_s << value << QString::fromUtf8(outcome);
-    };
-    left("largest int", "2147483647", "50,50");
-    left("beyond int", "2147483648", "50,50");
-    left("smallest int", "-2147483648", "50,50");
-    left("beyond the double range", "1e999", "50,50");
-    left("minus beyond the double range", "-1e999", "50,50");
-    left("not a number", "nan", "50,50");
-    left("binary", binary, "50,50");
-    left("a megabyte of digits", megabyte, "50,50");
-    left("fraction", "100.9", "100,100");
-    left("blanks around", " 120 ", "120,100");
-    left("just inside the screen", QByteArray::number(screen.width() - 1),
-         qPrintable(QString::number(screen.width() - 1) + u",100"_s));
-
-    // The history box's font: sizes from 1 to 200 and colours of three bytes are applied,
-    // anything else leaves the designed font; any face name is taken as it stands.
-    const auto size = [&](const char *name, const QByteArray &value, const char *outcome) {
-        QTest::addRow("文字大小: %s", name)
-            << u"字体设置"_s << u"文字大小"_s << value << QString::fromUtf8(outcome);
-    };
-    size("huge", huge, "designed");
-    size("fraction", "12.7", "12");
-    size("binary", binary, "designed");
-    size("a megabyte of digits", megabyte, "designed");
-    QTest::addRow("文字颜色: huge") << u"字体设置"_s << u"文字颜色"_s << huge << u"0"_s;
-    QTest::addRow("文字颜色: binary") << u"字体设置"_s << u"文字颜色"_s << binary << u"0"_s;
-    QTest::addRow("文字字体: control characters")
-        << u"字体设置"_s << u"文字字体"_s << QByteArray("A\x01\x1b[0m") << u"A\u0001\u001b[0m"_s;
-    QTest::addRow("文字字体: a megabyte")
-        << u"字体设置"_s << u"文字字体"_s << QByteArray(1 << 20, 'F') << u"F x 1048576"_s;
-
-    // 显示键盘: the keypad opens only for the integer 1.
-    const auto keypad = [&](const char *name, const QByteArray &value, const char *outcome) {
-        QTest::addRow("显示键盘: %s", name)
-            << u"显示键盘"_s << u"显示键盘"_s << value << QString::fromUtf8(outcome);
-    };
-    keypad("1 with blanks", " 1 ", "1 open");
-    keypad("1.9 is truncated", "1.9", "1 open");
-    keypad("a number then letters", "1abc", "1 open");
-    keypad("2", "2", "2 closed");
-    keypad("huge", huge, "2147483647 closed");
-    keypad("negative", "-1", "-1 closed");
-    keypad("binary", binary, "0 closed");
-
-    // The skin: an index outside the list leaves it without a choice; any file name is kept as
-    // the skin's name, and one the program does not know draws no skin.
-    QTest::addRow("组合框2现行选中项: huge")
-        << u"皮肤文件"_s << u"组合框2现行选中项"_s << huge << u"-1"_s;
-    QTest::addRow("组合框2现行选中项: negative")
-        << u"皮肤文件"_s << u"组合框2现行选中项"_s << "-3"_ba << u"-1"_s;
-    QTest::addRow("皮肤文件: a megabyte")
-        << u"皮肤文件"_s << u"皮肤文件"_s << QByteArray(1 << 20, 's') << u"s x 1048576"_s;
-    QTest::addRow("皮肤文件: a path outside the folder")
-        << u"皮肤文件"_s << u"皮肤文件"_s << "../../etc/passwd"_ba << u"../../etc/passwd"_s;
+    return withSettings(gbk(u'[' + section + u"]\r\n"_s + key + u'=') + value + "\r\n" + more);
 }
 
-void TestBadInput::settingsValue()
+} // namespace
+
+// 保留位数: the list's index; an index outside the list leaves it without a choice, and results
+// are then rounded to whole numbers.
+void TestBadInput::decimalPlacesItem_data()
 {
-    QFETCH(QString, section);
-    QFETCH(QString, key);
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("places");
+
+    QTest::newRow("huge") << huge << -1 << 0;
+    QTest::newRow("negative") << "-5"_ba << -1 << 0;
+    QTest::newRow("not a number") << "abc"_ba << 0 << 1;
+    QTest::newRow("fraction") << "3.9"_ba << 3 << 4;
+    QTest::newRow("beyond the double range") << "1e999"_ba << -1 << 0;
+    QTest::newRow("binary") << binary << 0 << 1;
+    QTest::newRow("a megabyte of digits") << megabyte << -1 << 0;
+    QTest::newRow("blanks around") << " 4 "_ba << 4 << 5;
+}
+
+void TestBadInput::decimalPlacesItem()
+{
     QFETCH(QByteArray, value);
-    QFETCH(QString, outcome);
+    RunningProgram p = withItem(u"保留位数"_s, u"保留位数"_s, value);
+    QTEST(getListIndex(p.window().decimalPlacesList()), "index");
+    QTEST(p.state().decimalPlaces, "places");
+}
 
-    QByteArray file = gbk(u'[' + section + u"]\r\n"_s + key + u'=') + value + "\r\n";
-    if (key == u"窗口左边")
-        file += gbk(u"窗口顶边=100\r\n"_s);
-    Program p(file);
-    MainWindow &w = p.window();
+// 总在最前: only the exact text 真 ticks, blanks and quotes around it aside.
+void TestBadInput::alwaysOnTopItem_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("ticked");
 
-    QString seen;
-    if (section == u"保留位数") {
-        seen = u"index %1, %2 places"_s.arg(getListIndex(w.decimalPlacesList()))
-                   .arg(p.state().decimalPlaces);
-    } else if (section == u"总在最前") {
-        seen = getChecked(w.alwaysOnTopBox()) ? u"ticked"_s : u"unticked"_s;
-    } else if (section == u"保存窗口位置") {
-        const Bounds bounds = getBounds(&w);
-        seen = u"%1,%2"_s.arg(bounds.left).arg(bounds.top);
-    } else if (key == u"文字大小") {
-        Program fresh;
-        const int designed = getFontSize(fresh.window().historyBox());
-        const int size = getFontSize(w.historyBox());
-        seen = size == designed ? u"designed"_s : QString::number(size);
-    } else if (key == u"文字颜色") {
-        seen = QString::number(getTextColour(w.historyBox()));
-    } else if (key == u"文字字体") {
-        const QString face = getFontFace(w.historyBox());
-        seen = face.size() > 1000 ? face.left(1) + u" x "_s + QString::number(face.size()) : face;
-    } else if (section == u"显示键盘") {
-        seen = QString::number(p.state().keypadShown) +
-               (p.app.keypad().windowExists() ? u" open"_s : u" closed"_s);
-    } else if (key == u"组合框2现行选中项") {
-        seen = QString::number(getListIndex(w.skinList()));
-    } else if (key == u"皮肤文件") {
-        const QString &skin = p.state().skinFile;
-        seen = skin.size() > 1000 ? skin.left(1) + u" x "_s + QString::number(skin.size()) : skin;
-    }
-    QCOMPARE(seen, outcome);
+    QTest::newRow("真 and a blank") << gbk(u"真 "_s) << true;
+    QTest::newRow("真 in UTF-8") << u"真"_s.toUtf8() << false;
+    QTest::newRow("binary") << binary << false;
+    QTest::newRow("a megabyte of 真") << gbk(u"真"_s.repeated(1 << 19)) << false;
+    QTest::newRow("quoted 真") << gbk(u"\"真\""_s) << true;
+}
+
+void TestBadInput::alwaysOnTopItem()
+{
+    QFETCH(QByteArray, value);
+    RunningProgram p = withItem(u"总在最前"_s, u"总在最前"_s, value);
+    QTEST(getChecked(p.window().alwaysOnTopBox()), "ticked");
+}
+
+// 窗口左边 (with 窗口顶边=100): the position is used only strictly inside the screen, otherwise
+// the window stays at its designed place (50, 50).
+void TestBadInput::windowLeftItem_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    QTest::newRow("largest int") << "2147483647"_ba << 50 << 50;
+    QTest::newRow("beyond int") << "2147483648"_ba << 50 << 50;
+    QTest::newRow("smallest int") << "-2147483648"_ba << 50 << 50;
+    QTest::newRow("beyond the double range") << "1e999"_ba << 50 << 50;
+    QTest::newRow("minus beyond the double range") << "-1e999"_ba << 50 << 50;
+    QTest::newRow("not a number") << "nan"_ba << 50 << 50;
+    QTest::newRow("binary") << binary << 50 << 50;
+    QTest::newRow("a megabyte of digits") << megabyte << 50 << 50;
+    QTest::newRow("fraction") << "100.9"_ba << 100 << 100;
+    QTest::newRow("blanks around") << " 120 "_ba << 120 << 100;
+    QTest::newRow("just inside the screen")
+        << QByteArray::number(screenWidth - 1) << screenWidth - 1 << 100;
+}
+
+void TestBadInput::windowLeftItem()
+{
+    QFETCH(QByteArray, value);
+    RunningProgram p =
+        withItem(u"保存窗口位置"_s, u"窗口左边"_s, value, gbk(u"窗口顶边=100\r\n"_s));
+    const Bounds bounds = getBounds(&p.window());
+    QTEST(bounds.left, "left");
+    QTEST(bounds.top, "top");
+}
+
+// 文字大小: sizes from 1 to 200 are applied; anything else leaves the designed size, 14.
+void TestBadInput::fontSizeItem_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("huge") << huge << 14;
+    QTest::newRow("fraction") << "12.7"_ba << 12;
+    QTest::newRow("binary") << binary << 14;
+    QTest::newRow("a megabyte of digits") << megabyte << 14;
+}
+
+void TestBadInput::fontSizeItem()
+{
+    QFETCH(QByteArray, value);
+    RunningProgram p = withItem(u"字体设置"_s, u"文字大小"_s, value);
+    QTEST(getFontSize(p.window().historyBox()), "size");
+}
+
+// 文字颜色: a colour of three bytes is applied; anything else leaves the designed black.
+void TestBadInput::fontColourItem_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("colour");
+
+    QTest::newRow("huge") << huge << 0;
+    QTest::newRow("binary") << binary << 0;
+}
+
+void TestBadInput::fontColourItem()
+{
+    QFETCH(QByteArray, value);
+    RunningProgram p = withItem(u"字体设置"_s, u"文字颜色"_s, value);
+    QTEST(getTextColour(p.window().historyBox()), "colour");
+}
+
+// 文字字体: any face name is taken as it stands.
+void TestBadInput::fontFaceItem_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("face");
+
+    QTest::newRow("control characters") << "A\x01\x1b[0m"_ba << u"A\u0001\u001b[0m"_s;
+    QTest::newRow("a megabyte") << QByteArray(1 << 20, 'F') << QString(1 << 20, u'F');
+}
+
+void TestBadInput::fontFaceItem()
+{
+    QFETCH(QByteArray, value);
+    RunningProgram p = withItem(u"字体设置"_s, u"文字字体"_s, value);
+    QTEST(getFontFace(p.window().historyBox()), "face");
+}
+
+// 显示键盘: the keypad opens only for the integer 1.
+void TestBadInput::keypadShownItem_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("keypadShown");
+    QTest::addColumn<bool>("open");
+
+    QTest::newRow("1 with blanks") << " 1 "_ba << 1 << true;
+    QTest::newRow("1.9 is truncated") << "1.9"_ba << 1 << true;
+    QTest::newRow("a number then letters") << "1abc"_ba << 1 << true;
+    QTest::newRow("2") << "2"_ba << 2 << false;
+    QTest::newRow("huge") << huge << 2147483647 << false;
+    QTest::newRow("negative") << "-1"_ba << -1 << false;
+    QTest::newRow("binary") << binary << 0 << false;
+}
+
+void TestBadInput::keypadShownItem()
+{
+    QFETCH(QByteArray, value);
+    RunningProgram p = withItem(u"显示键盘"_s, u"显示键盘"_s, value);
+    QTEST(p.state().keypadShown, "keypadShown");
+    QTEST(p.keypad().windowExists(), "open");
+}
+
+// 组合框2现行选中项: an index outside the list leaves it without a choice.
+void TestBadInput::skinIndexItem_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("huge") << huge << -1;
+    QTest::newRow("negative") << "-3"_ba << -1;
+}
+
+void TestBadInput::skinIndexItem()
+{
+    QFETCH(QByteArray, value);
+    RunningProgram p = withItem(u"皮肤文件"_s, u"组合框2现行选中项"_s, value);
+    QTEST(getListIndex(p.window().skinList()), "index");
+}
+
+// 皮肤文件: any file name is kept as the skin's name, and one the program does not know draws no
+// skin.
+void TestBadInput::skinFileItem_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("skinFile");
+
+    QTest::newRow("a megabyte") << QByteArray(1 << 20, 's') << QString(1 << 20, u's');
+    QTest::newRow("a path outside the folder") << "../../etc/passwd"_ba << u"../../etc/passwd"_s;
+}
+
+void TestBadInput::skinFileItem()
+{
+    QFETCH(QByteArray, value);
+    RunningProgram p = withItem(u"皮肤文件"_s, u"皮肤文件"_s, value);
+    QTEST(p.state().skinFile, "skinFile");
 }
 
 // Settings files damaged as a whole. Start-up uses what it can read and defaults for the rest;
@@ -440,17 +490,17 @@ void TestBadInput::settingsFileAsAWhole()
     QFETCH(QByteArray, file);
     QFETCH(int, placesIndex);
 
-    Program p(file);
+    RunningProgram p = withSettings(file);
     MainWindow &w = p.window();
     QCOMPARE(getListIndex(w.decimalPlacesList()), placesIndex);
 
     setListIndex(w.decimalPlacesList(), 6);
     setChecked(w.alwaysOnTopBox(), true);
     saveSettings(w, p.state());
-    const QString path = p.dir.filePath(settingsName);
+    const QString path = p.filePath(settingsName);
     QCOMPARE(inifile::readItem(path, u"保留位数"_s, u"保留位数"_s), u"6"_s);
     QCOMPARE(inifile::readItem(path, u"总在最前"_s, u"总在最前"_s), u"真"_s);
-    Program again(p.fileBytes(settingsName));
+    RunningProgram again = withSettings(p.fileBytes(settingsName));
     QCOMPARE(getListIndex(again.window().decimalPlacesList()), 6);
     QVERIFY(getChecked(again.window().alwaysOnTopBox()));
 }
@@ -492,10 +542,10 @@ void TestBadInput::keypadBox()
     QFETCH(QString, text);
     QFETCH(QStringList, keys);
 
-    Program p;
+    RunningProgram p;
     p.state().decimalPlaces = 2;
     p.window().onToolbarClicked(MainWindow::ToolbarItem::Keypad); // opens the keypad
-    KeypadWindow *keypad = p.app.keypad().window();
+    KeypadWindow *keypad = p.keypad().window();
     QVERIFY(keypad);
     QLineEdit *box = keypad->keypadBox();
     setText(box, text);
@@ -514,7 +564,6 @@ void TestBadInput::keypadBox()
     QTEST(getText(box), "shown");
 }
 
-QTEST_MAIN(TestBadInput)
 // Something other than a regular file where a file belongs, for both files at once: start-up
 // carries on at once with the defaults and an empty history (a FIFO would block a plain read
 // until something writes into it), and no save replaces it.
@@ -529,8 +578,8 @@ void TestBadInput::specialFiles_data()
 void TestBadInput::specialFiles()
 {
     QFETCH(QString, kind);
-    QTemporaryDir dir;
-    const QStringList paths = {dir.filePath(settingsName), dir.filePath(recordsName)};
+    RunningProgram p({}, RunningProgram::Start::Later);
+    const QStringList paths = {p.filePath(settingsName), p.filePath(recordsName)};
     for (const QString &path : paths) {
         const QByteArray native = QFile::encodeName(path);
         if (kind == u"fifo")
@@ -541,16 +590,14 @@ void TestBadInput::specialFiles()
             QVERIFY(QFile::link(u"/dev/zero"_s, path));
     }
 
-    Application app(dir.path());
-    app.mainWindow().open();
-    app.startUp();
-    MainWindow &w = app.mainWindow();
+    p.start();
+    MainWindow &w = p.window();
     QCOMPARE(getListIndex(w.decimalPlacesList()), 0);
     QCOMPARE(getText(w.historyBox()), QString());
 
     setText(w.historyBox(), u"1+1=2"_s);
-    saveRecords(w, app.state());
-    saveSettings(w, app.state());
+    saveRecords(w, p.state());
+    saveSettings(w, p.state());
     for (const QString &path : paths) {
         const QFileInfo file(path);
         QVERIFY2(kind == u"fifo"     ? !file.isSymLink() && !file.isFile() && !file.isDir()
@@ -558,10 +605,11 @@ void TestBadInput::specialFiles()
                                      : file.isSymLink() && file.symLinkTarget() == u"/dev/zero",
                  qPrintable(path));
     }
-    QCOMPARE(QDir(dir.path())
+    QCOMPARE(QDir(p.folder())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                  .size(),
              2);
 }
 
+QTEST_MAIN(TestBadInput)
 #include "tst_badinput.moc"

@@ -3,6 +3,7 @@
 // holds is read from the program's folder until the first save.
 
 #include "filelocation.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using testfiles::writeBytes;
 
 namespace {
 
@@ -35,12 +37,6 @@ FileLocations chooseAsOrdinaryUser(const QString &programDirectory, bool *couldD
         return {};
     }
     return chooseFileLocations(programDirectory);
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "filecodec.h"
 #include "inifile.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,13 +28,15 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using testfiles::readBytes;
+using testfiles::recordsName;
+using testfiles::settingsName;
+using testfiles::writeBytes;
 
 extern char **environ;
 
 namespace {
 
-const QString recordsName = u"计算记录.txt"_s;
-const QString settingsName = u"配置.ini"_s;
 const QString fontSection = u"字体设置"_s;
 const QString fontKey = u"文字字体"_s;
 
@@ -46,7 +49,7 @@ enum class Saver
 // A settings file as the program writes it.
 QByteArray settingsFile(const QString &fontFace)
 {
-    return filecodec::encode(
+    return testfiles::gb18030(
         u"[保留位数]\r\n保留位数=1\r\n[总在最前]\r\n总在最前=假\r\n"
         u"[自动复制结果]\r\n自动复制结果=真\r\n自动复制算式=假\r\n"
         u"[保存窗口位置]\r\n保存窗口位置=真\r\n窗口左边=120\r\n窗口顶边=130\r\n"
@@ -59,19 +62,6 @@ QByteArray history(qsizetype size, char digit)
 {
     QByteArray line = "1+" + QByteArray(1, digit) + "=" + QByteArray(1, char(digit + 1)) + "\r\n";
     return line.repeated(size / line.size());
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size() && file.flush();
 }
 
 QStringList entries(const QString &folder)
@@ -255,7 +245,7 @@ void TestSaveFaults::fullFileSystem()
     const QString newFace = newSize > 1000 ? QString(newSize, u'字') : QString(newSize, u'W');
     QCOMPARE(save(saver, path, newRecords, newFace), saved);
     const QByteArray expected = !saved ? old : records ? newRecords : settingsFile(newFace);
-    QVERIFY2(fileBytes(path) == expected, "the file is neither its old nor its new content");
+    QVERIFY2(readBytes(path) == expected, "the file is neither its old nor its new content");
     QCOMPARE(entries(fs), before);
 }
 
@@ -295,7 +285,7 @@ void TestSaveFaults::readOnly()
     const auto restore = qScopeGuard([&] { setMode(folder, 0755); });
 
     QCOMPARE(Helper(saveArguments(saver, path, dataFile, u"WenQuanYi Zen Hei"_s)).finish(), 1);
-    QVERIFY2(fileBytes(path) == old, "the read-only file was changed");
+    QVERIFY2(readBytes(path) == old, "the read-only file was changed");
     QCOMPARE(entries(folder), QStringList{QFileInfo(path).fileName()});
 }
 
@@ -342,8 +332,8 @@ void TestSaveFaults::symbolicLink()
     if (!records)
         expected = kind == u"file"
                        ? settingsFile(newFace)
-                       : filecodec::encode(u"[字体设置]\r\n文字字体="_s + newFace + u"\r\n"_s);
-    QVERIFY2(fileBytes(target) == expected, "the link's target does not hold the new content");
+                       : testfiles::gb18030(u"[字体设置]\r\n文字字体="_s + newFace + u"\r\n"_s);
+    QVERIFY2(readBytes(target) == expected, "the link's target does not hold the new content");
     QCOMPARE(QFileInfo(link).isSymLink(), !loop);
     if (!loop) {
         QCOMPARE(QFileInfo(link).symLinkTarget(), target);
@@ -399,7 +389,7 @@ void TestSaveFaults::killedSaves()
     std::int64_t saveMicroseconds = 0;
     QVERIFY2(helper.readExactly(&saveMicroseconds, sizeof saveMicroseconds),
              "the helper did not start");
-    QCOMPARE(fileBytes(path), contentA);
+    QCOMPARE(readBytes(path), contentA);
     std::mt19937 random(records ? 1 : 2);
     std::uniform_int_distribution<std::int64_t> delayMicroseconds(0, 3 * saveMicroseconds);
     int sawA = 0;
@@ -415,7 +405,7 @@ void TestSaveFaults::killedSaves()
         char killed = 0;
         QVERIFY2(helper.readExactly(&killed, 1), "the helper did not see the kill");
 
-        const QByteArray now = fileBytes(path);
+        const QByteArray now = readBytes(path);
         QVERIFY2(
             now == contentA || now == contentB,
             qPrintable(
@@ -486,10 +476,10 @@ void TestSaveFaults::othersFilesSurvive()
     const QString newFace = u"WenQuanYi Zen Hei"_s;
     QVERIFY(save(saver, path, newRecords, newFace));
 
-    QCOMPARE(fileBytes(path), records ? newRecords : settingsFile(newFace));
-    QCOMPARE(fileBytes(otherPath), other);
+    QCOMPARE(readBytes(path), records ? newRecords : settingsFile(newFace));
+    QCOMPARE(readBytes(otherPath), other);
     for (const QString &lookAlike : lookAlikes)
-        QVERIFY2(fileBytes(folder + u'/' + lookAlike) == lookAlike.toUtf8(), qPrintable(lookAlike));
+        QVERIFY2(readBytes(folder + u'/' + lookAlike) == lookAlike.toUtf8(), qPrintable(lookAlike));
     QCOMPARE(entries(folder), before);
 }
 

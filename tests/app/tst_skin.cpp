@@ -2,18 +2,17 @@
 // every look, on a light or a dark desktop, the edit boxes keep showing the colours the program
 // keeps in them: white boxes, a red result, blue text being edited, the history box's colour.
 
-#include "application.h"
 #include "controls.h"
-#include "filecodec.h"
 #include "keypadwindow.h"
 #include "mainwindow.h"
+#include "runningprogram.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -36,26 +35,19 @@ struct Look
 };
 
 // The program in a folder of its own, started as main() starts it, with its keypad open.
-struct Fixture
+struct Fixture : RunningProgram
 {
-    QTemporaryDir dir;
-    Application app{dir.path()};
-
     explicit Fixture(const QString &settings)
-    {
-        filecodec::writeFileAtomically(dir.filePath(u"配置.ini"_s), filecodec::encode(settings));
-        app.mainWindow().open();
-        app.startUp();
-    }
-    MainWindow &window() { return app.mainWindow(); }
+        : RunningProgram({{testfiles::settingsName, testfiles::gb18030(settings)}})
+    {}
 
     Look look()
     {
         QToolBar *toolbar = window().toolbar();
         const QImage bar = toolbar->grab().toImage();
         // Right of the toolbar's items, and between the keypad's first two keys.
-        const QImage keypad = app.keypad().window()->grab().toImage();
-        return {bar.pixelColor(bar.width() - 3, bar.height() / 2), keypad.pixelColor(42, 15)};
+        const QImage keypadImage = keypad().window()->grab().toImage();
+        return {bar.pixelColor(bar.width() - 3, bar.height() / 2), keypadImage.pixelColor(42, 15)};
     }
 };
 
@@ -129,7 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, look);
         const auto plainAgain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         Fixture f(settingsWithSkin(skinFile));
-        QVERIFY(f.app.keypad().window());
+        QVERIFY(f.keypad().window());
 
         const Look shown = f.look();
         if (look == u"platform") {
@@ -186,7 +178,7 @@ private Q_SLOTS:
         QApplication::setPalette(QPalette(QColor(0x32, 0x32, 0x32)));
         Fixture f(settingsWithSkin(skinFile));
         MainWindow &window = f.window();
-        KeypadWindow *keypad = f.app.keypad().window();
+        KeypadWindow *keypad = f.keypad().window();
         QVERIFY(keypad);
 
         const std::pair<QWidget *, int> boxes[] = {

@@ -1,42 +1,32 @@
 #pragma once
 
-#include "application.h"
 #include "controls.h"
 #include "keypad.h"
 #include "keypadwindow.h"
+#include "runningprogram.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The whole program, started in a temporary directory, with helpers that drive the keypad the
 // way a user does: clicks on its keys and moves of either window.
-class KeypadFixture
+class KeypadFixture : public RunningProgram
 {
 public:
-    KeypadFixture() : m_app(m_dir.path())
-    {
-        m_app.mainWindow().open();
-        m_app.startUp();
-    }
-
-    Application &app() { return m_app; }
-    AppState &state() { return m_app.state(); }
-    MainWindow &mainWindow() { return m_app.mainWindow(); }
-    Keypad &keypad() { return m_app.keypad(); }
-    KeypadWindow *window() { return m_app.keypad().window(); }
+    MainWindow &mainWindow() { return window(); }
+    KeypadWindow *keypadWindow() { return keypad().window(); }
 
     // Opens the keypad as the toolbar's "键盘" item does, unless it is open already.
     KeypadWindow *openKeypad()
     {
         if (!keypad().windowExists())
             mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
-        return window();
+        return keypadWindow();
     }
 
     void click(const QString &storedName)
     {
-        QPushButton *button = window()->key(storedName);
+        QPushButton *button = keypadWindow()->key(storedName);
         QVERIFY2(button, qPrintable(storedName));
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -54,8 +44,4 @@ public:
     }
 
     static controls::Bounds bounds(const QWidget *window) { return controls::getBounds(window); }
-
-private:
-    QTemporaryDir m_dir;
-    Application m_app;
 };

@@ -1,5 +1,6 @@
 #include "keypadfixture.h"
 
+#include "activation.h"
 #include "appstate.h"
 #include "mainwindow.h"
 
@@ -22,13 +23,12 @@ bool prepareExpressionBox(KeypadFixture &f, const QString &text, int colour, int
 {
     QLineEdit *box = f.mainWindow().expressionBox();
     setFocus(box);
-    if (!QTest::qWaitForWindowActive(&f.mainWindow()))
+    if (!activate(&f.mainWindow()))
         return false;
     setText(box, text);
     setTextColour(box, colour);
     box->setSelection(selectionStart, selectionLength);
-    f.window()->activateWindow();
-    return QTest::qWaitForWindowActive(f.window());
+    return activate(f.keypadWindow());
 }
 
 } // namespace

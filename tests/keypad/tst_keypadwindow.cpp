@@ -3,15 +3,14 @@
 #include "appstate.h"
 #include "mainwindow.h"
 #include "tabcontrol.h"
+#include "testfiles.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QRect>
-#include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
 
@@ -234,8 +233,8 @@ void TestKeypadWindow::toggleClosesAndReopens()
     f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(f.keypad().windowExists());
     QCOMPARE(f.state().keypadShown, 1);
-    QCOMPARE(f.bounds(f.window()).left, 462);
-    QCOMPARE(f.bounds(f.window()).top, 120);
+    QCOMPARE(f.bounds(f.keypadWindow()).left, 462);
+    QCOMPARE(f.bounds(f.keypadWindow()).top, 120);
 }
 
 void TestKeypadWindow::closeThroughTheFrame()
@@ -256,8 +255,8 @@ void TestKeypadWindow::closeThroughTheFrame()
     f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(f.keypad().windowExists());
     QCOMPARE(f.state().keypadShown, 1);
-    QCOMPARE(f.bounds(f.window()).left, 352);
-    QCOMPARE(f.bounds(f.window()).top, 60);
+    QCOMPARE(f.bounds(f.keypadWindow()).left, 352);
+    QCOMPARE(f.bounds(f.keypadWindow()).top, 60);
 }
 
 void TestKeypadWindow::mainWindowMovesWithoutKeypad()
@@ -292,15 +291,12 @@ void TestKeypadWindow::reopeningDropsPendingPower()
 void TestKeypadWindow::startUpOpensKeypad()
 {
     // The settings file says the keypad was open when it was saved.
-    QTemporaryDir dir;
-    QFile file(dir.filePath(u"配置.ini"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringEncoder("GB18030").encode(u"[显示键盘]\r\n显示键盘=1\r\n"_s));
-    file.close();
-    Application app(dir.path());
-    app.mainWindow().open();
+    RunningProgram p(
+        {{testfiles::settingsName, testfiles::gb18030(u"[显示键盘]\r\n显示键盘=1\r\n"_s)}},
+        RunningProgram::Start::Later);
+    Application &app = p.app();
     app.state().keypadShown = 1; // what loading the settings file gives
-    app.startUp();
+    p.start();
     QVERIFY(app.keypad().windowExists());
     QCOMPARE(app.state().keypadShown, 1);
     QVERIFY(app.keypad().status().docked);

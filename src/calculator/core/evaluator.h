@@ -5,20 +5,51 @@
 
 #include <optional>
 
-// The arithmetic evaluator behind the expression box and the history box: decimal numbers,
-// + - * / with the usual precedence, unary signs, parentheses and blanks between tokens.
-// Nothing is executed and nothing is kept between calls.
+// The arithmetic evaluator behind the expression box and the history box. Nothing is executed
+// and nothing is kept between calls; any input is read in one pass, without recursion, in time
+// linear in its length.
+//
+// The language, from the loosest binding to the tightest:
+//   1. + and - between terms, left to right.
+//   2. * and / between factors, left to right; two factors side by side multiply with the same
+//      precedence ("implied multiplication"): 2(3+4), (1+2)(3+4), (2)3, 2√4, 2sin(30), and so
+//      4÷2(1+1) = 4/2*(1+1) = 4. A number directly after another operand is taken only after a
+//      closing parenthesis: "2 3" and "2²3" are errors.
+//   3. Unary signs before a factor: -2^2 = -(2^2) = -4.
+//   4. ^, right to left, its exponent may carry signs: 2^3^2 = 2^9, 2^-1 = 0.5.
+//   5. The postfix squares and cubes ² ³ on the operand just before them: -3² = -9, 2^3² = 2^9.
+//   6. Operands: a decimal number, a parenthesised expression, a function applied to a
+//      parenthesised expression (sin(30), √(9+7)), or a function applied to a number with signs
+//      and nothing else (sin 30, sin -30, √2). The function's value is then the operand, so a
+//      power, square or cube after it applies to that value: sin 30^4 = sin(30)^4 = (sin 30)^4,
+//      while 4^sin 30 = 4^(sin 30).
+// Functions, names in any letter case: sqrt (also written √), and sin, cos, tan, cot of an
+// angle in degrees, exact at multiples of 90°. Blanks (space, tab, the full-width space) may
+// stand between tokens. The full-width digits and ＋ － ＊ ／ （ ） ． ＾, × ÷ and the minus sign
+// − read as their ASCII counterparts.
+//
+// Every failure is the same: a syntax error, empty input, any other character, an unknown
+// name, division by zero, a value outside a function's domain (sqrt(-1), tan(90), 0^-1,
+// (-8)^(1/3)), a non-finite value anywhere, too deep nesting.
 namespace evaluator {
 
-// Nesting deeper than this many parentheses is rejected.
+// Nesting deeper than this many parentheses (a function's count too) is rejected.
 inline constexpr int maxNesting = 1000;
 
-// The value of the expression, or nothing when it cannot be evaluated (a syntax error, empty
-// input, any other character, division by zero, a non-finite value, too deep nesting).
+// The value of the expression, or nothing when it cannot be evaluated.
 std::optional<double> evaluateValue(QStringView expression);
 
 // The result as the shortest text that reads back to the same double; the empty text is the
 // one failure signal.
 QString evaluate(QStringView expression);
+
+// The functions of the language on their own: nothing where the value is undefined or not a
+// finite number. The angles are in degrees.
+std::optional<double> power(double base, double exponent);
+std::optional<double> squareRoot(double x);
+std::optional<double> sinDegrees(double x);
+std::optional<double> cosDegrees(double x);
+std::optional<double> tanDegrees(double x);
+std::optional<double> cotDegrees(double x);
 
 } // namespace evaluator

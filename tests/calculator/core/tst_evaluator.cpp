@@ -17,6 +17,7 @@ private Q_SLOTS:
     void nestingBound_data();
     void nestingBound();
     void manyUnarySigns();
+    void longPowerChain();
     void longExpression();
 };
 
@@ -75,6 +76,78 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("largest double") << u"1.7976931348623157e+308"_s << u"1.7976931348623157e+308"_s;
     QTest::newRow("smallest subnormal") << u"5e-324"_s << u"5e-324"_s;
     QTest::newRow("product underflows to zero") << u"1e-200*1e-200"_s << u"0"_s;
+
+    // Powers, squares and cubes: tighter than the signs, right to left.
+    QTest::newRow("power") << u"2^3"_s << u"8"_s;
+    QTest::newRow("power before a leading minus") << u"-2^2"_s << u"-4"_s;
+    QTest::newRow("power of a negative group") << u"(-2)^2"_s << u"4"_s;
+    QTest::newRow("power is right associative") << u"2^3^2"_s << u"512"_s;
+    QTest::newRow("signed exponent") << u"2^-1"_s << u"0.5"_s;
+    QTest::newRow("signs in a chain of powers") << u"-2^-2^2"_s << u"-0.0625"_s;
+    QTest::newRow("fractional exponent") << u"2^0.5"_s << u"1.4142135623730951"_s;
+    QTest::newRow("power before product and sum") << u"1+2*3^2/2"_s << u"10"_s;
+    QTest::newRow("group as exponent") << u"2^(1+2)"_s << u"8"_s;
+    QTest::newRow("zero to the zero") << u"0^0"_s << u"1"_s;
+    QTest::newRow("square and cube") << u"3²+2³"_s << u"17"_s;
+    QTest::newRow("square before a leading minus") << u"-3²"_s << u"-9"_s;
+    QTest::newRow("square of an exponent") << u"2^3²"_s << u"512"_s;
+    QTest::newRow("square of a group") << u"(1+2)²"_s << u"9"_s;
+
+    // Functions; the trigonometric ones in degrees, exact at multiples of 90.
+    QTest::newRow("square root") << u"sqrt(16)"_s << u"4"_s;
+    QTest::newRow("root sign") << u"√2"_s << u"1.4142135623730951"_s;
+    QTest::newRow("root sign of a group") << u"√(9+7)"_s << u"4"_s;
+    QTest::newRow("root of negative zero") << u"sqrt(-0)"_s << u"0"_s;
+    QTest::newRow("sine at 180") << u"sin(180)"_s << u"0"_s;
+    QTest::newRow("sine at -270") << u"sin(-270)"_s << u"1"_s;
+    QTest::newRow("sine at 30") << u"sin(30)"_s << u"0.5"_s;
+    QTest::newRow("sine of a huge angle") << u"sin(1e22)"_s << u"-0.984807753012208"_s;
+    QTest::newRow("sine of a tiny angle") << u"sin(1e-300)"_s << u"1.7453292519943295e-302"_s;
+    QTest::newRow("cosine at 90") << u"cos(90)"_s << u"0"_s;
+    QTest::newRow("cosine at -180") << u"cos(-180)"_s << u"-1"_s;
+    QTest::newRow("cosine at 60") << u"cos(60)"_s << u"0.5"_s;
+    QTest::newRow("tangent at 45 and 135") << u"tan(45)-tan(135)"_s << u"2"_s;
+    QTest::newRow("tangent off a guard") << u"tan(30)"_s << u"0.5773502691896257"_s;
+    QTest::newRow("tangent next to 90") << u"tan(89.99999999999999)"_s << u"4031832051015932"_s;
+    QTest::newRow("tangent at 180") << u"tan(180)"_s << u"0"_s;
+    QTest::newRow("cotangent at 90 and 45") << u"cot(90)+cot(-45)"_s << u"-1"_s;
+    QTest::newRow("names in any letter case") << u"SIN(30)+Sqrt(4)+cOs(0)"_s << u"3.5"_s;
+
+    // A function before a number applies to that number alone.
+    QTest::newRow("function before a number") << u"sin 30"_s << u"0.5"_s;
+    QTest::newRow("function before a signed number") << u"sin -30"_s << u"-0.5"_s;
+    QTest::newRow("function right before a number") << u"cos60+√16"_s << u"4.5"_s;
+    QTest::newRow("number before a function") << u"2 sin 90"_s << u"2"_s;
+    QTest::newRow("power after a function of a number") << u"sin 30^4"_s << u"0.0625"_s;
+    QTest::newRow("power after a function call") << u"sin(30)^4"_s << u"0.0625"_s;
+    QTest::newRow("function of a number as exponent") << u"4^sin 30"_s << u"2"_s;
+    QTest::newRow("sign before a function") << u"-sin 30"_s << u"-0.5"_s;
+
+    // Implied multiplication, with the precedence of *.
+    QTest::newRow("implicit multiplication") << u"2(3)"_s << u"6"_s;
+    QTest::newRow("number before a group") << u"2(3+4)"_s << u"14"_s;
+    QTest::newRow("group before a group") << u"(1+2)(3+4)"_s << u"21"_s;
+    QTest::newRow("operand after parenthesis") << u"(2)3"_s << u"6"_s;
+    QTest::newRow("number before a root") << u"2√4"_s << u"4"_s;
+    QTest::newRow("number before a function call") << u"2sin(30)"_s << u"1"_s;
+    QTest::newRow("implied product left to right") << u"4÷2(1+1)"_s << u"4"_s;
+    QTest::newRow("implied product after a power") << u"2^2(3)"_s << u"12"_s;
+
+    // Full-width and typographic forms.
+    QTest::newRow("full-width digit") << u"１+1"_s << u"2"_s;
+    QTest::newRow("full-width plus") << u"1＋1"_s << u"2"_s;
+    QTest::newRow("full-width minus") << u"5－2"_s << u"3"_s;
+    QTest::newRow("full-width asterisk") << u"2＊3"_s << u"6"_s;
+    QTest::newRow("full-width slash") << u"6／4"_s << u"1.5"_s;
+    QTest::newRow("full-width parentheses") << u"（1+2）*3"_s << u"9"_s;
+    QTest::newRow("full-width point") << u"１．５"_s << u"1.5"_s;
+    QTest::newRow("full-width caret") << u"２＾10"_s << u"1024"_s;
+    QTest::newRow("full-width space") << u"1\u3000+\u30002"_s << u"3"_s;
+    QTest::newRow("multiplication sign") << u"6×7"_s << u"42"_s;
+    QTest::newRow("division sign") << u"7÷2"_s << u"3.5"_s;
+    QTest::newRow("minus sign") << u"6×7−2"_s << u"40"_s;
+    QTest::newRow("minus sign as a sign") << u"−3"_s << u"-3"_s;
+    QTest::newRow("root and sine") << u"√(16)+sin(30)"_s << u"4.5"_s;
 }
 
 void TestEvaluator::evaluatesExpressions()
@@ -108,23 +181,30 @@ void TestEvaluator::rejectsExpressions_data()
     QTest::newRow("blank before exponent") << u"1 e5"_s;
     QTest::newRow("unclosed parenthesis") << u"(1+2"_s;
     QTest::newRow("unopened parenthesis") << u"1+2)"_s;
-    QTest::newRow("implicit multiplication") << u"2(3)"_s;
-    QTest::newRow("operand after parenthesis") << u"(2)3"_s;
     QTest::newRow("sign alone") << u"-"_s;
+    QTest::newRow("number after a square") << u"2²3"_s;
+    QTest::newRow("number after a function of a number") << u"sin 30 2"_s;
+    QTest::newRow("function before a function") << u"√√16"_s;
+    QTest::newRow("function before a signed group") << u"sin -(30)"_s;
+    QTest::newRow("function without argument") << u"sin"_s;
+    QTest::newRow("function with empty parentheses") << u"sqrt()"_s;
+    QTest::newRow("trailing power") << u"2^"_s;
+    QTest::newRow("leading power") << u"^2"_s;
+    QTest::newRow("two powers") << u"2^^3"_s;
+    QTest::newRow("square alone") << u"²"_s;
+    QTest::newRow("trailing root") << u"2√"_s;
 
     // Characters outside the language.
-    QTest::newRow("power") << u"2^3"_s;
     QTest::newRow("comma") << u"1,5"_s;
     QTest::newRow("equals sign") << u"1+2="_s;
     QTest::newRow("formula with result") << u"10/3=3.33"_s;
     QTest::newRow("letters") << u"abs(1)"_s;
+    QTest::newRow("unknown function") << u"sinh(1)"_s;
     QTest::newRow("infinity word") << u"Infinity"_s;
     QTest::newRow("hexadecimal") << u"0x10"_s;
     QTest::newRow("percent") << u"50%"_s;
     QTest::newRow("line break") << u"1+\n2"_s;
     QTest::newRow("zero character") << QStringLiteral("1+") + QChar(0) + QStringLiteral("2");
-    QTest::newRow("full-width digit") << u"１+1"_s;
-    QTest::newRow("full-width plus") << u"1＋1"_s;
     QTest::newRow("chinese text") << u"错误"_s;
     QTest::newRow("non-breaking space") << u"1\u00a0+1"_s;
 
@@ -142,6 +222,21 @@ void TestEvaluator::rejectsExpressions_data()
     QTest::newRow("overflowing quotient") << u"1e300/1e-300"_s;
     QTest::newRow("overflowing sum") << u"1.7976931348623157e308+1.7976931348623157e308"_s;
     QTest::newRow("overflowing intermediate recovered later") << u"1e300*1e300/1e300"_s;
+
+    // Outside a function's domain, or beyond the range of a double.
+    QTest::newRow("root of a negative number") << u"sqrt(-1)"_s;
+    QTest::newRow("root sign of a negative number") << u"√-4"_s;
+    QTest::newRow("zero to a negative power") << u"0^-1"_s;
+    QTest::newRow("fractional power of a negative number") << u"(-8)^(1/3)"_s;
+    QTest::newRow("overflowing power") << u"10^400"_s;
+    QTest::newRow("overflowing square") << u"1e200²"_s;
+    QTest::newRow("tangent at 90") << u"tan(90)"_s;
+    QTest::newRow("tangent at -270") << u"tan(-270)"_s;
+    QTest::newRow("tangent at 90 spelled otherwise") << u"tan(9e1)+tan(0090.000)"_s;
+    QTest::newRow("tangent of a number at 450") << u"tan 450"_s;
+    QTest::newRow("cotangent at 0") << u"cot(0)"_s;
+    QTest::newRow("cotangent at 180") << u"cot(180)"_s;
+    QTest::newRow("cotangent of the smallest angle") << u"cot(5e-324)"_s;
 }
 
 void TestEvaluator::rejectsExpressions()
@@ -172,6 +267,14 @@ void TestEvaluator::nestingBound()
     if (accepted)
         QCOMPARE(*value, -6.0);
 
+    // A function's parentheses count alike.
+    QString functions;
+    for (int i = 0; i < depth && i <= evaluator::maxNesting; ++i)
+        functions += u"sin("_s;
+    const qsizetype opened = functions.size() / 4;
+    functions += u'0' + QString(opened, u')');
+    QCOMPARE(evaluator::evaluateValue(functions).has_value(), accepted);
+
     // Depth is the current nesting, not the number of parentheses: many shallow groups in a
     // row are fine.
     QString shallow = u"0"_s;
@@ -187,6 +290,21 @@ void TestEvaluator::manyUnarySigns()
     QCOMPARE(evaluator::evaluate(QString(count - 1, u'-') + u"1"_s), u"-1"_s);
     QCOMPARE(evaluator::evaluate(u"2*"_s + QString(count, u'+') + u"(3)"_s), u"6"_s);
     QVERIFY(evaluator::evaluate(QString(count, u'-')).isEmpty());
+}
+
+void TestEvaluator::longPowerChain()
+{
+    // A million bases waiting for their exponents, and a million roots of numbers, read without
+    // recursion.
+    const int count = 1'000'000;
+    QString chain;
+    for (int i = 0; i < count; ++i)
+        chain += u"1^-"_s;
+    QCOMPARE(evaluator::evaluate(chain + u"2"_s), u"1"_s);
+    QString roots;
+    for (int i = 0; i < count; ++i)
+        roots += u"+√4"_s;
+    QCOMPARE(evaluator::evaluate(roots), u"2000000"_s);
 }
 
 void TestEvaluator::longExpression()

@@ -2,6 +2,7 @@
 // either replaces the file completely or leaves the previous one as it was.
 
 #include "filecodec.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,23 +17,8 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-} // namespace
+using testfiles::readBytes;
+using testfiles::writeBytes;
 
 class TestFileCodec : public QObject
 {
@@ -92,7 +78,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(u"计算记录.txt"_s);
         QCOMPARE(filecodec::readWholeFile(path), QByteArray());
         const QByteArray bytes = QByteArray("x\r\n").repeated(100000);
-        writeBytes(path, bytes);
+        QVERIFY(writeBytes(path, bytes));
         QCOMPARE(filecodec::readWholeFile(path), bytes);
     }
 
@@ -121,13 +107,13 @@ private Q_SLOTS:
         const QString path = dir.filePath(u"计算记录.txt"_s);
         const QByteArray nativePath = QFile::encodeName(path);
         if (previous != "(missing)") {
-            writeBytes(path, previous);
+            QVERIFY(writeBytes(path, previous));
             QVERIFY(::chmod(nativePath.constData(), mode_t(previousMode)) == 0);
         }
         const mode_t previousMask = ::umask(022);
         const auto restoreMask = qScopeGuard([&] { ::umask(previousMask); });
         QVERIFY(filecodec::writeFileAtomically(path, data));
-        QCOMPARE(fileBytes(path), data);
+        QCOMPARE(readBytes(path), data);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{u"计算记录.txt"_s});
         struct stat status
@@ -147,20 +133,20 @@ private Q_SLOTS:
                                "\x80\x80");
         QTemporaryDir dir;
         const QString path = dir.filePath(u"计算记录.txt"_s);
-        writeBytes(path, bytes);
+        QVERIFY(writeBytes(path, bytes));
         const QString text = filecodec::decode(filecodec::readWholeFile(path));
         QCOMPARE(text.count(u'€'), 7);
         QVERIFY(!text.contains(QChar::ReplacementCharacter));
         QVERIFY(filecodec::writeFileAtomically(path, filecodec::encode(text)));
-        QCOMPARE(fileBytes(path).toHex(' '), bytes.toHex(' '));
+        QCOMPARE(readBytes(path).toHex(' '), bytes.toHex(' '));
     }
 
     void writeToAPathThatCannotBeCreated()
     {
         QTemporaryDir dir;
-        writeBytes(dir.filePath(u"file"_s), "x");
+        QVERIFY(writeBytes(dir.filePath(u"file"_s), "x"));
         QVERIFY(!filecodec::writeFileAtomically(dir.filePath(u"file/计算记录.txt"_s), "data"));
-        QCOMPARE(fileBytes(dir.filePath(u"file"_s)), QByteArray("x"));
+        QCOMPARE(readBytes(dir.filePath(u"file"_s)), QByteArray("x"));
     }
 
     // The folder is read-only for the user who saves. Root passes every permission check, so as
@@ -171,7 +157,7 @@ private Q_SLOTS:
         const QString folder = dir.filePath(u"program"_s);
         QVERIFY(QDir().mkdir(folder));
         const QString path = folder + u"/计算记录.txt"_s;
-        writeBytes(path, "old records\r\n");
+        QVERIFY(writeBytes(path, "old records\r\n"));
         // Only the folder refuses: the file itself may be written by anyone.
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
         QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
@@ -191,7 +177,7 @@ private Q_SLOTS:
             written = filecodec::writeFileAtomically(path, "new records\r\n");
         }
         QVERIFY(!written);
-        QCOMPARE(fileBytes(path), QByteArray("old records\r\n"));
+        QCOMPARE(readBytes(path), QByteArray("old records\r\n"));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{u"计算记录.txt"_s});
     }
 
@@ -202,7 +188,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"计算记录.txt"_s);
         const QByteArray old = QByteArray("1+1=2\r\n").repeated(10);
-        writeBytes(path, old);
+        QVERIFY(writeBytes(path, old));
 
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit previousLimit{};
@@ -218,7 +204,7 @@ private Q_SLOTS:
         const bool written = filecodec::writeFileAtomically(path, QByteArray(64 * 1024, 'x'));
         ::setrlimit(RLIMIT_FSIZE, &previousLimit);
         QVERIFY(!written);
-        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(readBytes(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"计算记录.txt"_s});
     }
 };

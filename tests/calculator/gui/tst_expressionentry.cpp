@@ -1,5 +1,6 @@
 // The expression box as a user drives it: keys in; text, colour, last result and history out.
 
+#include "activation.h"
 #include "appstate.h"
 #include "controls.h"
 #include "expressionentry.h"
@@ -63,9 +64,7 @@ private:
             state.autoClear = autoClear;
             window.decimalPlacesList()->setCurrentIndex(placesIndex);
             window.show();
-            window.activateWindow();
-            if (!QTest::qWaitForWindowActive(&window))
-                qWarning("the window did not become active");
+            QVERIFY(activate(&window));
             window.expressionBox()->setFocus();
         }
         QLineEdit *box() { return window.expressionBox(); }

@@ -1,11 +1,13 @@
 // The history box as a user drives it (Enter on any line, 清空, 保存) and the records file it is
 // loaded from at start-up and saved to.
 
+#include "activation.h"
 #include "application.h"
 #include "appstate.h"
 #include "controls.h"
 #include "history.h"
 #include "mainwindow.h"
+#include "testfiles.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -22,25 +24,9 @@
 
 using namespace controls;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const QString recordsName = u"计算记录.txt"_s;
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-} // namespace
+using testfiles::readBytes;
+using testfiles::recordsName;
+using testfiles::writeBytes;
 
 class TestHistory : public QObject
 {
@@ -60,7 +46,7 @@ private:
             window.show();
             setFocus(window.historyBox());
             // Activation comes through the event loop; the focus checks below fail without it.
-            (void)QTest::qWaitForWindowActive(&window);
+            QVERIFY(activate(&window));
         }
         QPlainTextEdit *history() { return window.historyBox(); }
         QString recordsPath() const { return dir.filePath(recordsName); }
@@ -179,12 +165,12 @@ private Q_SLOTS:
     void clearEmptiesTheBoxOnly()
     {
         Fixture f;
-        writeBytes(f.recordsPath(), "1+1=2\r\n");
+        QVERIFY(writeBytes(f.recordsPath(), "1+1=2\r\n"));
         setText(f.history(), u"1+1=2\r\n2+2=4\r\n"_s);
         f.click(u"按钮5");
         QCOMPARE(getText(f.history()), QString());
         QVERIFY(f.window.expressionBox()->hasFocus());
-        QCOMPARE(fileBytes(f.recordsPath()), QByteArray("1+1=2\r\n"));
+        QCOMPARE(readBytes(f.recordsPath()), QByteArray("1+1=2\r\n"));
     }
 
     void saveWritesTheBoxAsBytes_data()
@@ -203,10 +189,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, history);
         Fixture f;
-        writeBytes(f.recordsPath(), "old records\r\n");
+        QVERIFY(writeBytes(f.recordsPath(), "old records\r\n"));
         setText(f.history(), history);
         f.click(u"按钮6");
-        QTEST(fileBytes(f.recordsPath()), "bytes");
+        QTEST(readBytes(f.recordsPath()), "bytes");
         QCOMPARE(getText(f.history()), history);
     }
 
@@ -243,7 +229,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         Fixture f;
         if (!file.isEmpty())
-            writeBytes(f.recordsPath(), file);
+            QVERIFY(writeBytes(f.recordsPath(), file));
         setText(f.history(), u"held before loading\r\n"_s);
 
         loadRecords(f.window, f.state);
@@ -251,7 +237,7 @@ private Q_SLOTS:
         QTEST(lineCount(f.history()), "lines");
 
         saveRecords(f.window, f.state);
-        QTEST(fileBytes(f.recordsPath()), "savedAgain");
+        QTEST(readBytes(f.recordsPath()), "savedAgain");
     }
 
     // Started from another working directory, the program shows and saves the records of its
@@ -262,8 +248,8 @@ private Q_SLOTS:
         QTemporaryDir workingDir;
         const QString programRecords = QDir(programDir.path()).filePath(recordsName);
         const QString otherRecords = QDir(workingDir.path()).filePath(recordsName);
-        writeBytes(programRecords, "1+1=2\r\n2*3\r\n");
-        writeBytes(otherRecords, "9-9=0\r\n");
+        QVERIFY(writeBytes(programRecords, "1+1=2\r\n2*3\r\n"));
+        QVERIFY(writeBytes(otherRecords, "9-9=0\r\n"));
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(workingDir.path()));
         const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
@@ -281,15 +267,15 @@ private Q_SLOTS:
             QTest::keyClick(history, Qt::Key_Return);
             QCOMPARE(getText(history), u"1+1=2\r\n2*3\r\n=6\r\n"_s);
             saveRecords(app.mainWindow(), app.state());
-            QCOMPARE(fileBytes(programRecords), QByteArray("1+1=2\r\n2*3\r\n=6\r\n"));
+            QCOMPARE(readBytes(programRecords), QByteArray("1+1=2\r\n2*3\r\n=6\r\n"));
 
             QTest::mouseClick(app.mainWindow().findChild<QPushButton *>(u"按钮5"_s),
                               Qt::LeftButton);
             app.mainWindow().saveRecordsOnExitBox()->setChecked(true);
             app.mainWindow().close();
-            QCOMPARE(fileBytes(programRecords), QByteArray());
+            QCOMPARE(readBytes(programRecords), QByteArray());
         }
-        QCOMPARE(fileBytes(otherRecords), QByteArray("9-9=0\r\n"));
+        QCOMPARE(readBytes(otherRecords), QByteArray("9-9=0\r\n"));
 
         Application again(programDir.path());
         again.startUp();

@@ -1,5 +1,6 @@
 // The main window as laid out and navigated: controls, layout margins by skin, toolbar, help.
 
+#include "activation.h"
 #include "appstate.h"
 #include "controls.h"
 #include "mainwindow.h"
@@ -138,8 +139,7 @@ private Q_SLOTS:
         MainWindow window(state);
         window.open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(activate(&window));
         QSignalSpy keypadRequests(&window, &MainWindow::keypadToggleRequested);
 
         const QStringList captions = [&] {

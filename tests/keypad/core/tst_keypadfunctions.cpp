@@ -15,10 +15,8 @@ namespace {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-QString errorText()
-{
-    return keypadfunctions::divisorIsZeroText.toString();
-}
+// What the keypad box shows when a guard refuses the value.
+const QString errorText = u"错误！除数为0"_s;
 
 // A whole number of `digits` digits: the input check allows no exponent.
 QString hugeNumberText(int digits)
@@ -61,7 +59,7 @@ void TestKeypadFunctions::inputCheck_data()
     QTest::newRow("letter") << u"1e5"_s << false << false;
     QTest::newRow("full-width digits") << u"１２"_s << false << false;
     QTest::newRow("Chinese character") << u"三"_s << false << false;
-    QTest::newRow("error text") << errorText() << false << false;
+    QTest::newRow("error text") << errorText << false << false;
 }
 
 void TestKeypadFunctions::inputCheck()
@@ -91,7 +89,7 @@ void TestKeypadFunctions::functionValue_data()
     QTest::newRow("cos 90") << FunctionKey::Cosine << u"90"_s << 9 << false
                             << 4.4896592169761591e-11 << u"0"_s;
     QTest::newRow("tan of the text 90")
-        << FunctionKey::Tangent << u"90"_s << 2 << true << 0.0 << errorText();
+        << FunctionKey::Tangent << u"90"_s << 2 << true << 0.0 << errorText;
     QTest::newRow("tan 90.0") << FunctionKey::Tangent << u"90.0"_s << 2 << false
                               << 22273405433.95435 << u"22273405433.95"_s;
     QTest::newRow("tan -90") << FunctionKey::Tangent << u"-90"_s << 2 << false << -22273405433.95435
@@ -99,7 +97,7 @@ void TestKeypadFunctions::functionValue_data()
     QTest::newRow("tan 270") << FunctionKey::Tangent << u"270"_s << 2 << false << 7424468477.9847832
                              << u"7424468477.98"_s;
     QTest::newRow("cot of the text 0")
-        << FunctionKey::Cotangent << u"0"_s << 2 << true << 0.0 << errorText();
+        << FunctionKey::Cotangent << u"0"_s << 2 << true << 0.0 << errorText;
     QTest::newRow("cot 45") << FunctionKey::Cotangent << u"45"_s << 9 << false << 1.0000000000448968
                             << u"1"_s;
     QTest::newRow("cot 180") << FunctionKey::Cotangent << u"180"_s << 2 << false
@@ -109,11 +107,11 @@ void TestKeypadFunctions::functionValue_data()
     QTest::newRow("cot -0") << FunctionKey::Cotangent << u"-0"_s << 2 << false << -infinity
                             << u"负无穷大"_s;
     QTest::newRow("1/x of the threshold")
-        << FunctionKey::Reciprocal << u"0.0000001"_s << 2 << true << 0.0 << errorText();
+        << FunctionKey::Reciprocal << u"0.0000001"_s << 2 << true << 0.0 << errorText;
     QTest::newRow("1/x of minus the threshold")
-        << FunctionKey::Reciprocal << u"-0.0000001"_s << 2 << true << 0.0 << errorText();
+        << FunctionKey::Reciprocal << u"-0.0000001"_s << 2 << true << 0.0 << errorText;
     QTest::newRow("1/x of a lone minus")
-        << FunctionKey::Reciprocal << u"-"_s << 2 << true << 0.0 << errorText();
+        << FunctionKey::Reciprocal << u"-"_s << 2 << true << 0.0 << errorText;
     QTest::newRow("1/x of 0.0000002")
         << FunctionKey::Reciprocal << u"0.0000002"_s << 2 << false << 5000000.0 << u"5000000"_s;
     QTest::newRow("1/x of 50000000 at nine places")
@@ -145,7 +143,7 @@ void TestKeypadFunctions::functionValue()
     const std::optional<double> computed = keypadfunctions::functionValue(key, text);
     QCOMPARE(!computed.has_value(), guarded);
     if (guarded) {
-        QCOMPARE(keypadfunctions::divisorIsZeroText, shown);
+        QCOMPARE(keypadfunctions::divisorIsZeroText.toString(), shown);
         return;
     }
     QCOMPARE(*computed, value);

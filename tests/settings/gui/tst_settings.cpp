@@ -1,13 +1,14 @@
 // Saving and loading the settings and the settings page's handlers, on the program's real
 // widgets: what reaches the settings file, the controls, the window and the clipboard.
 
-#include "application.h"
 #include "controls.h"
 #include "filecodec.h"
 #include "fontdialog.h"
 #include "inifile.h"
+#include "runningprogram.h"
 #include "settingspage.h"
 #include "settingsstore.h"
+#include "testfiles.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,25 +28,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The running program in a folder of its own, shown and started as main() does it.
-struct Fixture
+// The running program with the settings file it starts with (none for a null text), and that
+// file as text and as items.
+struct Fixture : RunningProgram
 {
-    QTemporaryDir dir;
-    QString path = dir.filePath(u"配置.ini"_s);
-    Application app{dir.path()};
+    QString path = filePath(testfiles::settingsName);
 
-    explicit Fixture(const QString &settings = {}, bool start = true)
-    {
-        if (!settings.isNull())
-            filecodec::writeFileAtomically(path, filecodec::encode(settings));
-        if (start) {
-            app.mainWindow().open();
-            app.startUp();
-        }
-    }
-    MainWindow &window() { return app.mainWindow(); }
-    AppState &state() { return app.state(); }
-    QString fileText() const { return filecodec::decode(filecodec::readWholeFile(path)); }
+    explicit Fixture(const QString &settings = {}, Start start = Start::Now)
+        : RunningProgram(settings.isNull()
+                             ? Files{}
+                             : Files{{testfiles::settingsName, testfiles::gb18030(settings)}},
+                         start)
+    {}
+    QString fileText() const { return filecodec::decode(testfiles::readBytes(path)); }
     QString item(const QString &section, const QString &key) const
     {
         return inifile::readItem(path, section, key);
@@ -174,33 +169,29 @@ void TestSettings::freshFileHoldsExactlyTheItems()
         u"[显示键盘]\r\n显示键盘=0\r\n"
         u"[皮肤文件]\r\n组合框2现行选中项=2\r\n皮肤文件=skinh.she\r\n"_s;
     QCOMPARE(f.fileText(), expected);
-    QCOMPARE(filecodec::readWholeFile(f.path), filecodec::encode(expected)); // GBK bytes
+    QCOMPARE(testfiles::readBytes(f.path), testfiles::gb18030(expected)); // GBK bytes
 }
 
 void TestSettings::stalePositionSurvivesUntickedSave()
 {
     QTemporaryDir dir;
     {
-        Application app(dir.path());
-        app.mainWindow().open();
-        app.startUp();
-        MainWindow &w = app.mainWindow();
+        RunningProgram first = RunningProgram::in(dir.path());
+        MainWindow &w = first.window();
         setChecked(w.savePositionBox(), true);
         moveControl(&w, 120, 130);
-        saveSettings(w, app.state());
+        saveSettings(w, first.state());
         setChecked(w.savePositionBox(), false);
         moveControl(&w, 200, 210);
-        saveSettings(w, app.state());
-        const QString path = app.state().settingsFile.path;
+        saveSettings(w, first.state());
+        const QString path = first.state().settingsFile.path;
         QCOMPARE(inifile::readItem(path, u"保存窗口位置"_s, u"保存窗口位置"_s), u"假"_s);
         QCOMPARE(inifile::readItem(path, u"保存窗口位置"_s, u"窗口左边"_s), u"120"_s);
         QCOMPARE(inifile::readItem(path, u"保存窗口位置"_s, u"窗口顶边"_s), u"130"_s);
     }
-    Application app(dir.path());
-    app.mainWindow().open();
-    app.startUp();
-    QVERIFY(!getChecked(app.mainWindow().savePositionBox()));
-    const Bounds bounds = getBounds(&app.mainWindow());
+    RunningProgram again = RunningProgram::in(dir.path());
+    QVERIFY(!getChecked(again.window().savePositionBox()));
+    const Bounds bounds = getBounds(&again.window());
     QCOMPARE(bounds.left, 120);
     QCOMPARE(bounds.top, 130);
 }
@@ -267,11 +258,10 @@ void TestSettings::onlyTrueTicks()
         {u"退出自动保存设置"_s, u"退出自动保存设置"_s},
         {u"退出自动保存记录"_s, u"退出自动保存记录"_s},
     };
-    Fixture f({}, false);
+    Fixture f({}, Fixture::Start::Later);
     for (const auto &[section, key] : flags)
         QVERIFY(inifile::writeItem(f.path, section, key, value));
-    f.window().open();
-    f.app.startUp();
+    f.start();
 
     MainWindow &w = f.window();
     const QCheckBox *boxes[] = {w.alwaysOnTopBox(),        w.copyResultBox(),
@@ -342,10 +332,10 @@ void TestSettings::unusableFontValuesKeepTheDesignedFont()
     QFETCH(int, expectedSize);
     QFETCH(int, expectedColour);
 
-    Fixture f(u"[字体设置]\r\n文字大小="_s + size + u"\r\n文字颜色="_s + colour + u"\r\n"_s, false);
+    Fixture f(u"[字体设置]\r\n文字大小="_s + size + u"\r\n文字颜色="_s + colour + u"\r\n"_s,
+              Fixture::Start::Later);
     const int designedSize = getFontSize(f.window().historyBox());
-    f.window().open();
-    f.app.startUp();
+    f.start();
     QCOMPARE(getFontSize(f.window().historyBox()), expectedSize ? expectedSize : designedSize);
     QCOMPARE(getTextColour(f.window().historyBox()), expectedColour);
 }
@@ -494,15 +484,15 @@ void TestSettings::fontDialogCancelChangesNothing()
     MainWindow &w = f.window();
     const FontChoice shown{10, u"DejaVu Sans"_s, blue}; // differs from the file: not primed
     setHistoryFont(w, shown);
-    const QByteArray before = filecodec::readWholeFile(f.path);
-    ScriptedFontChooser *chooser = scriptFontDialog(f.app, std::nullopt);
+    const QByteArray before = testfiles::readBytes(f.path);
+    ScriptedFontChooser *chooser = scriptFontDialog(f.app(), std::nullopt);
 
     w.fontButton()->click();
     QVERIFY(chooser->primed);
     QCOMPARE(*chooser->primed, (FontChoice{primedSize, primedFace, primedColour}));
     QCOMPARE(historyFont(w), shown);
     QCOMPARE(QFile::exists(f.path), !settings.isNull());
-    QCOMPARE(filecodec::readWholeFile(f.path), before);
+    QCOMPARE(testfiles::readBytes(f.path), before);
 }
 
 void TestSettings::fontDialogOkAppliesAndWrites()
@@ -511,7 +501,7 @@ void TestSettings::fontDialogOkAppliesAndWrites()
               u"文字颜色=255\r\n[显示键盘]\r\n显示键盘=0\r\n"_s);
     MainWindow &w = f.window();
     const FontChoice chosen{16, u"DejaVu Serif"_s, blue};
-    scriptFontDialog(f.app, chosen);
+    scriptFontDialog(f.app(), chosen);
 
     w.fontButton()->click();
     QCOMPARE(historyFont(w), chosen);

@@ -1,0 +1,53 @@
+#pragma once
+
+// Texts pasted into the expression box to break it, with the result Enter then shows when two
+// decimal places are chosen (empty: the text is refused and nothing changes). The bad-input
+// test checks each; the monkey run pastes them into whatever box has the focus.
+
+#include <QList>
+#include <QString>
+
+struct HostileText
+{
+    const char *name;
+    QString text;
+    QString result;
+};
+
+inline QList<HostileText> hostileTexts()
+{
+    using namespace Qt::StringLiterals;
+    const auto repeated = [](const QString &text, int times) { return text.repeated(times); };
+    return {
+        {"empty", QString(), QString()},
+        {"blanks only", u" \t  "_s, QString()},
+        {"letters", u"abc"_s, QString()},
+        {"outside GBK", u"😀+1"_s, QString()},
+        {"control characters", u"1\u0001+\u007f2"_s, QString()},
+        {"zero character", u"1+\u00002"_s, QString()},
+        {"replacement character", u"1+\uFFFD"_s, QString()},
+        {"a lone surrogate", u"1+"_s + QChar(0xD800), QString()},
+        {"full-width digits and operator", u"１＋１"_s, u"2"_s},
+        {"full-width number to a power", u"２^10"_s, u"1024"_s},
+        {"root and sine", u"√(16)+sin(30)"_s, u"4.5"_s},
+        {"typographic operators", u"6×7−2"_s, u"40"_s},
+        {"tangent where it is undefined", u"tan(90)"_s, QString()},
+        {"formula with its result", u"10/3=3.33"_s, QString()},
+        {"division by zero", u"1/(3-3)"_s, QString()},
+        {"a 400-digit number", repeated(u"9"_s, 400), QString()},
+        {"result beyond the double range", u"1e300*1e300"_s, QString()},
+        {"a million nested parentheses",
+         repeated(u"("_s, 1'000'000) + u"1"_s + repeated(u")"_s, 1'000'000), QString()},
+        {"a thousand nested parentheses", repeated(u"("_s, 1000) + u"1"_s + repeated(u")"_s, 1000),
+         u"1"_s},
+        {"a million signs", repeated(u"-"_s, 1'000'000) + u"7"_s, u"7"_s},
+        {"a million operators", u"0"_s + repeated(u"+1"_s, 1'000'000), u"1000000"_s},
+        {"a million operators and one bad character at the end",
+         u"0"_s + repeated(u"+1"_s, 1'000'000) + u"+"_s, QString()},
+        {"a 2 MB line of sums and products", repeated(u"2*3-4/5+"_s, 250'000) + u"0"_s,
+         u"1300000"_s},
+        {"the smallest subnormal rounds to zero", u"5e-324"_s, u"0"_s},
+        {"minus zero", u"-0"_s, u"0"_s},
+        {"exponent form result", u"1e20*1000"_s, u"1e+23"_s},
+    };
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Files as the tests see them: bytes written and read with plain file calls, never with the
+// program's own file code, so that a check of what the program wrote does not lean on it.
+namespace testfiles {
+
+inline const QString settingsName = QStringLiteral("配置.ini");
+inline const QString recordsName = QStringLiteral("计算记录.txt");
+
+// The file's bytes, or the text "(missing)" when it cannot be read, so that a comparison tells
+// a missing file from an empty one.
+QByteArray readBytes(const QString &path);
+
+// Replaces the file's content with exactly these bytes; false when any step fails.
+[[nodiscard]] bool writeBytes(const QString &path, const QByteArray &bytes);
+
+// The text in GB18030 as Qt encodes it, for files a user or another program wrote.
+QByteArray gb18030(const QString &text);
+
+} // namespace testfiles
