@@ -2,8 +2,6 @@
 
 #include "controls.h"
 #include "history.h"
-#include "numbertext.h"
-#include "settingspage.h"
 #include "settingsstore.h"
 #include "skin.h"
 
@@ -17,9 +15,9 @@ using namespace controls;
 Application::Application(const QString &fileDirectory) : Application(filesIn(fileDirectory)) {}
 
 Application::Application(const FileLocations &files)
-    : m_files(files), m_mainWindow(m_state), m_keypad(m_mainWindow, m_state)
+    : m_files(files), m_mainWindow(m_state), m_keypad(m_mainWindow, m_state),
+      m_settingsPage(m_mainWindow, m_state)
 {
-    connectSettingsPage(m_mainWindow, m_state);
     QObject::connect(&m_mainWindow, &MainWindow::closing, &m_mainWindow, [this] { shutDown(); });
 }
 
@@ -35,8 +33,7 @@ void Application::startUp()
     m_state.autoClear = 1;
     loadRecords(window, m_state);
     setTextColour(window.cacheBox(), blue);
-    m_state.decimalPlaces =
-        numbertext::toInteger(numbertext::textToNumber(getListText(window.decimalPlacesList())));
+    m_state.decimalPlaces = window.chosenDecimalPlaces();
     setAlwaysOnTop(&window, getChecked(window.alwaysOnTopBox()));
     if (m_state.keypadShown == 1)
         m_keypad.toggleKeypad();

@@ -4,9 +4,11 @@
 #include "filelocation.h"
 #include "keypad.h"
 #include "mainwindow.h"
+#include "settingspage.h"
 
-// The running program: its state, its main window and the keypad, with the start-up sequence
-// run once the main window exists and the shut-down sequence run when the user closes it.
+// The running program: its state, its main window, the keypad and the settings page, with the
+// start-up sequence run once the main window exists and the shut-down sequence run when the user
+// closes it.
 class Application
 {
 public:
@@ -21,10 +23,12 @@ public:
     AppState &state() { return m_state; }
     MainWindow &mainWindow() { return m_mainWindow; }
     Keypad &keypad() { return m_keypad; }
+    SettingsPage &settingsPage() { return m_settingsPage; }
 
 private:
     FileLocations m_files;
     AppState m_state;
     MainWindow m_mainWindow;
     Keypad m_keypad;
+    SettingsPage m_settingsPage;
 };

@@ -35,9 +35,7 @@ QString evaluateRounded(const MainWindow &window, const QString &expression)
     if (result.isEmpty())
         return {};
     const double value = numbertext::textToNumber(result);
-    const int places =
-        numbertext::toInteger(numbertext::textToNumber(getListText(window.decimalPlacesList())));
-    return numbertext::roundedText(value, places);
+    return numbertext::roundedText(value, window.chosenDecimalPlaces());
 }
 
 void copyAfterEvaluation(const MainWindow &window, const QString &expression, const QString &result)

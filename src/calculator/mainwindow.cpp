@@ -2,74 +2,51 @@
 
 #include "appstate.h"
 #include "controls.h"
+#include "controltable.h"
 #include "expressionentry.h"
 #include "history.h"
+#include "numbertext.h"
+#include "skin.h"
 #include "tabcontrol.h"
-#include "textboxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
 
-#include <limits>
-
 namespace {
 
-enum class Kind
-{
-    LineEdit,
-    TextBox,
-    ReadOnlyTextBox,
-    Button,
-    CheckBox,
-    List,
-    Label
-};
+using controltable::ClickFocus;
+using controltable::Kind;
+using controltable::onWindow;
+using controltable::text;
 
-// Designed fonts, given as character heights in pixels; "宋体" maps to an installed CJK face.
-enum class Font
-{
-    Default,
-    Expression,
-    History,
-    Help
-};
+constexpr controltable::Font expressionFont{19, true};
+constexpr controltable::Font historyFont{19};
+constexpr controltable::Font helpFont{12};
 
-struct ControlRow
-{
-    const char16_t *name; // stored name, kept as objectName
-    Kind kind;
-    int page;
-    const char16_t *caption; // for lists: the items, separated by '|'
-    int left, top, width, height;
-    Font font = Font::Default;
-    // What a screen reader calls a control without a caption.
-    const char16_t *accessibleName = nullptr;
-};
-
-constexpr ControlRow controlTable[] = {
+constexpr controltable::Row controlTable[] = {
+    {u"选择夹1", Kind::Tabs, onWindow, u"计算|设置|帮助|键盘", 0, 0, 424, 336},
     // Page 0, "计算"
-    {u"编辑框1", Kind::LineEdit, 0, u"", 0, 21, 304, 32, Font::Expression, u"计算框"},
+    {u"编辑框1", Kind::LineEdit, 0, u"", 0, 21, 304, 32, expressionFont, u"计算框"},
     {u"按钮1", Kind::Button, 0, u"上次结果", 2, 55, 59, 24},
     {u"按钮2", Kind::Button, 0, u"缓存", 63, 55, 34, 24},
-    {u"编辑框3", Kind::LineEdit, 0, u"", 99, 55, 78, 24, Font::Default, u"缓存框"},
+    {u"编辑框3", Kind::LineEdit, 0, u"", 99, 55, 78, 24, {}, u"缓存框"},
     {u"按钮3", Kind::Button, 0, u"↑", 178, 55, 21, 24},
     {u"按钮4", Kind::Button, 0, u"C", 201, 55, 28, 24},
     {u"按钮5", Kind::Button, 0, u"清空", 229, 55, 35, 24},
     {u"按钮6", Kind::Button, 0, u"保存", 265, 55, 37, 24},
-    {u"编辑框2", Kind::TextBox, 0, u"", 0, 81, 304, 218, Font::History, u"计算记录"},
+    {u"编辑框2", Kind::TextBox, 0, u"", 0, 81, 304, 218, historyFont, u"计算记录"},
     // Page 1, "设置"
-    {u"组合框1", Kind::List, 1, u"1|2|3|4|5|6|7|8|9", 104, 45, 38, 20, Font::Default, u"保留位数"},
+    {u"组合框1", Kind::List, 1, u"1|2|3|4|5|6|7|8|9", 104, 45, 38, 20, {}, u"保留位数"},
     {u"标签2", Kind::Label, 1, u"保留位数", 149, 45, 51, 20},
     {u"选择框2", Kind::CheckBox, 1, u"自动清除", 8, 48, 75, 16},
-    {u"组合框2", Kind::List, 1, u"无|蓝|银", 104, 70, 48, 20, Font::Default, u"皮肤(重启生效)"},
+    {u"组合框2", Kind::List, 1, u"", 104, 70, 48, 20, {}, u"皮肤(重启生效)"}, // skins
     {u"标签1", Kind::Label, 1, u"皮肤(重启生效)", 160, 70, 88, 20},
     {u"选择框1", Kind::CheckBox, 1, u"总在最前", 104, 94, 72, 24},
     {u"选择框3", Kind::CheckBox, 1, u"自动复制结果", 104, 120, 96, 24},
@@ -80,29 +57,28 @@ constexpr ControlRow controlTable[] = {
     {u"字体设置按钮", Kind::Button, 1, u"记录窗口字体设置", 104, 224, 108, 24},
     {u"保存按钮", Kind::Button, 1, u"保存设置", 104, 254, 72, 27},
     // Page 2, "帮助"
-    {u"编辑框4", Kind::ReadOnlyTextBox, 2, u"", 2, 22, 304, 266, Font::Help, u"帮助"},
+    {u"编辑框4", Kind::ReadOnlyTextBox, 2, u"", 2, 22, 304, 266, helpFont, u"帮助"},
+    // Over the tab control: a line under the title, and the toolbar over the row of page tabs.
+    {u"按钮7", Kind::Rule, onWindow, u"", 0, 19, 312, 3},
+    {u"工具条1", Kind::Toolbar, onWindow, u"", 0, 26, 328, 20},
 };
 
-constexpr const char16_t *pageCaptions[] = {u"计算", u"设置", u"帮助", u"键盘"};
-
-struct ToolbarItem
+// The toolbar's items, left to right, separated by lines. Each one but the keypad's shows a
+// page and may give the focus to a control on it.
+struct ToolbarRow
 {
-    int index;
-    const char16_t *caption; // nullptr for a separator
+    MainWindow::ToolbarItem item;
+    const char16_t *caption;
+    int page;              // -1: no page
+    const char16_t *focus; // stored name of the control given the focus, or nullptr
 };
 
-constexpr ToolbarItem toolbarItems[] = {
-    {0, u"计算   "}, {1, nullptr}, {2, u"设置   "}, {3, nullptr},
-    {4, u"帮助   "}, {5, nullptr}, {6, u"键盘   "},
+constexpr ToolbarRow toolbarRows[] = {
+    {MainWindow::ToolbarItem::Calculation, u"计算   ", 0, u"编辑框1"},
+    {MainWindow::ToolbarItem::Settings, u"设置   ", 1, u"组合框1"},
+    {MainWindow::ToolbarItem::Help, u"帮助   ", 2, nullptr},
+    {MainWindow::ToolbarItem::Keypad, u"键盘   ", -1, nullptr},
 };
-
-struct SkinMargins
-{
-    int a, b, c;
-};
-
-// Layout margins by the skin list's index: "无", "蓝", "银".
-constexpr SkinMargins skinMargins[] = {{5, 112, 55}, {2, 108, 50}, {13, 114, 58}};
 
 constexpr int designedLeft = 50;
 constexpr int designedTop = 50;
@@ -147,85 +123,6 @@ const char16_t helpText[] =
     u"中文字形由文泉驿正黑字体提供。\r\n"
     u"感谢每一位报告问题、提出建议的用户。\r\n";
 
-QString text(const char16_t *s)
-{
-    return QString::fromUtf16(s);
-}
-
-QFont designedFont(Font font)
-{
-    QFont f(QStringLiteral("宋体"));
-    switch (font) {
-    case Font::Expression:
-        f.setPixelSize(19);
-        f.setWeight(QFont::Bold);
-        break;
-    case Font::History:
-        f.setPixelSize(19);
-        break;
-    case Font::Help:
-        f.setPixelSize(12);
-        break;
-    case Font::Default:
-        break;
-    }
-    return f;
-}
-
-QWidget *createControl(const ControlRow &row, QWidget *parent)
-{
-    QWidget *widget = nullptr;
-    switch (row.kind) {
-    case Kind::LineEdit: {
-        auto *box = new LineBox(parent);
-        // Long pasted expressions must be evaluated whole, not cut at 32767 characters.
-        box->setMaxLength(std::numeric_limits<int>::max());
-        controls::setDesignedColours(box);
-        widget = box;
-        break;
-    }
-    case Kind::TextBox:
-    case Kind::ReadOnlyTextBox: {
-        auto *box = new PlainTextBox(parent);
-        if (row.kind == Kind::ReadOnlyTextBox) {
-            box->setReadOnly(true);
-            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        } else {
-            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            box->setLineWrapMode(QPlainTextEdit::NoWrap);
-        }
-        controls::setDesignedColours(box);
-        widget = box;
-        break;
-    }
-    case Kind::Button:
-        widget = new QPushButton(text(row.caption), parent);
-        break;
-    case Kind::CheckBox:
-        widget = new QCheckBox(text(row.caption), parent);
-        break;
-    case Kind::List: {
-        auto *list = new QComboBox(parent);
-        list->addItems(text(row.caption).split(u'|'));
-        widget = list;
-        break;
-    }
-    case Kind::Label:
-        widget = new QLabel(text(row.caption), parent);
-        break;
-    }
-    widget->setObjectName(text(row.name));
-    widget->setGeometry(row.left, row.top, row.width, row.height);
-    if (row.font != Font::Default)
-        widget->setFont(designedFont(row.font));
-    if (row.accessibleName)
-        widget->setAccessibleName(text(row.accessibleName));
-    return widget;
-}
-
 template <typename T> T *control(QWidget *window, const char16_t *name)
 {
     return window->findChild<T *>(text(name));
@@ -252,36 +149,17 @@ MainWindow::MainWindow(AppState &state, QWidget *parent) : QWidget(parent), m_st
 
 void MainWindow::createControls()
 {
-    m_tabs = new TabControl(this);
-    m_tabs->setObjectName(QStringLiteral("选择夹1"));
-    m_tabs->setGeometry(0, 0, 424, 336);
-    for (const char16_t *caption : pageCaptions)
-        m_tabs->addPage(text(caption));
-    for (const ControlRow &row : controlTable)
-        createControl(row, m_tabs->page(row.page));
+    controltable::build(controlTable, this, ClickFocus::Take);
+    m_tabs = control<TabControl>(this, u"选择夹1");
     m_tabs->setCurrentIndex(0);
-
-    m_rule = new QPushButton(this);
-    m_rule->setObjectName(QStringLiteral("按钮7"));
-    m_rule->setGeometry(0, 19, 312, 3);
-    m_rule->setFocusPolicy(Qt::NoFocus);
-
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("工具条1"));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_toolbar->setMovable(false);
-    m_toolbar->setAutoFillBackground(true); // it covers the row of page tabs
-    m_toolbar->setGeometry(0, 26, 328, 20);
-    for (const ToolbarItem &item : toolbarItems) {
-        if (!item.caption) {
+    m_rule = control<QPushButton>(this, u"按钮7");
+    m_toolbar = control<QToolBar>(this, u"工具条1");
+    for (const ToolbarRow &row : toolbarRows) {
+        if (&row != toolbarRows)
             m_toolbar->addSeparator();
-            continue;
-        }
-        const int index = item.index;
-        m_toolbar->addAction(text(item.caption), this, [this, index] { onToolbarClicked(index); });
+        const ToolbarItem item = row.item;
+        m_toolbar->addAction(text(row.caption), this, [this, item] { onToolbarClicked(item); });
     }
-    m_rule->raise();
-    m_toolbar->raise();
 
     m_expressionBox = control<QLineEdit>(this, u"编辑框1");
     m_historyBox = control<QPlainTextEdit>(this, u"编辑框2");
@@ -299,6 +177,8 @@ void MainWindow::createControls()
     m_saveSettingsButton = control<QPushButton>(this, u"保存按钮");
     m_helpBox = control<QPlainTextEdit>(this, u"编辑框4");
 
+    for (const Skin &skin : skins())
+        m_skinList->addItem(text(skin.caption));
     m_helpBox->setPlainText(text(helpText));
     // The hidden "自动清除" box stays ticked for the whole run.
     m_autoClearBox->setChecked(true);
@@ -329,40 +209,40 @@ void MainWindow::open()
     controls::moveControl(this, designedLeft, designedTop);
 }
 
-void MainWindow::onToolbarClicked(int index)
+void MainWindow::onToolbarClicked(ToolbarItem item)
 {
-    switch (index) {
-    case 0:
-        controls::setCurrentPage(m_tabs, 0);
-        controls::setFocus(m_expressionBox);
-        break;
-    case 2:
-        controls::setCurrentPage(m_tabs, 1);
-        controls::setFocus(m_decimalPlacesList);
-        break;
-    case 4:
-        controls::setCurrentPage(m_tabs, 2);
-        break;
-    case 6:
+    if (item == ToolbarItem::Keypad) {
         Q_EMIT keypadToggleRequested();
-        break;
-    default:
-        break;
+        return;
     }
+    for (const ToolbarRow &row : toolbarRows) {
+        if (row.item != item)
+            continue;
+        if (row.page >= 0)
+            controls::setCurrentPage(m_tabs, row.page);
+        if (row.focus)
+            controls::setFocus(control<QWidget>(this, row.focus));
+    }
+}
+
+int MainWindow::chosenDecimalPlaces() const
+{
+    return numbertext::toInteger(
+        numbertext::textToNumber(controls::getListText(m_decimalPlacesList)));
 }
 
 void MainWindow::layoutMainWindow()
 {
-    const int k = controls::getListIndex(m_skinList);
-    if (k < 0 || k > 2)
+    const std::optional<Skin> skin = skinAt(controls::getListIndex(m_skinList));
+    if (!skin)
         return;
-    const auto [a, b, c] = skinMargins[k];
     const controls::Bounds bounds = controls::getBounds(this);
     const int w = bounds.width;
     const int h = bounds.height;
     controls::moveControl(m_expressionBox, 0, {}, w);
-    controls::moveControl(m_historyBox, 0, {}, w - a, h - b);
-    controls::moveControl(m_helpBox, 0, {}, w - a, h - c);
+    controls::moveControl(m_historyBox, 0, {}, w - skin->boxRightMargin,
+                          h - skin->historyBottomMargin);
+    controls::moveControl(m_helpBox, 0, {}, w - skin->boxRightMargin, h - skin->helpBottomMargin);
     controls::moveControl(m_tabs, 0, {}, w, h);
     controls::moveControl(m_toolbar, 0, {}, w);
     controls::moveControl(m_rule, 0, {}, w);

@@ -47,7 +47,17 @@ public:
     QToolBar *toolbar() const { return m_toolbar; }   // 工具条1
     TabControl *tabControl() const { return m_tabs; } // 选择夹1
 
-    void onToolbarClicked(int index);
+    // The toolbar's items (toolbarRows in mainwindow.cpp).
+    enum class ToolbarItem
+    {
+        Calculation, // "计算": the calculation page, focus to the expression box
+        Settings,    // "设置": the settings page, focus to the decimal-places list
+        Help,        // "帮助": the help page
+        Keypad       // "键盘": opens or closes the keypad
+    };
+    void onToolbarClicked(ToolbarItem item);
+    // The decimal places chosen in the decimal-places list, read at this moment.
+    int chosenDecimalPlaces() const;
     void layoutMainWindow();
 
 Q_SIGNALS:

@@ -2,6 +2,7 @@
 
 #include "appstate.h"
 #include "controls.h"
+#include "controltable.h"
 #include "docking.h"
 #include "expressionentry.h"
 #include "keypadwindow.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 
 using namespace controls;
+using controltable::text;
 using keypadfunctions::FunctionKey;
 
 namespace {
@@ -57,11 +59,6 @@ constexpr FunctionKeyRow functionKeys[] = {
 };
 
 constexpr int reactivationDelayMs = 100;
-
-QString text(const char16_t *s)
-{
-    return QString::fromUtf16(s);
-}
 
 } // namespace
 
@@ -148,7 +145,7 @@ void Keypad::onKeypadCreated()
     main = getBounds(&m_mainWindow);
     const docking::Position past = docking::dockPosition(main.left, main.top, main.width, 1);
     moveControl(m_window, past.left, past.top);
-    m_state.powerPending = false;
+    m_status.powerPending = false;
     focusKeypadBox();
 }
 
@@ -160,13 +157,13 @@ void Keypad::snapKeypad()
     const Bounds main = getBounds(&m_mainWindow);
     const double d = docking::edgeDistance(getBounds(m_window).left, main.left, main.width);
     if (!docking::withinSnap(d)) {
-        m_state.keypadDocked = false;
+        m_status.docked = false;
         return;
     }
     const Bounds again = getBounds(&m_mainWindow);
     const docking::Position dock = docking::dockPosition(again.left, again.top, again.width);
     moveControl(m_window, dock.left, dock.top);
-    m_state.keypadDocked = true;
+    m_status.docked = true;
 }
 
 void Keypad::onKeypadMoved()
@@ -177,12 +174,12 @@ void Keypad::onKeypadMoved()
     const Bounds main = getBounds(&m_mainWindow);
     if (!docking::withinHold(
             docking::edgeDistance(getBounds(m_window).left, main.left, main.width)))
-        m_state.keypadDocked = false;
+        m_status.docked = false;
 }
 
 void Keypad::onMainWindowMoved()
 {
-    if (m_state.keypadDocked) {
+    if (m_status.docked) {
         if (!windowExists())
             return;
         const Bounds main = getBounds(&m_mainWindow);
@@ -237,7 +234,7 @@ void Keypad::equalsKey()
 {
     if (getText(m_mainWindow.expressionBox()).isEmpty())
         return;
-    if (m_state.powerPending)
+    if (m_status.powerPending)
         completePower();
     else
         evaluateExpression(m_mainWindow, m_state);
@@ -265,19 +262,19 @@ void Keypad::powerKey()
     const QString input = getText(box);
     if (!keypadfunctions::passesInputCheck(input, keypadfunctions::InputPattern::Power))
         return;
-    m_state.powerBase = numbertext::textToNumber(input);
+    m_status.powerBase = numbertext::textToNumber(input);
     setText(box, QString());
-    m_state.powerPending = true;
+    m_status.powerPending = true;
     focusKeypadBox();
 }
 
 void Keypad::completePower()
 {
     QLineEdit *box = m_window->keypadBox();
-    m_state.powerExponent = numbertext::textToNumber(getText(box));
-    m_state.powerPending = false;
+    m_status.powerExponent = numbertext::textToNumber(getText(box));
+    m_status.powerPending = false;
     setText(box, QString());
-    appendText(box, keypadfunctions::powerText(m_state.powerBase, m_state.powerExponent));
+    appendText(box, keypadfunctions::powerText(m_status.powerBase, m_status.powerExponent));
     focusKeypadBox();
 }
 
@@ -285,7 +282,7 @@ bool Keypad::onKeypadBoxKeyDown(int keyCode)
 {
     if (keyCode != key::enter)
         return false;
-    if (getText(m_window->keypadBox()).isEmpty() || !m_state.powerPending)
+    if (getText(m_window->keypadBox()).isEmpty() || !m_status.powerPending)
         return false;
     completePower();
     return true;

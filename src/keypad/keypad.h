@@ -21,8 +21,18 @@ public:
     Keypad(MainWindow &mainWindow, AppState &state);
     ~Keypad() override;
 
+    // What the keypad keeps between its keys and moves.
+    struct Status
+    {
+        bool powerPending = false; // the "^" key waits for an exponent
+        double powerBase = 0.0;
+        double powerExponent = 0.0;
+        bool docked = false; // the window sits against the main window's right edge
+    };
+
     // The open keypad window, or nullptr while it is closed.
     KeypadWindow *window() const { return m_window; }
+    Status &status() { return m_status; }
 
     // Opening and docking.
     void toggleKeypad();
@@ -59,6 +69,7 @@ private:
     MainWindow &m_mainWindow;
     AppState &m_state;
     QPointer<KeypadWindow> m_window;
+    Status m_status;
     // Activates the main window once more shortly after a key handed it the focus: openbox
     // refused 16 of 40 activations asked for from a click in the keypad window in one trial,
     // and none asked for again a moment later.

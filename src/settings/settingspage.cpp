@@ -4,7 +4,6 @@
 #include "controls.h"
 #include "fontdialog.h"
 #include "mainwindow.h"
-#include "numbertext.h"
 #include "settingsstore.h"
 
 #include <QCheckBox>
@@ -19,26 +18,9 @@ using namespace controls;
 
 namespace {
 
-// Keeps the window's font chooser alive as long as the window, so it can be replaced.
-class FontChooserHolder : public QObject
-{
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-
-    std::unique_ptr<FontChooser> chooser = std::make_unique<FontDialogChooser>();
-};
-
-FontChooserHolder *fontChooserHolder(MainWindow &window)
-{
-    return window.findChild<FontChooserHolder *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 void onDecimalPlacesSelected(const MainWindow &window, AppState &state)
 {
-    state.decimalPlaces =
-        numbertext::toInteger(numbertext::textToNumber(getListText(window.decimalPlacesList())));
+    state.decimalPlaces = window.chosenDecimalPlaces();
 }
 
 void onAlwaysOnTopClicked(MainWindow &window)
@@ -62,20 +44,6 @@ void onAutoClearClicked(MainWindow &window, AppState &state)
     setFocus(window.expressionBox());
 }
 
-// The dialog is primed from the settings file, not from the box; Cancel changes nothing.
-void chooseHistoryFont(MainWindow &window, const AppState &state, FontChooser &chooser)
-{
-    const std::optional<FontChoice> choice =
-        chooser.choose(&window, readFontItems(state.settingsFile));
-    if (!choice)
-        return;
-    QPlainTextEdit *box = window.historyBox();
-    setFontSize(box, choice->size);
-    setFontFace(box, choice->face);
-    setTextColour(box, choice->colour);
-    writeFontItems(window, state.settingsFile);
-}
-
 // The skin is attached at the next start; its items are written at once all the same.
 void onSkinSelected(const MainWindow &window, const AppState &state)
 {
@@ -84,36 +52,45 @@ void onSkinSelected(const MainWindow &window, const AppState &state)
 
 } // namespace
 
-void connectSettingsPage(MainWindow &window, AppState &state)
+SettingsPage::SettingsPage(MainWindow &window, AppState &state)
+    : m_window(window), m_state(state), m_fontChooser(std::make_unique<FontDialogChooser>())
 {
-    auto *holder = new FontChooserHolder(&window);
-    QObject::connect(window.decimalPlacesList(), &QComboBox::activated, &window,
-                     [&window, &state] { onDecimalPlacesSelected(window, state); });
-    QObject::connect(window.alwaysOnTopBox(), &QCheckBox::clicked, &window,
-                     [&window] { onAlwaysOnTopClicked(window); });
-    QObject::connect(window.copyResultBox(), &QCheckBox::clicked, &window, [&window, &state] {
+    connect(window.decimalPlacesList(), &QComboBox::activated, this,
+            [&window, &state] { onDecimalPlacesSelected(window, state); });
+    connect(window.alwaysOnTopBox(), &QCheckBox::clicked, this,
+            [&window] { onAlwaysOnTopClicked(window); });
+    connect(window.copyResultBox(), &QCheckBox::clicked, this, [&window, &state] {
         onAutoCopyClicked(window.copyResultBox(), window.copyFormulaBox(), state);
     });
-    QObject::connect(window.copyFormulaBox(), &QCheckBox::clicked, &window, [&window, &state] {
+    connect(window.copyFormulaBox(), &QCheckBox::clicked, this, [&window, &state] {
         onAutoCopyClicked(window.copyFormulaBox(), window.copyResultBox(), state);
     });
-    QObject::connect(window.autoClearBox(), &QCheckBox::clicked, &window,
-                     [&window, &state] { onAutoClearClicked(window, state); });
-    QObject::connect(
-        window.fontButton(), &QPushButton::clicked, &window,
-        [&window, &state, holder] { chooseHistoryFont(window, state, *holder->chooser); });
-    QObject::connect(window.skinList(), &QComboBox::activated, &window,
-                     [&window, &state] { onSkinSelected(window, state); });
-    QObject::connect(window.saveSettingsButton(), &QPushButton::clicked, &window,
-                     [&window, &state] { saveSettings(window, state); });
+    connect(window.autoClearBox(), &QCheckBox::clicked, this,
+            [&window, &state] { onAutoClearClicked(window, state); });
+    connect(window.fontButton(), &QPushButton::clicked, this, &SettingsPage::chooseHistoryFont);
+    connect(window.skinList(), &QComboBox::activated, this,
+            [&window, &state] { onSkinSelected(window, state); });
+    connect(window.saveSettingsButton(), &QPushButton::clicked, this,
+            [&window, &state] { saveSettings(window, state); });
 }
 
-void setFontChooser(MainWindow &window, std::unique_ptr<FontChooser> chooser)
+SettingsPage::~SettingsPage() = default;
+
+void SettingsPage::setFontChooser(std::unique_ptr<FontChooser> chooser)
 {
-    FontChooserHolder *holder = fontChooserHolder(window);
-    if (!holder)
-        return;
-    holder->chooser = chooser ? std::move(chooser) : std::make_unique<FontDialogChooser>();
+    m_fontChooser = chooser ? std::move(chooser) : std::make_unique<FontDialogChooser>();
 }
 
-#include "settingspage.moc"
+// The dialog is primed from the settings file, not from the box; Cancel changes nothing.
+void SettingsPage::chooseHistoryFont()
+{
+    const std::optional<FontChoice> choice =
+        m_fontChooser->choose(&m_window, readFontItems(m_state.settingsFile));
+    if (!choice)
+        return;
+    QPlainTextEdit *box = m_window.historyBox();
+    setFontSize(box, choice->size);
+    setFontFace(box, choice->face);
+    setTextColour(box, choice->colour);
+    writeFontItems(m_window, m_state.settingsFile);
+}

@@ -1,15 +1,32 @@
 #pragma once
 
+#include "fontchooser.h"
+
+#include <QObject>
+
 #include <memory>
 
-class FontChooser;
 class MainWindow;
 struct AppState;
 
-// Connects the handlers of the settings page's controls. The font button opens the program's
-// font dialog.
-void connectSettingsPage(MainWindow &window, AppState &state);
+// The handlers of the settings page's controls. The font button opens the program's font
+// dialog, or the chooser put in its place.
+class SettingsPage : public QObject
+{
+    Q_OBJECT
 
-// Puts another chooser in place of the font dialog of a connected settings page (tests answer
-// it without a modal loop); nullptr brings the dialog back.
-void setFontChooser(MainWindow &window, std::unique_ptr<FontChooser> chooser);
+public:
+    SettingsPage(MainWindow &window, AppState &state);
+    ~SettingsPage() override;
+
+    // Puts another chooser in place of the font dialog (tests answer it without a modal loop);
+    // nullptr brings the dialog back.
+    void setFontChooser(std::unique_ptr<FontChooser> chooser);
+
+private:
+    void chooseHistoryFont();
+
+    MainWindow &m_window;
+    AppState &m_state;
+    std::unique_ptr<FontChooser> m_fontChooser;
+};

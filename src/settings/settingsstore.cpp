@@ -5,6 +5,7 @@
 #include "inifile.h"
 #include "mainwindow.h"
 #include "numbertext.h"
+#include "skin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,20 +79,6 @@ int readInteger(const FilePlace &path, const Item &item)
     return numbertext::toInteger(numbertext::textToNumber(readText(path, item)));
 }
 
-std::optional<QString> skinFileName(int skinIndex)
-{
-    switch (skinIndex) {
-    case 0:
-        return QStringLiteral("无");
-    case 1:
-        return QStringLiteral("qq2008.she");
-    case 2:
-        return QStringLiteral("skinh.she");
-    default:
-        return std::nullopt;
-    }
-}
-
 // A stored position is used only when it lies strictly inside the primary screen.
 void applyStoredPosition(MainWindow &window, int left, int top)
 {
@@ -124,8 +111,8 @@ void writeFontItems(const MainWindow &window, const FilePlace &settingsFile)
 void writeSkinItems(const FilePlace &settingsFile, int skinIndex)
 {
     writeInteger(settingsFile, skinIndexItem, skinIndex);
-    if (const std::optional<QString> file = skinFileName(skinIndex))
-        writeText(settingsFile, skinFileItem, *file);
+    if (const std::optional<Skin> skin = skinAt(skinIndex))
+        writeText(settingsFile, skinFileItem, QString::fromUtf16(skin->file));
 }
 
 void saveSettings(const MainWindow &window, const AppState &state)

@@ -544,7 +544,7 @@ void TestBadInput::keypadBox()
 
     RunningProgram p;
     p.state().decimalPlaces = 2;
-    p.window().onToolbarClicked(6); // opens the keypad
+    p.window().onToolbarClicked(MainWindow::ToolbarItem::Keypad); // opens the keypad
     KeypadWindow *keypad = p.keypad().window();
     QVERIFY(keypad);
     QLineEdit *box = keypad->keypadBox();

@@ -20,7 +20,7 @@ public:
     KeypadWindow *openKeypad()
     {
         if (!keypad().windowExists())
-            mainWindow().onToolbarClicked(6);
+            mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
         return keypadWindow();
     }
 

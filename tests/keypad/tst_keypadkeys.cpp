@@ -198,7 +198,7 @@ void TestKeypadKeys::clearKeyKeepsPendingPower()
 
     f.click(u"清除键"_s);
     QCOMPARE(getText(window->keypadBox()), QString());
-    QVERIFY(f.state().powerPending);
+    QVERIFY(f.keypad().status().powerPending);
     QVERIFY(getChecked(window->routingBox()));
     QCOMPARE(getText(f.mainWindow().expressionBox()), u"9"_s);
     QCOMPARE(QApplication::focusWidget(), window->keypadBox());
@@ -285,7 +285,7 @@ void TestKeypadKeys::equalsKey()
     f.click(u"等号键"_s);
     QCOMPARE(getText(f.mainWindow().expressionBox()), expectedExpression);
     QCOMPARE(getText(window->keypadBox()), expectedKeypadText);
-    QCOMPARE(f.state().powerPending, expectedPending);
+    QCOMPARE(f.keypad().status().powerPending, expectedPending);
     if (expectedExpression == u"42"_s) {
         QCOMPARE(getTextColour(f.mainWindow().expressionBox()), red);
         QCOMPARE(f.state().lastResult, u"42"_s);
@@ -329,7 +329,7 @@ void TestKeypadKeys::functionKeys()
     f.click(key);
     QCOMPARE(getText(window->keypadBox()), expectedText);
     QCOMPARE(getText(f.mainWindow().expressionBox()), u"5"_s);
-    QVERIFY(!f.state().powerPending);
+    QVERIFY(!f.keypad().status().powerPending);
 }
 
 void TestKeypadKeys::smallResultFeedsTheNextKey()
@@ -356,26 +356,26 @@ void TestKeypadKeys::powerWithEnter()
 
     f.click(u"次方键"_s);
     QCOMPARE(getText(box), QString());
-    QVERIFY(f.state().powerPending);
-    QCOMPARE(f.state().powerBase, 2.0);
+    QVERIFY(f.keypad().status().powerPending);
+    QCOMPARE(f.keypad().status().powerBase, 2.0);
 
     // Enter in the empty box goes through and the power stays pending.
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(entersThrough.count(), 1);
-    QVERIFY(f.state().powerPending);
+    QVERIFY(f.keypad().status().powerPending);
 
     // Text an input method commits is typed like any key but Enter: the power stays pending.
     QInputMethodEvent commit;
     commit.setCommitString(u"1"_s);
     QCoreApplication::sendEvent(box, &commit);
     QCOMPARE(getText(box), u"1"_s);
-    QVERIFY(f.state().powerPending);
+    QVERIFY(f.keypad().status().powerPending);
     QTest::keyClicks(box, u"0"_s);
     QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier);
     QCOMPARE(getText(box), u"1024"_s);
     QCOMPARE(entersThrough.count(), 1); // swallowed
-    QVERIFY(!f.state().powerPending);
-    QCOMPARE(f.state().powerExponent, 10.0);
+    QVERIFY(!f.keypad().status().powerPending);
+    QCOMPARE(f.keypad().status().powerExponent, 10.0);
 
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(entersThrough.count(), 2);
@@ -393,16 +393,16 @@ void TestKeypadKeys::powerKeyAndFunctionKeysWhilePending()
     f.click(u"次方键"_s);
     setText(box, u"2"_s);
     f.click(u"次方键"_s); // replaces the base
-    QCOMPARE(f.state().powerBase, 2.0);
+    QCOMPARE(f.keypad().status().powerBase, 2.0);
 
     setText(box, u"30"_s);
     f.click(u"sin键"_s);
     QCOMPARE(getText(box), u"0.5"_s);
-    QVERIFY(f.state().powerPending);
+    QVERIFY(f.keypad().status().powerPending);
 
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(getText(box), u"1.4142135623730951"_s); // the power is not rounded
-    QVERIFY(!f.state().powerPending);
+    QVERIFY(!f.keypad().status().powerPending);
 }
 
 QTEST_MAIN(TestKeypadKeys)

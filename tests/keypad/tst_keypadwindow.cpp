@@ -123,7 +123,7 @@ void TestKeypadWindow::openingDocks()
 {
     KeypadFixture f;
     f.moveWindow(&f.mainWindow(), 100, 80);
-    f.state().powerPending = true;
+    f.keypad().status().powerPending = true;
 
     KeypadWindow *window = f.openKeypad();
     QVERIFY(window);
@@ -133,8 +133,8 @@ void TestKeypadWindow::openingDocks()
     QCOMPARE(keypad.width, 172);
     QCOMPARE(keypad.height, 330);
     QCOMPARE(f.state().keypadShown, 1);
-    QVERIFY(f.state().keypadDocked);
-    QVERIFY(!f.state().powerPending);
+    QVERIFY(f.keypad().status().docked);
+    QVERIFY(!f.keypad().status().powerPending);
     QTRY_COMPARE(QApplication::focusWidget(), window->keypadBox());
 }
 
@@ -163,7 +163,7 @@ void TestKeypadWindow::dropNearTheEdge()
 
     f.moveWindow(window, 412 + offset, 80 + below);
     const controls::Bounds keypad = f.bounds(window);
-    QCOMPARE(f.state().keypadDocked, snaps);
+    QCOMPARE(f.keypad().status().docked, snaps);
     QCOMPARE(keypad.left, snaps ? 412 : 412 + offset);
     QCOMPARE(keypad.top, snaps ? 80 : 80 + below);
     QCOMPARE(keypad.width, 172);
@@ -178,12 +178,12 @@ void TestKeypadWindow::followsTheMainWindow()
     f.moveWindow(&f.mainWindow(), 230, 140);
     QCOMPARE(f.bounds(window).left, 542);
     QCOMPARE(f.bounds(window).top, 140);
-    QVERIFY(f.state().keypadDocked);
+    QVERIFY(f.keypad().status().docked);
 
     f.moveWindow(&f.mainWindow(), -50, 10);
     QCOMPARE(f.bounds(window).left, 262);
     QCOMPARE(f.bounds(window).top, 10);
-    QVERIFY(f.state().keypadDocked);
+    QVERIFY(f.keypad().status().docked);
 }
 
 void TestKeypadWindow::mainWindowApproachesUndockedKeypad_data()
@@ -204,10 +204,10 @@ void TestKeypadWindow::mainWindowApproachesUndockedKeypad()
     f.moveWindow(&f.mainWindow(), 100, 80);
     KeypadWindow *window = f.openKeypad();
     f.moveWindow(window, 600, 300);
-    QVERIFY(!f.state().keypadDocked);
+    QVERIFY(!f.keypad().status().docked);
 
     f.moveWindow(&f.mainWindow(), 600 - gap - 312, 90);
-    QCOMPARE(f.state().keypadDocked, snaps);
+    QCOMPARE(f.keypad().status().docked, snaps);
     QCOMPARE(f.bounds(window).left, snaps ? 600 - gap : 600);
     QCOMPARE(f.bounds(window).top, snaps ? 90 : 300);
 }
@@ -219,10 +219,10 @@ void TestKeypadWindow::toggleClosesAndReopens()
     f.openKeypad();
     controls::setCurrentPage(f.mainWindow().tabControl(), 2);
 
-    f.mainWindow().onToolbarClicked(6);
+    f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(!f.keypad().windowExists());
     QCOMPARE(f.state().keypadShown, 0);
-    QVERIFY(f.state().keypadDocked); // kept: nothing moves while the keypad is closed
+    QVERIFY(f.keypad().status().docked); // kept: nothing moves while the keypad is closed
     QCOMPARE(f.mainWindow().tabControl()->currentIndex(), 2);
     QTRY_VERIFY(f.mainWindow().isActiveWindow());
 
@@ -230,7 +230,7 @@ void TestKeypadWindow::toggleClosesAndReopens()
     f.moveWindow(&f.mainWindow(), 150, 120);
     QVERIFY(!f.keypad().windowExists());
 
-    f.mainWindow().onToolbarClicked(6);
+    f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(f.keypad().windowExists());
     QCOMPARE(f.state().keypadShown, 1);
     QCOMPARE(f.bounds(f.keypadWindow()).left, 462);
@@ -252,7 +252,7 @@ void TestKeypadWindow::closeThroughTheFrame()
     QVERIFY(!f.keypad().windowExists());
 
     // The next toggle finds no window and opens one.
-    f.mainWindow().onToolbarClicked(6);
+    f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(f.keypad().windowExists());
     QCOMPARE(f.state().keypadShown, 1);
     QCOMPARE(f.bounds(f.keypadWindow()).left, 352);
@@ -262,7 +262,7 @@ void TestKeypadWindow::closeThroughTheFrame()
 void TestKeypadWindow::mainWindowMovesWithoutKeypad()
 {
     KeypadFixture f;
-    f.state().keypadDocked = false;
+    f.keypad().status().docked = false;
     // A closed keypad reads as bounds of zero: put the main window's right edge right there.
     f.moveWindow(&f.mainWindow(), -312, 0);
     f.moveWindow(&f.mainWindow(), -305, 5);
@@ -276,14 +276,14 @@ void TestKeypadWindow::reopeningDropsPendingPower()
     KeypadWindow *window = f.openKeypad();
     controls::setText(window->keypadBox(), u"2"_s);
     f.click(u"次方键"_s);
-    QVERIFY(f.state().powerPending);
+    QVERIFY(f.keypad().status().powerPending);
     controls::setChecked(window->routingBox(), true);
     controls::setText(window->keypadBox(), u"10"_s);
 
-    f.mainWindow().onToolbarClicked(6);
-    QVERIFY(f.state().powerPending); // closing alone leaves it
+    f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
+    QVERIFY(f.keypad().status().powerPending); // closing alone leaves it
     window = f.openKeypad();
-    QVERIFY(!f.state().powerPending);
+    QVERIFY(!f.keypad().status().powerPending);
     QVERIFY(!window->routingBox()->isChecked());
     QCOMPARE(window->keypadBox()->text(), QString());
 }
@@ -299,7 +299,7 @@ void TestKeypadWindow::startUpOpensKeypad()
     p.start();
     QVERIFY(app.keypad().windowExists());
     QCOMPARE(app.state().keypadShown, 1);
-    QVERIFY(app.state().keypadDocked);
+    QVERIFY(app.keypad().status().docked);
     const controls::Bounds main = controls::getBounds(&app.mainWindow());
     QCOMPARE(controls::getBounds(app.keypad().window()).left, main.left + main.width);
 

@@ -163,8 +163,8 @@ private Q_SLOTS:
         clickToolbarItem(window, 0);
         QCOMPARE(window.tabControl()->currentIndex(), 0);
         QTRY_VERIFY(window.expressionBox()->hasFocus());
-        for (int index : {1, 3, 5, -1, 7})
-            window.onToolbarClicked(index);
+        for (int separator : {1, 3, 5})
+            clickToolbarItem(window, separator);
         QCOMPARE(window.tabControl()->currentIndex(), 0);
     }
 
@@ -197,13 +197,13 @@ private Q_SLOTS:
         const QString before = getText(help);
         QVERIFY(before.startsWith(u"1.2更新：\r\n1、解决计算器超出屏幕无法显示问题。\r\n"_s));
         QVERIFY(before.contains(u"\r\n\r\n免责声明：\r\n\r\n3、本程序初出江湖"_s));
-        window.onToolbarClicked(4);
+        window.onToolbarClicked(MainWindow::ToolbarItem::Help);
         help->setFocus();
         QTest::keyClicks(help, u"abc"_s);
         QTest::keyClick(help, Qt::Key_Return);
         QTest::keyClick(help, Qt::Key_Backspace);
-        window.onToolbarClicked(0);
-        window.onToolbarClicked(4);
+        window.onToolbarClicked(MainWindow::ToolbarItem::Calculation);
+        window.onToolbarClicked(MainWindow::ToolbarItem::Help);
         QCOMPARE(getText(help), before);
     }
 };

@@ -60,12 +60,12 @@ struct ScriptedFontChooser : FontChooser
     }
 };
 
-ScriptedFontChooser *scriptFontDialog(MainWindow &window, std::optional<FontChoice> answer)
+ScriptedFontChooser *scriptFontDialog(Application &app, std::optional<FontChoice> answer)
 {
     auto chooser = std::make_unique<ScriptedFontChooser>();
     chooser->answer = std::move(answer);
     ScriptedFontChooser *raw = chooser.get();
-    setFontChooser(window, std::move(chooser));
+    app.settingsPage().setFontChooser(std::move(chooser));
     return raw;
 }
 
@@ -485,7 +485,7 @@ void TestSettings::fontDialogCancelChangesNothing()
     const FontChoice shown{10, u"DejaVu Sans"_s, blue}; // differs from the file: not primed
     setHistoryFont(w, shown);
     const QByteArray before = testfiles::readBytes(f.path);
-    ScriptedFontChooser *chooser = scriptFontDialog(w, std::nullopt);
+    ScriptedFontChooser *chooser = scriptFontDialog(f.app(), std::nullopt);
 
     w.fontButton()->click();
     QVERIFY(chooser->primed);
@@ -501,7 +501,7 @@ void TestSettings::fontDialogOkAppliesAndWrites()
               u"文字颜色=255\r\n[显示键盘]\r\n显示键盘=0\r\n"_s);
     MainWindow &w = f.window();
     const FontChoice chosen{16, u"DejaVu Serif"_s, blue};
-    scriptFontDialog(w, chosen);
+    scriptFontDialog(f.app(), chosen);
 
     w.fontButton()->click();
     QCOMPARE(historyFont(w), chosen);

@@ -24,16 +24,12 @@ struct FilePlace
 // whole run; everything starts as zero, empty text or false until the start-up sequence runs.
 struct AppState
 {
-    FilePlace settingsFile;    // 配置.ini (chooseFileLocations)
-    FilePlace recordsFile;     // 计算记录.txt
-    int keypadShown = 0;       // 1 while the keypad window is open; saved as a setting
-    int decimalPlaces = 0;     // decimal places of the keypad's function keys
-    QString cachedText;        // the text kept by the 缓存 button
-    QString lastResult;        // text of the last evaluation result
-    bool powerPending = false; // the keypad's "^" key waits for an exponent
-    double powerBase = 0.0;
-    double powerExponent = 0.0;
-    int autoClear = 0;         // 1: after an evaluation the expression box holds the result alone
-    bool keypadDocked = false; // the keypad window sits against the main window's right edge
-    QString skinFile;          // skin file name read from the settings file
+    FilePlace settingsFile; // 配置.ini (chooseFileLocations)
+    FilePlace recordsFile;  // 计算记录.txt
+    int keypadShown = 0;    // 1 while the keypad window is open; saved as a setting
+    int decimalPlaces = 0;  // decimal places of the keypad's function keys
+    QString cachedText;     // the text kept by the 缓存 button
+    QString lastResult;     // text of the last evaluation result
+    int autoClear = 0;      // 1: after an evaluation the expression box holds the result alone
+    QString skinFile;       // skin file name read from the settings file
 };

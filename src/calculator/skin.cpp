@@ -4,19 +4,16 @@
 #include <QFile>
 #include <QPalette>
 
-namespace {
+#include <iterator>
 
-struct Skin
-{
-    const char16_t *file;       // the name stored in the settings file
-    const char16_t *styleSheet; // resource holding its look
-};
+namespace {
 
 // The style sheets never set the text colour or the font of an edit box: the expression box's
 // colour marks a shown result, and the history box's font and colour are the user's choice.
-constexpr Skin skins[] = {
-    {u"qq2008.she", u":/kestrum/skin-blue.qss"},
-    {u"skinh.she", u":/kestrum/skin-silver.qss"},
+constexpr Skin skinTable[] = {
+    {u"无", u"无", nullptr, 5, 112, 55},
+    {u"蓝", u"qq2008.she", u":/kestrum/skin-blue.qss", 2, 108, 50},
+    {u"银", u"skinh.she", u":/kestrum/skin-silver.qss", 13, 114, 58},
 };
 
 // The skins paint light backgrounds and dark text. What they leave to the palette (check marks,
@@ -32,11 +29,25 @@ QPalette lightPalette()
 
 } // namespace
 
+std::span<const Skin> skins()
+{
+    return skinTable;
+}
+
+std::optional<Skin> skinAt(int index)
+{
+    if (index < 0 || index >= static_cast<int>(std::size(skinTable)))
+        return std::nullopt;
+    return skinTable[index];
+}
+
 void attachSkin(const QString &skinFile)
 {
-    for (const Skin &skin : skins) {
+    for (const Skin &skin : skinTable) {
         if (skinFile != QStringView(skin.file))
             continue;
+        if (!skin.styleSheet)
+            return;
         QFile file(QString::fromUtf16(skin.styleSheet));
         if (file.open(QIODevice::ReadOnly)) {
             QApplication::setPalette(lightPalette());
