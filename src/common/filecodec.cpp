@@ -77,6 +77,13 @@ QString decode(const QByteArray &bytes)
 
 QByteArray encode(QStringView text)
 {
+    // A reader stops at the first zero byte, so a zero character (a pasted one in the history
+    // box, say) would cut everything after it from the file at the next load: leave it out.
+    if (text.contains(QChar::Null)) {
+        QString kept = text.toString();
+        kept.remove(QChar::Null);
+        return encode(kept);
+    }
     QStringEncoder encoder(encodingName, QStringEncoder::Flag::Stateless);
     QByteArray encoded;
     qsizetype pieceStart = 0;

@@ -15,7 +15,8 @@ namespace filecodec {
 // short by the end of the bytes, or by a euro byte, is dropped).
 QString decode(const QByteArray &bytes);
 
-// GB18030 bytes of the text, the euro sign as 0x80, without a byte-order mark.
+// GB18030 bytes of the text, the euro sign as 0x80, without a byte-order mark. Zero characters
+// are left out: decode stops at a zero byte.
 QByteArray encode(QStringView text);
 
 // The whole file, or no bytes when it is missing, cannot be read or is not a regular file (a

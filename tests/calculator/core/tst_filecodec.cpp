@@ -51,6 +51,27 @@ private Q_SLOTS:
         QCOMPARE(filecodec::decode(bytes), text);
     }
 
+    // A zero character, which only a paste puts into a box, would end the text at the next
+    // load and lose every line after it: it is not written, and the rest reads back whole.
+    void zeroCharactersAreNotWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("inside a line, lines after it")
+            << u"1+\u00002=3\r\n6*7=42\r\n"_s << QByteArray("1+2=3\r\n6*7=42\r\n");
+        QTest::newRow("next to a euro sign and a GBK character")
+            << u"\u0000€\u0000配\u0000"_s << QByteArray("\x80\xC5\xE4");
+        QTest::newRow("nothing but zero characters") << u"\u0000\u0000"_s << QByteArray();
+    }
+
+    void zeroCharactersAreNotWritten()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(filecodec::encode(text), bytes);
+        QCOMPARE(filecodec::decode(bytes), QString(text).remove(QChar::Null));
+    }
+
     void decodeDamagedBytes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
