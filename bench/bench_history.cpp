@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The history box with a large records file: about 10 MB in 200,000 lines. Loading it, Enter on
 // its first, middle and last line, and saving it, on the real widgets (offscreen).
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // mapwait: times a program from launch to its window on an X display, then reads its memory.
 //
 //   mapwait [-t timeout_ms] [-s settle_ms] [-q quiet_ms] CAPTION COMMAND [ARGUMENT...]

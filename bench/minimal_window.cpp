@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick for start-up time and memory: the least a Qt Widgets program with the
 // calculator's two kinds of edit box needs to show a 312 x 330 window. Nothing else on purpose.
 #include <QApplication>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // plot: draws the evaluator's scaling for the performance report as a log-log PNG.
 //
 //   plot INPUT.csv OUTPUT.png TITLE [NOTE]

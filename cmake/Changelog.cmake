@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The changelog (CHANGELOG, in the Debian changelog format, newest release first) is the one
 # record of the releases. From it come the Debian package's changelog.gz, the releases of the
 # AppStream metadata and the package's maintainer; the newest entry must name the project's

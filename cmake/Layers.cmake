@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The folders of src/ in levels: a target may link targets of its own folder and of lower levels,
 # never of its own level or above, so every dependency between folders points one way (README,
 # "Source layout"). Since headers reach a target only through what it links, this also keeps a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any text handed to the evaluator: it never crashes, agrees with a plain recursive-descent
 // evaluator of the same language, and a result it gives reads back to the same number.
 

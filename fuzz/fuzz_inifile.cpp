@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings file's item layer on any file bytes: reading never crashes; writing an item
 // changes that item's line alone (or inserts lines, leaving every other line byte for byte) and
 // a read after the write returns the value written. Now and then the same goes through a real

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keypad's input check and function keys on any keypad-box text, and the docking
 // arithmetic on any window positions: the check accepts exactly the texts made of its
 // characters, each key's guard fires exactly when it should, and whatever the value, rounding

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Text to number and back, and rounding: any text reads as the C library reads its longest
 // leading decimal number; any double's text reads back to the same double; a rounded text lies
 // within half a unit of its last place of the value and is never "-0".

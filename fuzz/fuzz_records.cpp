@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The records file's bytes: decoding never crashes and gives text without a zero character;
 // a decoded text survives a save and a load unchanged (encode then decode), so a file settles
 // after its first round; and any text without zero characters or lone surrogates comes back

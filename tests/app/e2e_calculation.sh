@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # End-to-end: the real program on a real display, as a user meets it at first start.
 source "$(dirname "$0")/xsession.sh"
 

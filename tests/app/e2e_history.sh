@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # End-to-end: the history is saved with "保存", comes back at the next start even from another
 # working directory, and Enter on one of its lines evaluates that line.
 source "$(dirname "$0")/xsession.sh"

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installation: `cmake --install` into a temporary prefix puts the program, its menu entry, its
 # icons, its AppStream metadata, its manual page, copyright and changelog in their places, and
 # they validate; --version and --help answer without a display and create nothing. The installed

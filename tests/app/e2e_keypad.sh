@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # End-to-end: the keypad opens docked, follows the main window, snaps within 15 pixels, types
 # into the expression box, and reopens at the next start when it was left open.
 source "$(dirname "$0")/xsession.sh"

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package as cpack builds it: its files and control fields, and lintian finds no
 # error and no warning in it. The repository itself: every file carries its copyright and
 # licence (reuse lint). Each tool's check runs where the tool is installed.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # End-to-end: with nothing on the clipboard and no selection owner (nothing copied since the
 # display started), every way of pasting into every text box does nothing; the program stays
 # up, the boxes keep their text, and its files and the user's own files beside them stay as

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # End-to-end: settings are written only when asked, and every choice comes back at the next
 # start, the window's position included.
 source "$(dirname "$0")/xsession.sh"

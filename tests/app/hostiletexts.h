@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Texts pasted into the expression box to break it, with the result Enter then shows when two

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helper of the monkey run (scripts/monkey).
 //   monkeyhelper texts <folder>   writes each hostile paste text as <folder>/<n>.txt (UTF-8) and
 //                                 prints how many there are

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Test-only program that saves the program's files the way the program does, for the tests
 // that kill a save half-way or run it as another user.
 //

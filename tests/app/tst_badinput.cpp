@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the program does with input meant to break it, surface by surface: pasted expressions,
 // history lines, records files, hand-edited settings files (window geometry included) and the
 // keypad box. Each case names the input and the outcome a user sees: a clear no-op, a result,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The arguments the program answers on standard output instead of starting, and the ones it
 // leaves alone.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the program's files go: beside the program when its folder takes new files, else in the
 // user's configuration folder for the application; there, a file only the program's folder
 // holds is read from the program's folder until the first save.

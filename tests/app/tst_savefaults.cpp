@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves of the records file and the settings file when the file system works against them: a
 // full disk, a read-only folder or file, a symbolic link, and a save killed at a random moment.
 // After each, the file holds either its old or its new content, never anything else, and no

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The skins: the one named in the settings file reaches both windows at start-up, and under
 // every look, on a light or a dark desktop, the edit boxes keep showing the colours the program
 // keeps in them: white boxes, a red result, blue text being edited, the history box's colour.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared pieces of the end-to-end tests: a display with a window manager, the real program
 # copied into a folder of its own, and xdotool/xclip to act and read as a user would.
 # Source this file; it sets `set -euo pipefail` and cleans up on exit.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Bytes of the program's files: GB18030 text both ways, reading a whole file, and a save that
 // either replaces the file completely or leaves the previous one as it was.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The expression box as a user drives it: keys in; text, colour, last result and history out.
 
 #include "activation.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The history box as a user drives it (Enter on any line, 清空, 保存) and the records file it is
 // loaded from at start-up and saved to.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as laid out and navigated: controls, layout margins by skin, toolbar, help.
 
 #include "activation.h"

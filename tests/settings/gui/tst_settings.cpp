@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saving and loading the settings and the settings page's handlers, on the program's real
 // widgets: what reaches the settings file, the controls, the window and the clipboard.
 
