@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include <limits>
-
 namespace controltable {
 
 namespace {
@@ -33,8 +31,6 @@ QWidget *createControl(const Row &row, QWidget *parent)
     switch (row.kind) {
     case Kind::LineEdit: {
         auto *box = new LineBox(parent);
-        // Long pasted text must be taken whole, not cut at 32767 characters.
-        box->setMaxLength(std::numeric_limits<int>::max());
         controls::setDesignedColours(box);
         return box;
     }

@@ -10,6 +10,7 @@
 // on the clipboard (nothing copied since login, or its owner has quit) the X11 clipboard hands
 // Qt data without any format, and Qt 6.4's multi-line text control crashes when it pastes that.
 // A paste of nothing also leaves a selection in place rather than deleting it.
+// Neither takes a line longer than linelength::longest from the user (see linelength.h).
 
 class PlainTextBox : public QPlainTextEdit
 {
@@ -24,7 +25,7 @@ protected:
 class LineBox : public QLineEdit
 {
 public:
-    using QLineEdit::QLineEdit;
+    explicit LineBox(QWidget *parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

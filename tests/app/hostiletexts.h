@@ -4,8 +4,9 @@
 #pragma once
 
 // Texts pasted into the expression box to break it, with the result Enter then shows when two
-// decimal places are chosen (empty: the text is refused and nothing changes). The bad-input
-// test checks each; the monkey run pastes them into whatever box has the focus.
+// decimal places are chosen (empty: the text is refused and nothing changes). A text longer than
+// a box takes is refused by the paste itself. The bad-input test checks each; the monkey run
+// pastes them into whatever box has the focus.
 
 #include <QList>
 #include <QString>
@@ -15,6 +16,7 @@ struct HostileText
     const char *name;
     QString text;
     QString result;
+    bool tooLong = false; // the paste is refused, the box keeps what it had
 };
 
 inline QList<HostileText> hostileTexts()
@@ -39,16 +41,16 @@ inline QList<HostileText> hostileTexts()
         {"division by zero", u"1/(3-3)"_s, QString()},
         {"a 400-digit number", repeated(u"9"_s, 400), QString()},
         {"result beyond the double range", u"1e300*1e300"_s, QString()},
-        {"a million nested parentheses",
-         repeated(u"("_s, 1'000'000) + u"1"_s + repeated(u")"_s, 1'000'000), QString()},
         {"a thousand nested parentheses", repeated(u"("_s, 1000) + u"1"_s + repeated(u")"_s, 1000),
          u"1"_s},
-        {"a million signs", repeated(u"-"_s, 1'000'000) + u"7"_s, u"7"_s},
-        {"a million operators", u"0"_s + repeated(u"+1"_s, 1'000'000), u"1000000"_s},
-        {"a million operators and one bad character at the end",
-         u"0"_s + repeated(u"+1"_s, 1'000'000) + u"+"_s, QString()},
-        {"a 2 MB line of sums and products", repeated(u"2*3-4/5+"_s, 250'000) + u"0"_s,
-         u"1300000"_s},
+        {"the longest line a box takes", u"0"_s + repeated(u"+1"_s, 16'383), u"16383"_s},
+        {"one character more", u"0"_s + repeated(u"+1"_s, 16'383) + u"0"_s, QString(), true},
+        {"a million nested parentheses",
+         repeated(u"("_s, 1'000'000) + u"1"_s + repeated(u")"_s, 1'000'000), QString(), true},
+        {"a million signs", repeated(u"-"_s, 1'000'000) + u"7"_s, QString(), true},
+        {"a million operators", u"0"_s + repeated(u"+1"_s, 1'000'000), QString(), true},
+        {"a 2 MB line of sums and products", repeated(u"2*3-4/5+"_s, 250'000) + u"0"_s, QString(),
+         true},
         {"the smallest subnormal rounds to zero", u"5e-324"_s, u"0"_s},
         {"minus zero", u"-0"_s, u"0"_s},
         {"exponent form result", u"1e20*1000"_s, u"1e+23"_s},

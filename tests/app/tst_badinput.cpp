@@ -89,6 +89,8 @@ private Q_SLOTS:
     void pastedExpression();
     void historyLine_data();
     void historyLine();
+    void longLines_data();
+    void longLines();
     void recordsFile_data();
     void recordsFile();
     void decimalPlacesItem_data();
@@ -122,15 +124,17 @@ void TestBadInput::pastedExpression_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result"); // empty: rejected, nothing changes
+    QTest::addColumn<bool>("tooLong");   // the paste itself is refused
 
     for (const HostileText &row : hostileTexts())
-        QTest::newRow(row.name) << row.text << row.result;
+        QTest::newRow(row.name) << row.text << row.result << row.tooLong;
 }
 
 void TestBadInput::pastedExpression()
 {
     QFETCH(QString, text);
     QFETCH(QString, result);
+    QFETCH(bool, tooLong);
 
     RunningProgram p;
     MainWindow &w = p.window();
@@ -140,11 +144,12 @@ void TestBadInput::pastedExpression()
     p.state().lastResult = u"2"_s;
     setFocus(box);
     paste(box, text);
-    QCOMPARE(getText(box), text); // pasted whole, never cut
+    const QString taken = tooLong ? QString() : text;
+    QCOMPARE(getText(box), taken); // pasted whole or not at all, never cut
     QTest::keyClick(box, Qt::Key_Return);
 
     if (result.isEmpty()) {
-        QCOMPARE(getText(box), text);
+        QCOMPARE(getText(box), taken);
         QCOMPARE(getTextColour(box), blue);
         QCOMPARE(getText(w.historyBox()), u"1+1=2\r\n"_s);
         QCOMPARE(p.state().lastResult, u"2"_s);
@@ -190,6 +195,81 @@ void TestBadInput::historyLine()
     box->moveCursor(QTextCursor::End);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(getText(box), after);
+}
+
+// No box takes a line from the user longer than Qt lays out in a few milliseconds at every
+// repaint (a pasted line of megabytes kept the program busy for seconds at each blink of the
+// caret): a paste that would make one is refused whole, the box keeping its text, and so is a
+// key in a one-line box.
+void TestBadInput::longLines_data()
+{
+    QTest::addColumn<QString>("box");    // expression, cache, keypad or history
+    QTest::addColumn<QString>("before"); // the box's text, the caret at the "|"
+    QTest::addColumn<QString>("pasted"); // one character is typed as a key instead
+    QTest::addColumn<bool>("taken");
+
+    const QString longest = repeated(u"1", 32'767);
+    const QString longer = longest + u'1';
+    QTest::newRow("expression box, the longest line")
+        << u"expression"_s << u"|"_s << longest << true;
+    QTest::newRow("expression box, one more") << u"expression"_s << u"|"_s << longer << false;
+    QTest::newRow("expression box, with its text")
+        << u"expression"_s << u"2*|"_s << longest << false;
+    QTest::newRow("expression box, a key when full")
+        << u"expression"_s << longest.chopped(1) + u'|' + u'1' << u"5"_s << false;
+    QTest::newRow("cache box") << u"cache"_s << u"|"_s << longer << false;
+    QTest::newRow("keypad box") << u"keypad"_s << u"|"_s << longer << false;
+    QTest::newRow("history box, a new line") << u"history"_s << u"1+1=2\r\n|"_s << longest << true;
+    QTest::newRow("history box, joining the caret's line")
+        << u"history"_s << u"1+1=2\r\n7|"_s << longest << false;
+    QTest::newRow("history box, joining what follows the caret")
+        << u"history"_s << u"|7\r\n1+1=2"_s << longest << false;
+    QTest::newRow("history box, several lines that fit")
+        << u"history"_s << u"1+1=2\r\n|"_s << longest + u"\r\n"_s + longest << true;
+}
+
+void TestBadInput::longLines()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(bool, taken);
+
+    RunningProgram p;
+    MainWindow &w = p.window();
+    const qsizetype caret = before.indexOf(u'|');
+    const QString text = QString(before).remove(caret, 1);
+    const QString expected = taken ? QString(text).insert(caret, pasted) : text;
+    const auto enter = [&](QWidget *target) {
+        setFocus(target);
+        if (pasted.size() == 1)
+            QTest::keyClicks(target, pasted);
+        else
+            paste(target, pasted);
+    };
+
+    if (box == u"history") {
+        QPlainTextEdit *history = w.historyBox();
+        setText(history, text);
+        QTextCursor cursor = history->textCursor();
+        cursor.setPosition(int(caret - text.left(caret).count(u"\r\n"_s))); // one break, one place
+        history->setTextCursor(cursor);
+        enter(history);
+        QCOMPARE(getText(history), expected);
+        return;
+    }
+    QLineEdit *line = w.expressionBox();
+    if (box == u"cache") {
+        line = w.cacheBox();
+    } else if (box == u"keypad") {
+        w.onToolbarClicked(MainWindow::ToolbarItem::Keypad); // opens the keypad
+        QVERIFY(p.keypad().window());
+        line = p.keypad().window()->keypadBox();
+    }
+    setText(line, text);
+    line->setCursorPosition(int(caret));
+    enter(line);
+    QCOMPARE(getText(line), expected);
 }
 
 // The records file as found at start-up: what the history box shows, and what a save writes.
