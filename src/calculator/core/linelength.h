@@ -8,11 +8,11 @@
 // How long a line the text boxes take from the user.
 //
 // Qt lays out a box's whole line again at every repaint and key press, at about 0.3 µs a
-// character on a desktop processor: a pasted line of megabytes kept the program busy for
-// seconds at each blink of the caret, while a line of the longest length below repaints in
-// about 10 ms. A paste or typed text that would make a line longer is refused as a whole, the
-// box keeping what it had; text is never cut. Lines the program writes itself and lines read
-// from the records file are taken whatever their length.
+// character in a release build: a pasted line of megabytes kept the program busy for seconds at
+// each blink of the caret, while a line of the longest length below repaints in about 10 ms.
+// A paste or a drop that would make a line longer is refused as a whole, and in a one-line box
+// any edit by the user is; the box keeps what it had, and text is never cut. Lines the program
+// writes itself and lines read from the records file are taken whatever their length.
 namespace linelength {
 
 // In UTF-16 code units, as QString counts them.
