@@ -99,17 +99,13 @@ records_bytes() { od -An -tx1 <"$RECORDS"; }
 check_soon "records after a paste into the history box" \
     "$(printf '1+2=3\r\n7*6=42\r\n2*4' | od -An -tx1)" records_bytes
 
-# A paste of megabytes, sent the way X11 sends large selections (in pieces), is refused whole:
-# the boxes keep their text. It used to be taken, and the program then laid the 2 MB line out
-# again at every blink of the caret.
+# A paste of 100,000 characters, three times the longest line a box takes, is refused whole:
+# the boxes keep their text. It used to be taken, and a line of megabytes kept the program
+# busy laying it out again at every blink of the caret.
 BIG=$WORK/big.txt
 printf '0' >"$BIG"
-{ yes '+1' || true; } | head -n 1000000 | tr -d '\n' >>"$BIG" # yes ends on SIGPIPE
-[ -z "${CLIP_PID:-}" ] || kill "$CLIP_PID" 2>/dev/null || true
-xclip -quiet -selection clipboard -i "$BIG" >/dev/null 2>&1 &
-CLIP_PID=$!
-holds_big() { xclip -o -selection clipboard 2>/dev/null | cmp -s - "$BIG"; }
-wait_until holds_big || fail "xclip did not take the clipboard"
+{ yes '+1' || true; } | head -n 50000 | tr -d '\n' >>"$BIG" # yes ends on SIGPIPE
+own_clipboard_file "$BIG"
 focus_expression_box
 xdotool key --clearmodifiers ctrl+v
 activate "$MAIN_WINDOW"
@@ -117,8 +113,8 @@ click main 记录框
 xdotool key --clearmodifiers ctrl+End ctrl+v
 type_text "#" # the program has handled both pastes once this reaches the records file
 click main 保存
-check_soon "records after a 2 MB paste" "$(printf '1+2=3\r\n7*6=42\r\n2*4#' | od -An -tx1)" \
+check_soon "records after a long paste" "$(printf '1+2=3\r\n7*6=42\r\n2*4#' | od -An -tx1)" \
     records_bytes
-check "history box after a 2 MB paste" "$(printf '1+2=3\n7*6=42\n2*4#')" "$(read_history_box)"
-check "expression box after a 2 MB paste" "42" "$(read_expression_box)"
+check "history box after a long paste" "$(printf '1+2=3\n7*6=42\n2*4#')" "$(read_history_box)"
+check "expression box after a long paste" "42" "$(read_expression_box)"
 close_program || fail "exit code $?"

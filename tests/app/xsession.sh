@@ -72,10 +72,20 @@ check_soon() {
     check "$what" "$expected" "$actual"
 }
 
+# end_child <pid>: ends a process this shell started, if it still runs. Once it has ended its
+# pid may soon belong to another process (an xclip ends by itself when another program takes
+# the clipboard), which must never be signalled.
+end_child() {
+    local stat parent
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
+    read -r _ parent _ <<<"${stat##*) }" # the fields after the command name: state, parent
+    [ "$parent" != "$$" ] || kill "$1" 2>/dev/null || true
+}
+
 cleanup() {
     set +e
-    [ -z "${CALC_PID:-}" ] || kill "$CALC_PID" 2>/dev/null
-    [ -z "${CLIP_PID:-}" ] || kill "$CLIP_PID" 2>/dev/null
+    [ -z "${CALC_PID:-}" ] || end_child "$CALC_PID"
+    [ -z "${CLIP_PID:-}" ] || end_child "$CLIP_PID"
     # The window manager runs in a process group of its own, with its helpers.
     [ -z "${WM_PID:-}" ] || kill -- "-$WM_PID" 2>/dev/null
     [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null
@@ -279,12 +289,18 @@ type_text() { xdotool type --delay 30 "$1"; }
 # The clipboard. A test owns it through an xclip of its own, which exits as soon as another
 # program takes the clipboard: a copy by the program is then complete.
 own_clipboard() { # own_clipboard <text>
-    [ -z "${CLIP_PID:-}" ] || kill "$CLIP_PID" 2>/dev/null || true
-    printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-    CLIP_PID=$!
-    wait_until clipboard_is "$1" || fail "xclip did not take the clipboard"
+    printf '%s' "$1" >"$WORK/clipboard.txt"
+    own_clipboard_file "$WORK/clipboard.txt"
 }
-clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+own_clipboard_file() { # own_clipboard_file <file>: the file's bytes
+    [ -z "${CLIP_PID:-}" ] || end_child "$CLIP_PID"
+    xclip -quiet -selection clipboard -i "$1" >/dev/null 2>&1 &
+    CLIP_PID=$!
+    wait_until clipboard_holds "$1" || fail "xclip did not take the clipboard"
+}
+# A desktop's clipboard manager may be reading the clipboard at the same time: never wait for
+# an answer for ever.
+clipboard_holds() { timeout 5 xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1"; }
 clipboard_taken() { ! kill -0 "$CLIP_PID" 2>/dev/null; }
 
 # copy_from <main|keypad> <box>: selects all of a box's text, copies it and prints it; line
