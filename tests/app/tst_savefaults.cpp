@@ -388,17 +388,22 @@ void TestSaveFaults::killedSaves()
     Helper helper(arguments);
     QVERIFY(helper.pid > 0);
     // The kills land within the first three saves of each process, whatever a save costs in
-    // this build.
+    // this build. A save in a freshly forked process may take longer than the helper's first
+    // one (the sanitizers' memory, a busy machine): while every kill so far has found the same
+    // content, the window doubles after each hundred kills.
     std::int64_t saveMicroseconds = 0;
     QVERIFY2(helper.readExactly(&saveMicroseconds, sizeof saveMicroseconds),
              "the helper did not start");
     QCOMPARE(readBytes(path), contentA);
     std::mt19937 random(records ? 1 : 2);
-    std::uniform_int_distribution<std::int64_t> delayMicroseconds(0, 3 * saveMicroseconds);
+    std::int64_t window = 3 * saveMicroseconds;
     int sawA = 0;
     int sawB = 0;
     int mostStray = 0;
     for (int kill = 0; kill < kills; ++kill) {
+        if (kill > 0 && kill % 100 == 0 && (sawA == 0 || sawB == 0))
+            window *= 2;
+        std::uniform_int_distribution<std::int64_t> delayMicroseconds(0, window);
         const char request = 'G';
         QCOMPARE(::write(helper.input, &request, 1), ssize_t(1));
         pid_t saving = -1;
@@ -420,7 +425,7 @@ void TestSaveFaults::killedSaves()
     QCOMPARE(helper.finish(), 0);
     qInfo("%d kills within %lld microseconds: old content %d times, new content %d times; most "
           "files left beside it: %d",
-          kills, static_cast<long long>(3 * saveMicroseconds), sawA, sawB, mostStray);
+          kills, static_cast<long long>(window), sawA, sawB, mostStray);
     QVERIFY2(sawA > 0 && sawB > 0, "the kills did not land between saves");
     // A kill between creating the temporary file (".kestrum-calc-配置.ini-AbC123") and renaming
     // it over the file leaves it there. Each save removes such leftovers first, so at most the
