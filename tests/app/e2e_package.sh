@@ -25,8 +25,11 @@ for path in ./usr/bin/kestrum-calc ./usr/share/man/man1/kestrum-calc.1.gz \
     grep -qxF "$path" "$WORK/contents" || fail "not in the package: $path"
 done
 echo "ok: the package holds the program, its manual page, copyright and changelog"
-dpkg-deb --fsys-tarfile "$DEB" | tar -xOf - ./usr/share/doc/kestrum-calc/copyright |
-    head -n 1 | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+# Into a file first: a reader that stops at the first line would end tar with SIGPIPE.
+dpkg-deb --fsys-tarfile "$DEB" |
+    tar -xOf - ./usr/share/doc/kestrum-calc/copyright >"$WORK/copyright"
+[ "$(head -n 1 "$WORK/copyright")" = \
+    'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
     fail "the copyright file is not in the machine-readable format"
 
 if command -v lintian >/dev/null; then
