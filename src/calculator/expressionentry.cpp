@@ -37,8 +37,7 @@ QString evaluateRounded(const MainWindow &window, const QString &expression)
     const QString result = evaluator::evaluate(expression);
     if (result.isEmpty())
         return {};
-    const double value = numbertext::textToNumber(result);
-    return numbertext::roundedText(value, window.chosenDecimalPlaces());
+    return numbertext::roundedResultText(result, window.chosenDecimalPlaces());
 }
 
 void copyAfterEvaluation(const MainWindow &window, const QString &expression, const QString &result)

@@ -39,8 +39,8 @@ inline QList<HostileText> hostileTexts()
         {"tangent where it is undefined", u"tan(90)"_s, QString()},
         {"formula with its result", u"10/3=3.33"_s, QString()},
         {"division by zero", u"1/(3-3)"_s, QString()},
-        {"a 400-digit number", repeated(u"9"_s, 400), QString()},
-        {"result beyond the double range", u"1e300*1e300"_s, QString()},
+        {"a 1001-digit number", repeated(u"9"_s, 1001), QString()},
+        {"result beyond the range", u"1e600*1e600"_s, QString()},
         {"a thousand nested parentheses", repeated(u"("_s, 1000) + u"1"_s + repeated(u")"_s, 1000),
          u"1"_s},
         {"the longest line a box takes", u"0"_s + repeated(u"+1"_s, 16'383), u"16383"_s},
@@ -53,6 +53,7 @@ inline QList<HostileText> hostileTexts()
          true},
         {"the smallest subnormal rounds to zero", u"5e-324"_s, u"0"_s},
         {"minus zero", u"-0"_s, u"0"_s},
-        {"exponent form result", u"1e20*1000"_s, u"1e+23"_s},
+        {"all 23 digits of a result", u"1e20*1000"_s, u"100000000000000000000000"_s},
+        {"exponent form result", u"1e48*1000"_s, u"1e+51"_s},
     };
 }

@@ -3,79 +3,19 @@
 
 #include "evaluator.h"
 
-#include "numbertext.h"
+#include "tokens.h"
 
-#include <cmath>
-#include <numbers>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace evaluator {
 
 namespace {
 
-// The symbols without an ASCII counterpart get a byte of their own in the text the parser
-// reads; no typed character can become one of these.
-constexpr char rootSign = static_cast<char>(0x80);   // √
-constexpr char squareSign = static_cast<char>(0x81); // ²
-constexpr char cubeSign = static_cast<char>(0x82);   // ³
-
-// The character the parser reads for one typed character, or 0 for one outside the language.
-char parserChar(char16_t u)
-{
-    if (u < 0x80)
-        return static_cast<char>(u);
-    if (u >= u'０' && u <= u'９')
-        return static_cast<char>('0' + (u - u'０'));
-    switch (u) {
-    case u'＋':
-        return '+';
-    case u'－':
-    case u'−': // the minus sign
-        return '-';
-    case u'＊':
-    case u'×':
-        return '*';
-    case u'／':
-    case u'÷':
-        return '/';
-    case u'（':
-        return '(';
-    case u'）':
-        return ')';
-    case u'．':
-        return '.';
-    case u'＾':
-        return '^';
-    case u'\u3000': // the full-width space
-        return ' ';
-    case u'√':
-        return rootSign;
-    case u'²':
-        return squareSign;
-    case u'³':
-        return cubeSign;
-    default:
-        return 0;
-    }
-}
-
-enum class Function
-{
-    none,
-    squareRoot,
-    sin,
-    cos,
-    tan,
-    cot
-};
-
-std::optional<double> apply(Function function, double x)
+bool apply(Function function, Number &x)
 {
     switch (function) {
     case Function::none:
-        return x;
+        return true;
     case Function::squareRoot:
         return squareRoot(x);
     case Function::sin:
@@ -87,52 +27,14 @@ std::optional<double> apply(Function function, double x)
     case Function::cot:
         return cotDegrees(x);
     }
-    return std::nullopt;
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// A function name, in any letter case; Function::none for an unknown one.
-Function functionNamed(std::string_view name)
-{
-    if (name.size() > 4)
-        return Function::none;
-    char buffer[4];
-    for (std::size_t i = 0; i < name.size(); ++i)
-        buffer[i] =
-            (name[i] >= 'A' && name[i] <= 'Z') ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
-    const std::string_view lower(buffer, name.size());
-    if (lower == "sqrt")
-        return Function::squareRoot;
-    if (lower == "sin")
-        return Function::sin;
-    if (lower == "cos")
-        return Function::cos;
-    if (lower == "tan")
-        return Function::tan;
-    if (lower == "cot")
-        return Function::cot;
-    return Function::none;
+    return false;
 }
 
 // A base waiting for its exponent: in 2^-3^2 both 2 and 3 wait until 2 is read, the sign before
 // each applying to its power as a whole.
 struct PendingPower
 {
-    double base;
+    Number base;
     bool negate;
 };
 
@@ -143,58 +45,55 @@ struct PendingPower
 // pass without recursion.
 struct Level
 {
-    double sum = 0;
-    double term = 0;
-    double operand = 0;
+    Number sum;
+    Number term;
+    Number operand;
     bool hasSum = false;
-    char addOperator = '+';
-    char mulOperator = 0;
+    TokenKind addOperator = TokenKind::plus;
+    TokenKind mulOperator = TokenKind::end; // end: no operator, the next factor starts the term
     bool negate = false;
     Function function = Function::none; // applied to the level's value when it closes
     std::size_t powerBase = 0;          // the first pending power that belongs to this level
 
-    bool takeFactor(double value)
+    bool takeFactor(const Number &value)
     {
-        if (mulOperator == '*') {
-            term *= value;
-        } else if (mulOperator == '/') {
-            if (value == 0)
-                return false;
-            term /= value;
-        } else {
-            term = value;
-        }
-        mulOperator = 0;
-        return std::isfinite(term);
+        const TokenKind op = mulOperator;
+        mulOperator = TokenKind::end;
+        if (op == TokenKind::times)
+            return multiply(term, value);
+        if (op == TokenKind::divide)
+            return divide(term, value);
+        term = value;
+        return true;
     }
 
     bool finishTerm()
     {
-        if (!hasSum)
+        if (!hasSum) {
+            hasSum = true;
             sum = term;
-        else if (addOperator == '+')
-            sum += term;
-        else
-            sum -= term;
-        hasSum = true;
-        return std::isfinite(sum);
+            return true;
+        }
+        return addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term);
     }
 
     // The operand is complete: its sign and the powers waiting for it are applied, right to
     // left, and the result is multiplied into the term.
     bool finishOperand(std::vector<PendingPower> &powers)
     {
-        double value = negate ? -operand : operand;
+        if (negate)
+            evaluator::negate(operand);
         negate = false;
         while (powers.size() > powerBase) {
-            const PendingPower pending = powers.back();
-            powers.pop_back();
-            const auto raised = power(pending.base, value);
-            if (!raised)
+            PendingPower &pending = powers.back();
+            if (!raise(pending.base, operand))
                 return false;
-            value = pending.negate ? -*raised : *raised;
+            if (pending.negate)
+                evaluator::negate(pending.base);
+            operand = pending.base;
+            powers.pop_back();
         }
-        return takeFactor(value);
+        return takeFactor(operand);
     }
 };
 
@@ -207,141 +106,16 @@ enum class Expect
     operatorOrEnd,  // after an operand: an operator, a square or cube, ")", implied "*" or the end
 };
 
-// The sine and cosine of t degrees for 0 <= t < 90, exact at 0, 30 and 60. The angle goes to
-// the library as the smaller of t and 90 - t, which is exact for t >= 45, so a value close to
-// 90° loses nothing to the rounding of π.
-constexpr double radiansPerDegree = std::numbers::pi / 180;
-
-double sinFirstQuadrant(double t)
+bool isSign(TokenKind kind)
 {
-    if (t == 0)
-        return 0;
-    if (t == 30)
-        return 0.5;
-    return t <= 45 ? std::sin(t * radiansPerDegree) : std::cos((90 - t) * radiansPerDegree);
-}
-
-double cosFirstQuadrant(double t)
-{
-    if (t == 0)
-        return 1;
-    if (t == 60)
-        return 0.5;
-    return t < 45 ? std::cos(t * radiansPerDegree) : std::sin((90 - t) * radiansPerDegree);
-}
-
-// The tangent of t degrees for 0 <= t < 90, exact at 0 and 45.
-double tanFirstQuadrant(double t)
-{
-    if (t == 0)
-        return 0;
-    if (t == 45)
-        return 1;
-    return t < 45 ? std::tan(t * radiansPerDegree) : 1 / std::tan((90 - t) * radiansPerDegree);
-}
-
-// |x| reduced to [0, 360) and split into a quadrant and an angle in [0, 90); fmod and the
-// subtractions are exact, so a multiple of 90° in any spelling lands on an angle of exactly 0.
-struct Quadrant
-{
-    int quadrant;
-    double angle;
-};
-
-Quadrant reduce(double x)
-{
-    const double r = std::fmod(std::fabs(x), 360);
-    const int quadrant = r >= 270 ? 3 : r >= 180 ? 2 : r >= 90 ? 1 : 0;
-    return {quadrant, r - 90 * quadrant};
-}
-
-std::optional<double> finite(double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value + 0.0; // an exact zero is written without a sign
+    return kind == TokenKind::plus || kind == TokenKind::minus;
 }
 
 } // namespace
 
-std::optional<double> power(double base, double exponent)
+std::optional<Number> evaluateNumber(QStringView expression)
 {
-    return finite(std::pow(base, exponent));
-}
-
-std::optional<double> squareRoot(double x)
-{
-    if (x < 0)
-        return std::nullopt;
-    return finite(std::sqrt(x));
-}
-
-std::optional<double> sinDegrees(double x)
-{
-    if (!std::isfinite(x))
-        return std::nullopt;
-    const auto [quadrant, t] = reduce(x);
-    const double values[] = {sinFirstQuadrant(t), cosFirstQuadrant(t), -sinFirstQuadrant(t),
-                             -cosFirstQuadrant(t)};
-    const double value = values[quadrant];
-    return finite(x < 0 ? -value : value);
-}
-
-std::optional<double> cosDegrees(double x)
-{
-    if (!std::isfinite(x))
-        return std::nullopt;
-    const auto [quadrant, t] = reduce(x);
-    const double values[] = {cosFirstQuadrant(t), -sinFirstQuadrant(t), -cosFirstQuadrant(t),
-                             sinFirstQuadrant(t)};
-    return finite(values[quadrant]);
-}
-
-std::optional<double> tanDegrees(double x)
-{
-    if (!std::isfinite(x))
-        return std::nullopt;
-    // The period is 180°; beyond 90° the tangent is that of the supplement, negated (180 - r is
-    // exact there).
-    double r = std::fmod(std::fabs(x), 180);
-    if (r == 90)
-        return std::nullopt;
-    bool negative = x < 0;
-    if (r > 90) {
-        r = 180 - r;
-        negative = !negative;
-    }
-    const double value = tanFirstQuadrant(r);
-    return finite(negative ? -value : value);
-}
-
-std::optional<double> cotDegrees(double x)
-{
-    if (!std::isfinite(x))
-        return std::nullopt;
-    double r = std::fmod(std::fabs(x), 180);
-    if (r == 0)
-        return std::nullopt;
-    bool negative = x < 0;
-    if (r > 90) {
-        r = 180 - r;
-        negative = !negative;
-    }
-    // cot r = tan(90 - r), exact for r >= 45; below that 1 / tan r.
-    const double value = r >= 45 ? tanFirstQuadrant(90 - r) : 1 / tanFirstQuadrant(r);
-    return finite(negative ? -value : value);
-}
-
-std::optional<double> evaluateValue(QStringView expression)
-{
-    std::string text(static_cast<std::size_t>(expression.size()), '\0');
-    for (qsizetype i = 0; i < expression.size(); ++i) {
-        const char c = parserChar(expression[i].unicode());
-        if (c == 0)
-            return std::nullopt;
-        text[static_cast<std::size_t>(i)] = c;
-    }
-
+    Tokens tokens(expression);
     std::vector<Level> levels(1);
     std::vector<PendingPower> powers;
     Expect expect = Expect::operand;
@@ -358,145 +132,127 @@ std::optional<double> evaluateValue(QStringView expression)
         expect = Expect::operand;
         return true;
     };
-    // A number at text[i]: its value, and i moved past it.
-    const auto readNumber = [&](std::size_t &i) -> std::optional<double> {
-        const auto number = numbertext::readLeadingNumber(std::string_view(text).substr(i));
-        if (number.length == 0 || !std::isfinite(number.value))
-            return std::nullopt;
-        i += number.length;
-        return number.value;
-    };
 
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (isBlank(c)) {
-            ++i;
-            continue;
-        }
+    Token token = tokens.next();
+    for (;;) {
         Level &level = levels.back();
         switch (expect) {
         case Expect::operand:
-            if (c == '+' || c == '-') {
-                if (c == '-')
+            if (isSign(token.kind)) {
+                if (token.kind == TokenKind::minus)
                     level.negate = !level.negate;
-                ++i;
-            } else if (c == '(') {
+            } else if (token.kind == TokenKind::open) {
                 if (!openLevel(Function::none))
                     return std::nullopt;
-                ++i;
-            } else if (isDigit(c) || c == '.') {
-                const auto number = readNumber(i);
-                if (!number)
+            } else if (token.kind == TokenKind::number) {
+                if (!fromDecimal(level.operand, token.number))
                     return std::nullopt;
-                level.operand = *number;
                 expect = Expect::operatorOrEnd;
                 afterParenthesis = false;
-            } else if (c == rootSign) {
-                function = Function::squareRoot;
-                negateArgument = false;
-                expect = Expect::argument;
-                ++i;
-            } else if (isLetter(c)) {
-                const std::size_t start = i;
-                while (i < text.size() && isLetter(text[i]))
-                    ++i;
-                function = functionNamed(std::string_view(text).substr(start, i - start));
-                if (function == Function::none)
-                    return std::nullopt;
+            } else if (token.kind == TokenKind::function) {
+                function = token.function;
                 negateArgument = false;
                 expect = Expect::argument;
             } else {
                 return std::nullopt;
             }
+            token = tokens.next();
             break;
 
         case Expect::argument:
         case Expect::argumentNumber:
-            if (c == '(' && expect == Expect::argument) {
+            if (token.kind == TokenKind::open && expect == Expect::argument) {
                 if (!openLevel(function))
                     return std::nullopt;
-                ++i;
-            } else if (c == '+' || c == '-') {
-                if (c == '-')
+            } else if (isSign(token.kind)) {
+                if (token.kind == TokenKind::minus)
                     negateArgument = !negateArgument;
                 expect = Expect::argumentNumber;
-                ++i;
-            } else if (isDigit(c) || c == '.') {
-                const auto number = readNumber(i);
-                if (!number)
+            } else if (token.kind == TokenKind::number) {
+                if (!fromDecimal(level.operand, token.number))
                     return std::nullopt;
-                const auto value = apply(function, negateArgument ? -*number : *number);
-                if (!value)
+                if (negateArgument)
+                    negate(level.operand);
+                if (!apply(function, level.operand))
                     return std::nullopt;
-                level.operand = *value;
                 expect = Expect::operatorOrEnd;
                 afterParenthesis = false;
             } else {
                 return std::nullopt;
             }
+            token = tokens.next();
             break;
 
         case Expect::operatorOrEnd:
-            if (c == squareSign || c == cubeSign) {
-                const auto value = power(level.operand, c == squareSign ? 2 : 3);
-                if (!value)
+            if (token.kind == TokenKind::square || token.kind == TokenKind::cube) {
+                if (!raise(level.operand, token.kind == TokenKind::square ? 2 : 3))
                     return std::nullopt;
-                level.operand = *value;
                 afterParenthesis = false;
-                ++i;
+                token = tokens.next();
                 break;
             }
-            if (c == '^') {
+            if (token.kind == TokenKind::power) {
                 powers.push_back({level.operand, level.negate});
                 level.negate = false;
                 expect = Expect::operand;
-                ++i;
+                token = tokens.next();
                 break;
             }
             if (!level.finishOperand(powers))
                 return std::nullopt;
-            if (c == '+' || c == '-') {
+            switch (token.kind) {
+            case TokenKind::plus:
+            case TokenKind::minus:
                 if (!level.finishTerm())
                     return std::nullopt;
-                level.addOperator = c;
+                level.addOperator = token.kind;
                 expect = Expect::operand;
-                ++i;
-            } else if (c == '*' || c == '/') {
-                level.mulOperator = c;
+                token = tokens.next();
+                break;
+            case TokenKind::times:
+            case TokenKind::divide:
+                level.mulOperator = token.kind;
                 expect = Expect::operand;
-                ++i;
-            } else if (c == ')') {
-                if (levels.size() == 1 || !level.finishTerm())
+                token = tokens.next();
+                break;
+            case TokenKind::close: {
+                if (levels.size() == 1 || !level.finishTerm() ||
+                    !apply(level.function, level.sum))
                     return std::nullopt;
-                const auto value = apply(level.function, level.sum);
+                levels[levels.size() - 2].operand = level.sum;
                 levels.pop_back();
-                if (!value)
-                    return std::nullopt;
-                levels.back().operand = *value;
                 afterParenthesis = true;
-                ++i;
-            } else if (c == '(' || c == rootSign || isLetter(c) ||
-                       (afterParenthesis && (isDigit(c) || c == '.'))) {
-                // Implied multiplication: the character starts the next factor.
-                level.mulOperator = '*';
+                token = tokens.next();
+                break;
+            }
+            case TokenKind::open:
+            case TokenKind::function:
+                // Implied multiplication: the token starts the next factor.
+                level.mulOperator = TokenKind::times;
                 expect = Expect::operand;
-            } else {
+                break;
+            case TokenKind::number:
+                if (!afterParenthesis)
+                    return std::nullopt;
+                level.mulOperator = TokenKind::times;
+                expect = Expect::operand;
+                break;
+            case TokenKind::end:
+                if (levels.size() != 1 || !level.finishTerm())
+                    return std::nullopt;
+                return level.sum;
+            default:
                 return std::nullopt;
             }
             break;
         }
     }
-    if (expect != Expect::operatorOrEnd || levels.size() != 1 ||
-        !levels.back().finishOperand(powers) || !levels.back().finishTerm())
-        return std::nullopt;
-    return levels.back().sum;
 }
 
 QString evaluate(QStringView expression)
 {
-    const auto value = evaluateValue(expression);
-    return value ? numbertext::numberToText(*value) : QString();
+    const auto value = evaluateNumber(expression);
+    return value ? toText(*value) : QString();
 }
 
 } // namespace evaluator

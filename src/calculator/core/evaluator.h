@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "number.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -10,7 +12,8 @@
 
 // The arithmetic evaluator behind the expression box and the history box. Nothing is executed
 // and nothing is kept between calls; any input is read in one pass, without recursion, in time
-// linear in its length.
+// linear in its length. Tokens are read in tokens.h, and the arithmetic is that of number.h:
+// exact wherever the value has at most 50 significant digits, otherwise right to far more.
 //
 // The language, from the loosest binding to the tightest:
 //   1. + and - between terms, left to right.
@@ -27,32 +30,24 @@
 //      power, square or cube after it applies to that value: sin 30^4 = sin(30)^4 = (sin 30)^4,
 //      while 4^sin 30 = 4^(sin 30).
 // Functions, names in any letter case: sqrt (also written √), and sin, cos, tan, cot of an
-// angle in degrees, exact at multiples of 90°. Blanks (space, tab, the full-width space) may
-// stand between tokens. The full-width digits and ＋ － ＊ ／ （ ） ． ＾, × ÷ and the minus sign
-// − read as their ASCII counterparts.
+// angle in degrees, exact at multiples of 30 and 90. Blanks (space, tab, the full-width space)
+// may stand between tokens. The full-width digits and ＋ － ＊ ／ （ ） ． ＾, × ÷ and the minus
+// sign − read as their ASCII counterparts.
 //
 // Every failure is the same: a syntax error, empty input, any other character, an unknown
 // name, division by zero, a value outside a function's domain (sqrt(-1), tan(90), 0^-1,
-// (-8)^(1/3)), a non-finite value anywhere, too deep nesting.
+// (-8)^(1/3)), a value of 1e1000 or more in magnitude anywhere, too deep nesting. A value
+// below 1e-1000 in magnitude counts as zero.
 namespace evaluator {
 
 // Nesting deeper than this many parentheses (a function's count too) is rejected.
 inline constexpr int maxNesting = 1000;
 
 // The value of the expression, or nothing when it cannot be evaluated.
-std::optional<double> evaluateValue(QStringView expression);
+std::optional<Number> evaluateNumber(QStringView expression);
 
-// The result as the shortest text that reads back to the same double; the empty text is the
-// one failure signal.
+// The result with numbertext::resultDigits significant digits, as numbertext::resultText writes
+// it; the empty text is the one failure signal.
 QString evaluate(QStringView expression);
-
-// The functions of the language on their own: nothing where the value is undefined or not a
-// finite number. The angles are in degrees.
-std::optional<double> power(double base, double exponent);
-std::optional<double> squareRoot(double x);
-std::optional<double> sinDegrees(double x);
-std::optional<double> cosDegrees(double x);
-std::optional<double> tanDegrees(double x);
-std::optional<double> cotDegrees(double x);
 
 } // namespace evaluator

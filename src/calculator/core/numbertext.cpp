@@ -79,9 +79,15 @@ Decimal shortestDecimal(double value)
 // written out whole ("0.00000002"), as such a result is short and the keypad's keys accept no "e".
 constexpr int mostShortPlaces = 9;
 
-// The one writer of decimal text: positional for exponents lowestPositional to 20, otherwise
-// "d.ddde+N".
-QString formatDecimal(const Decimal &decimal, long long lowestPositional = -7)
+// Decimal exponents from which a double's text and an evaluator result are written in exponent
+// form: a double has at most 17 significant digits, a result 50.
+constexpr long long doubleExponentForm = 21;
+constexpr long long resultExponentForm = resultDigits;
+
+// The one writer of decimal text: positional for exponents from lowestPositional up to below
+// exponentForm, otherwise "d.ddde+N".
+QString formatDecimal(const Decimal &decimal, long long lowestPositional = -7,
+                      long long exponentForm = doubleExponentForm)
 {
     const std::string &digits = decimal.digits;
     if (digits.empty())
@@ -91,7 +97,7 @@ QString formatDecimal(const Decimal &decimal, long long lowestPositional = -7)
     std::string out;
     if (decimal.negative)
         out.push_back('-');
-    if (exponent < lowestPositional || exponent >= 21) {
+    if (exponent < lowestPositional || exponent >= exponentForm) {
         out.push_back(digits.front());
         if (count > 1) {
             out.push_back('.');
@@ -116,6 +122,41 @@ QString formatDecimal(const Decimal &decimal, long long lowestPositional = -7)
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
+// Rounds to `places` decimal places, half away from zero, on the digits themselves.
+void roundDecimal(Decimal &decimal, int places)
+{
+    std::string &digits = decimal.digits;
+    // Digits at index 0..keep-1 stand at or above the place 10^-places.
+    const long long keep = decimal.exponent + std::max(places, 0) + 1;
+    if (keep >= static_cast<long long>(digits.size()))
+        return;
+    if (keep < 0) {
+        digits.clear();
+        return;
+    }
+    const bool roundUp = digits[static_cast<std::size_t>(keep)] >= '5';
+    digits.resize(static_cast<std::size_t>(keep));
+    if (roundUp) {
+        auto i = static_cast<std::ptrdiff_t>(keep) - 1;
+        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+            digits[static_cast<std::size_t>(i)] = '0';
+        if (i >= 0) {
+            ++digits[static_cast<std::size_t>(i)];
+        } else {
+            digits.insert(digits.begin(), '1');
+            ++decimal.exponent;
+        }
+    }
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+}
+
+// The exponent from which text rounded to `places` is written in exponent form below 1.
+long long lowestPositional(int places)
+{
+    return places <= mostShortPlaces ? -mostShortPlaces : -7;
+}
+
 QString nonFiniteWord(double value)
 {
     if (std::isnan(value))
@@ -125,33 +166,31 @@ QString nonFiniteWord(double value)
 
 } // namespace
 
-LeadingNumber readLeadingNumber(std::string_view text)
+DecimalParts scanLeadingNumber(std::string_view text)
 {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    bool negative = false;
+    DecimalParts parts;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
+        parts.negative = text[i] == '-';
         ++i;
     }
     const std::size_t start = i;
     while (i < n && isDigit(text[i]))
         ++i;
-    const std::string_view intDigits = text.substr(start, i - start);
-    std::string_view fracDigits;
+    parts.integerDigits = text.substr(start, i - start);
     if (i < n && text[i] == '.') {
         std::size_t j = i + 1;
         while (j < n && isDigit(text[j]))
             ++j;
-        fracDigits = text.substr(i + 1, j - i - 1);
-        if (!intDigits.empty() || !fracDigits.empty())
+        parts.fractionDigits = text.substr(i + 1, j - i - 1);
+        if (!parts.integerDigits.empty() || !parts.fractionDigits.empty())
             i = j;
     }
-    if (intDigits.empty() && fracDigits.empty())
+    if (parts.integerDigits.empty() && parts.fractionDigits.empty())
         return {};
 
     // An exponent counts only when digits follow: "1e" and "1e+" are the number 1.
-    long long exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         bool negativeExponent = false;
@@ -160,26 +199,38 @@ LeadingNumber readLeadingNumber(std::string_view text)
             ++j;
         }
         if (j < n && isDigit(text[j])) {
+            long long exponent = 0;
             for (; j < n && isDigit(text[j]); ++j)
                 exponent = std::min(exponent * 10 + (text[j] - '0'), exponentCap);
-            if (negativeExponent)
-                exponent = -exponent;
+            parts.exponent = negativeExponent ? -exponent : exponent;
             i = j;
         }
     }
+    parts.length = i;
+    return parts;
+}
 
+LeadingNumber readLeadingNumber(std::string_view text)
+{
+    const DecimalParts parts = scanLeadingNumber(text);
+    if (parts.length == 0)
+        return {};
+    // The digits start right after the sign.
+    const char *first = parts.integerDigits.data();
+    const char *last = text.data() + parts.length;
     double magnitude = 0;
-    const auto [ptr, error] = std::from_chars(text.data() + start, text.data() + i, magnitude);
+    const auto [ptr, error] = std::from_chars(first, last, magnitude);
     if (error == std::errc::result_out_of_range) {
         // from_chars leaves the value alone: overflow and underflow are told apart by where the
         // first significant digit stands.
-        magnitude = leadingExponent(intDigits, fracDigits, exponent) > 0
-                        ? std::numeric_limits<double>::infinity()
-                        : 0.0;
-    } else if (error != std::errc() || ptr != text.data() + i) {
+        magnitude =
+            leadingExponent(parts.integerDigits, parts.fractionDigits, parts.exponent) > 0
+                ? std::numeric_limits<double>::infinity()
+                : 0.0;
+    } else if (error != std::errc() || ptr != last) {
         return {};
     }
-    return {negative ? -magnitude : magnitude, i};
+    return {parts.negative ? -magnitude : magnitude, parts.length};
 }
 
 double textToNumber(QStringView text)
@@ -221,31 +272,50 @@ QString roundedText(double value, int places)
     // Rounding works on the digits that numberToText shows, so 2.675 rounds to 2.68 although
     // the nearest double lies just below 2.675.
     Decimal decimal = shortestDecimal(value);
-    std::string &digits = decimal.digits;
-    // Digits at index 0..keep-1 stand at or above the place 10^-places.
-    const long long keep = decimal.exponent + std::max(places, 0) + 1;
-    if (keep < static_cast<long long>(digits.size())) {
-        if (keep < 0) {
-            digits.clear();
-        } else {
-            const bool roundUp = digits[static_cast<std::size_t>(keep)] >= '5';
-            digits.resize(static_cast<std::size_t>(keep));
-            if (roundUp) {
-                auto i = static_cast<std::ptrdiff_t>(keep) - 1;
-                for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
-                    digits[static_cast<std::size_t>(i)] = '0';
-                if (i >= 0) {
-                    ++digits[static_cast<std::size_t>(i)];
-                } else {
-                    digits.insert(digits.begin(), '1');
-                    ++decimal.exponent;
-                }
-            }
-            while (!digits.empty() && digits.back() == '0')
-                digits.pop_back();
-        }
+    roundDecimal(decimal, places);
+    return formatDecimal(decimal, lowestPositional(places));
+}
+
+QString resultText(std::string_view digits, long long pointPosition)
+{
+    Decimal decimal;
+    if (!digits.empty() && digits.front() == '-') {
+        decimal.negative = true;
+        digits.remove_prefix(1);
     }
-    return formatDecimal(decimal, places <= mostShortPlaces ? -mostShortPlaces : -7);
+    const auto lead = digits.find_first_not_of('0');
+    if (lead == std::string_view::npos)
+        return QStringLiteral("0");
+    const auto end = digits.find_last_not_of('0') + 1;
+    decimal.digits = digits.substr(lead, end - lead);
+    decimal.exponent = pointPosition - static_cast<long long>(lead) - 1;
+    return formatDecimal(decimal, -7, resultExponentForm);
+}
+
+QString roundedResultText(QStringView result, int places)
+{
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(result.size()));
+    for (const QChar c : result)
+        ascii.push_back(c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?');
+    const DecimalParts parts = scanLeadingNumber(ascii);
+    Decimal decimal;
+    decimal.negative = parts.negative;
+    const std::string_view integerDigits = parts.integerDigits;
+    const std::string_view fractionDigits = parts.fractionDigits;
+    const auto integerLead = integerDigits.find_first_not_of('0');
+    if (integerLead != std::string_view::npos) {
+        decimal.digits.append(integerDigits.substr(integerLead));
+        decimal.digits.append(fractionDigits);
+    } else if (const auto fractionLead = fractionDigits.find_first_not_of('0');
+               fractionLead != std::string_view::npos) {
+        decimal.digits.append(fractionDigits.substr(fractionLead));
+    }
+    while (!decimal.digits.empty() && decimal.digits.back() == '0')
+        decimal.digits.pop_back();
+    decimal.exponent = leadingExponent(integerDigits, fractionDigits, parts.exponent);
+    roundDecimal(decimal, places);
+    return formatDecimal(decimal, lowestPositional(places), resultExponentForm);
 }
 
 } // namespace numbertext

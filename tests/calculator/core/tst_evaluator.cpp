@@ -17,6 +17,8 @@ private Q_SLOTS:
     void evaluatesExpressions();
     void rejectsExpressions_data();
     void rejectsExpressions();
+    void exactResults_data();
+    void exactResults();
     void nestingBound_data();
     void nestingBound();
     void manyUnarySigns();
@@ -35,7 +37,7 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("leading point") << u".5"_s << u"0.5"_s;
     QTest::newRow("trailing point") << u"5."_s << u"5"_s;
     QTest::newRow("leading zeros") << u"007.50"_s << u"7.5"_s;
-    QTest::newRow("exponent with plus") << u"1e+21"_s << u"1e+21"_s;
+    QTest::newRow("exponent with plus") << u"1e+21"_s << u"1000000000000000000000"_s;
     QTest::newRow("capital exponent with minus") << u"2.5E-7"_s << u"0.00000025"_s;
     QTest::newRow("exponent without sign") << u"3e2"_s << u"300"_s;
     QTest::newRow("point before exponent") << u"1.e3"_s << u"1000"_s;
@@ -44,8 +46,9 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("underflowing literal is zero") << u"1e-400+1"_s << u"1"_s;
 
     // Operators, precedence and associativity.
-    QTest::newRow("division to shortest digits") << u"10/3"_s << u"3.3333333333333335"_s;
-    QTest::newRow("shortest sum") << u"0.1+0.2"_s << u"0.30000000000000004"_s;
+    QTest::newRow("division to 50 digits")
+        << u"10/3"_s << u"3.3333333333333333333333333333333333333333333333333"_s;
+    QTest::newRow("exact sum") << u"0.1+0.2"_s << u"0.3"_s;
     QTest::newRow("multiplication before addition") << u"1+2*3"_s << u"7"_s;
     QTest::newRow("division before subtraction") << u"10-6/2"_s << u"7"_s;
     QTest::newRow("subtraction is left associative") << u"10-4-3"_s << u"3"_s;
@@ -78,7 +81,10 @@ void TestEvaluator::evaluatesExpressions_data()
     // Range limits that are still finite.
     QTest::newRow("largest double") << u"1.7976931348623157e+308"_s << u"1.7976931348623157e+308"_s;
     QTest::newRow("smallest subnormal") << u"5e-324"_s << u"5e-324"_s;
-    QTest::newRow("product underflows to zero") << u"1e-200*1e-200"_s << u"0"_s;
+    QTest::newRow("product below a double's range") << u"1e-200*1e-200"_s << u"1e-400"_s;
+    QTest::newRow("product below the range is zero") << u"1e-600*1e-600"_s << u"0"_s;
+    QTest::newRow("largest in range") << (u"9."_s + QString(49, u'9') + u"e999"_s)
+                                      << (u"9."_s + QString(49, u'9') + u"e+999"_s);
 
     // Powers, squares and cubes: tighter than the signs, right to left.
     QTest::newRow("power") << u"2^3"_s << u"8"_s;
@@ -87,7 +93,8 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("power is right associative") << u"2^3^2"_s << u"512"_s;
     QTest::newRow("signed exponent") << u"2^-1"_s << u"0.5"_s;
     QTest::newRow("signs in a chain of powers") << u"-2^-2^2"_s << u"-0.0625"_s;
-    QTest::newRow("fractional exponent") << u"2^0.5"_s << u"1.4142135623730951"_s;
+    QTest::newRow("fractional exponent")
+        << u"2^0.5"_s << u"1.4142135623730950488016887242096980785696718753769"_s;
     QTest::newRow("power before product and sum") << u"1+2*3^2/2"_s << u"10"_s;
     QTest::newRow("group as exponent") << u"2^(1+2)"_s << u"8"_s;
     QTest::newRow("zero to the zero") << u"0^0"_s << u"1"_s;
@@ -98,20 +105,24 @@ void TestEvaluator::evaluatesExpressions_data()
 
     // Functions; the trigonometric ones in degrees, exact at multiples of 90.
     QTest::newRow("square root") << u"sqrt(16)"_s << u"4"_s;
-    QTest::newRow("root sign") << u"√2"_s << u"1.4142135623730951"_s;
+    QTest::newRow("root sign") << u"√2"_s << u"1.4142135623730950488016887242096980785696718753769"_s;
     QTest::newRow("root sign of a group") << u"√(9+7)"_s << u"4"_s;
     QTest::newRow("root of negative zero") << u"sqrt(-0)"_s << u"0"_s;
     QTest::newRow("sine at 180") << u"sin(180)"_s << u"0"_s;
     QTest::newRow("sine at -270") << u"sin(-270)"_s << u"1"_s;
     QTest::newRow("sine at 30") << u"sin(30)"_s << u"0.5"_s;
-    QTest::newRow("sine of a huge angle") << u"sin(1e22)"_s << u"-0.984807753012208"_s;
-    QTest::newRow("sine of a tiny angle") << u"sin(1e-300)"_s << u"1.7453292519943295e-302"_s;
+    QTest::newRow("sine of a huge angle")
+        << u"sin(1e22)"_s << u"-0.98480775301220805936674302458952301367064325171984"_s;
+    QTest::newRow("sine of a tiny angle")
+        << u"sin(1e-300)"_s << u"1.7453292519943295769236907684886127134428718885417e-302"_s;
     QTest::newRow("cosine at 90") << u"cos(90)"_s << u"0"_s;
     QTest::newRow("cosine at -180") << u"cos(-180)"_s << u"-1"_s;
     QTest::newRow("cosine at 60") << u"cos(60)"_s << u"0.5"_s;
     QTest::newRow("tangent at 45 and 135") << u"tan(45)-tan(135)"_s << u"2"_s;
-    QTest::newRow("tangent off a guard") << u"tan(30)"_s << u"0.5773502691896257"_s;
-    QTest::newRow("tangent next to 90") << u"tan(89.99999999999999)"_s << u"4031832051015932"_s;
+    QTest::newRow("tangent off a guard")
+        << u"tan(30)"_s << u"0.57735026918962576450914878050195745564760175127013"_s;
+    QTest::newRow("tangent next to 90")
+        << u"tan(89.99999999999999)"_s << u"5729577951308232.0876798154814104588555988141023372"_s;
     QTest::newRow("tangent at 180") << u"tan(180)"_s << u"0"_s;
     QTest::newRow("cotangent at 90 and 45") << u"cot(90)+cot(-45)"_s << u"-1"_s;
     QTest::newRow("names in any letter case") << u"SIN(30)+Sqrt(4)+cOs(0)"_s << u"3.5"_s;
@@ -216,37 +227,81 @@ void TestEvaluator::rejectsExpressions_data()
     QTest::newRow("zero by zero") << u"0/0"_s;
     QTest::newRow("division by negative zero") << u"1/-0"_s;
     QTest::newRow("division by zero expression") << u"1/(2-2)"_s;
-    QTest::newRow("division by underflowed zero") << u"1/(1e-200*1e-200)"_s;
+    QTest::newRow("division by underflowed zero") << u"1/(1e-600*1e-600)"_s;
 
     // Non-finite values.
-    QTest::newRow("overflowing literal") << u"1e400"_s;
-    QTest::newRow("overflowing literal in sum") << u"1e400-1e400"_s;
-    QTest::newRow("overflowing product") << u"1e300*1e300"_s;
-    QTest::newRow("overflowing quotient") << u"1e300/1e-300"_s;
-    QTest::newRow("overflowing sum") << u"1.7976931348623157e308+1.7976931348623157e308"_s;
-    QTest::newRow("overflowing intermediate recovered later") << u"1e300*1e300/1e300"_s;
+    QTest::newRow("overflowing literal") << u"1e1000"_s;
+    QTest::newRow("overflowing literal in sum") << u"1e1000-1e1000"_s;
+    QTest::newRow("overflowing product") << u"1e600*1e600"_s;
+    QTest::newRow("overflowing quotient") << u"1e600/1e-600"_s;
+    QTest::newRow("overflowing sum") << u"9e999+9e999"_s;
+    QTest::newRow("overflowing intermediate recovered later") << u"1e600*1e600/1e600"_s;
 
-    // Outside a function's domain, or beyond the range of a double.
+    // Outside a function's domain, or beyond the range.
     QTest::newRow("root of a negative number") << u"sqrt(-1)"_s;
     QTest::newRow("root sign of a negative number") << u"√-4"_s;
     QTest::newRow("zero to a negative power") << u"0^-1"_s;
     QTest::newRow("fractional power of a negative number") << u"(-8)^(1/3)"_s;
-    QTest::newRow("overflowing power") << u"10^400"_s;
-    QTest::newRow("overflowing square") << u"1e200²"_s;
+    QTest::newRow("overflowing power") << u"10^1000"_s;
+    QTest::newRow("overflowing power of a huge exponent") << u"1.5^1e999"_s;
+    QTest::newRow("overflowing square") << u"1e500²"_s;
     QTest::newRow("tangent at 90") << u"tan(90)"_s;
     QTest::newRow("tangent at -270") << u"tan(-270)"_s;
     QTest::newRow("tangent at 90 spelled otherwise") << u"tan(9e1)+tan(0090.000)"_s;
     QTest::newRow("tangent of a number at 450") << u"tan 450"_s;
     QTest::newRow("cotangent at 0") << u"cot(0)"_s;
     QTest::newRow("cotangent at 180") << u"cot(180)"_s;
-    QTest::newRow("cotangent of the smallest angle") << u"cot(5e-324)"_s;
+    QTest::newRow("cotangent of a tiny angle") << u"cot(1e-999)"_s;
 }
 
 void TestEvaluator::rejectsExpressions()
 {
     QFETCH(QString, expression);
-    QVERIFY(!evaluator::evaluateValue(expression).has_value());
+    QVERIFY(!evaluator::evaluateNumber(expression).has_value());
     QVERIFY(evaluator::evaluate(expression).isEmpty());
+}
+
+// What the program shows: the result rounded to the chosen places, right in every digit where
+// a double's 16 would not be.
+void TestEvaluator::exactResults_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("integer beyond 2^53") << u"9007199254740993"_s << 0 << u"9007199254740993"_s;
+    QTest::newRow("integer product") << u"123456789012345678*9"_s << 0 << u"1111111101111111102"_s;
+    QTest::newRow("power, every digit") << u"2^100"_s << 9 << u"1267650600228229401496703205376"_s;
+    QTest::newRow("whole power of a decimal")
+        << u"1.1^30"_s << 9 << u"17.449402269"_s; // 17.449402268886407318558803753801 exactly
+    QTest::newRow("beyond 50 digits: exponent form")
+        << u"3^105"_s << 9 << u"1.2523673753787875344186005453304596926661212784624e+50"_s;
+    QTest::newRow("money product") << u"6361905.95*9651190.15"_s << 2 << u"61399964039866.39"_s;
+    QTest::newRow("money product rounded up") << u"2788503.80*7359187.22"_s << 2
+                                              << u"20521121527881.44"_s;
+    QTest::newRow("quotient to nine places") << u"100000000/7"_s << 9 << u"14285714.285714286"_s;
+    QTest::newRow("many decimals") << u"12345678.123456789+1"_s << 9 << u"12345679.123456789"_s;
+    QTest::newRow("cancellation") << u"1e16+1-1e16"_s << 0 << u"1"_s;
+    QTest::newRow("cancellation to zero") << u"504.99-375-35-5-30-59.99"_s << 9 << u"0"_s;
+    QTest::newRow("thirds") << u"1/3*3"_s << 9 << u"1"_s;
+    QTest::newRow("tie rounds away from zero") << u"2.675"_s << 2 << u"2.68"_s;
+    QTest::newRow("negative tie") << u"-1/8"_s << 2 << u"-0.13"_s;
+    QTest::newRow("tie at the ninth place") << u"0.0000000005"_s << 9 << u"0.000000001"_s;
+    QTest::newRow("tie made by a sum") << u"0.1+0.905"_s << 2 << u"1.01"_s;
+    QTest::newRow("root") << u"√2*√2"_s << 9 << u"2"_s;
+    QTest::newRow("cube root as a power") << u"27^(1/3)"_s << 9 << u"3"_s;
+    QTest::newRow("degree functions") << u"sin 30+cos 60+tan 45"_s << 9 << u"2"_s;
+    QTest::newRow("degree function, many places") << u"sin 45*1e9"_s << 0 << u"707106781"_s;
+}
+
+void TestEvaluator::exactResults()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, places);
+    QFETCH(QString, shown);
+    const QString result = evaluator::evaluate(expression);
+    QVERIFY2(!result.isEmpty(), qPrintable(expression));
+    QCOMPARE(numbertext::roundedResultText(result, places), shown);
 }
 
 void TestEvaluator::nestingBound_data()
@@ -265,10 +320,7 @@ void TestEvaluator::nestingBound()
     QFETCH(int, depth);
     QFETCH(bool, accepted);
     const QString expression = QString(depth, u'(') + u"-2"_s + QString(depth, u')') + u"*3"_s;
-    const auto value = evaluator::evaluateValue(expression);
-    QCOMPARE(value.has_value(), accepted);
-    if (accepted)
-        QCOMPARE(*value, -6.0);
+    QCOMPARE(evaluator::evaluate(expression), accepted ? u"-6"_s : QString());
 
     // A function's parentheses count alike.
     QString functions;
@@ -276,14 +328,14 @@ void TestEvaluator::nestingBound()
         functions += u"sin("_s;
     const qsizetype opened = functions.size() / 4;
     functions += u'0' + QString(opened, u')');
-    QCOMPARE(evaluator::evaluateValue(functions).has_value(), accepted);
+    QCOMPARE(evaluator::evaluateNumber(functions).has_value(), accepted);
 
     // Depth is the current nesting, not the number of parentheses: many shallow groups in a
     // row are fine.
     QString shallow = u"0"_s;
     for (int i = 0; i < depth && i < 100'000; ++i)
         shallow += u"+(1)"_s;
-    QVERIFY(evaluator::evaluateValue(shallow).has_value());
+    QVERIFY(evaluator::evaluateNumber(shallow).has_value());
 }
 
 void TestEvaluator::manyUnarySigns()
@@ -312,24 +364,16 @@ void TestEvaluator::longPowerChain()
 
 void TestEvaluator::longExpression()
 {
-    // About 6 MB: "1.5+2*3-4/5+" repeated, evaluated left to right like the evaluator does.
+    // About 6 MB: "1.5+2*3-4/5+" repeated, half a million times 6.7, with no error piling up
+    // over the 2 million operations.
     const QString chunk = u"1.5+2*3-4/5+"_s;
     const int repeats = 500'000;
-    QString expression;
-    expression.reserve(chunk.size() * repeats + 1);
-    double expected = 0;
-    for (int i = 0; i < repeats; ++i) {
-        expression += chunk;
-        expected = expected + 1.5 + 2.0 * 3.0 - 4.0 / 5.0;
-    }
-    expression += u'0';
-    const auto value = evaluator::evaluateValue(expression);
-    QVERIFY(value.has_value());
-    QVERIFY(*value == expected);
+    QString expression = chunk.repeated(repeats) + u'0';
+    QCOMPARE(evaluator::evaluate(expression), u"3350000"_s);
 
     // The same text with one bad character at the very end is rejected.
     expression += u'^';
-    QVERIFY(!evaluator::evaluateValue(expression).has_value());
+    QVERIFY(!evaluator::evaluateNumber(expression).has_value());
 }
 
 QTEST_APPLESS_MAIN(TestEvaluator)

@@ -46,6 +46,10 @@ private Q_SLOTS:
     void toInteger();
     void roundedText_data();
     void roundedText();
+    void resultText_data();
+    void resultText();
+    void roundedResultText_data();
+    void roundedResultText();
     void roundTrip_data();
     void roundTrip();
 };
@@ -228,6 +232,64 @@ void TestNumberText::roundedText()
     QCOMPARE(numbertext::roundedText(number, places), text);
 }
 
+void TestNumberText::resultText_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("pointPosition");
+    QTest::addColumn<QString>("text");
+
+    const QString fifty = u"12345678901234567890123456789012345678901234567890"_s;
+    QTest::newRow("trailing zeros left out") << u"25000"_s << 1 << u"2.5"_s;
+    QTest::newRow("negative") << u"-125"_s << 0 << u"-0.125"_s;
+    QTest::newRow("zero, never negative") << u"-000"_s << 0 << u"0"_s;
+    QTest::newRow("small, positional") << u"1"_s << -6 << u"0.0000001"_s;
+    QTest::newRow("smaller, exponent form") << u"15"_s << -7 << u"1.5e-8"_s;
+    QTest::newRow("50 digits before the point") << fifty << 50 << fifty;
+    QTest::newRow("whole number with zeros") << u"1"_s << 50 << u"1"_s + QString(49, u'0');
+    QTest::newRow("51 digits: exponent form") << fifty << 51 << u"1."_s + fifty.mid(1).chopped(1) + u"e+50"_s;
+    QTest::newRow("far beyond") << u"-9"_s << 1000 << u"-9e+999"_s;
+}
+
+void TestNumberText::resultText()
+{
+    QFETCH(QString, digits);
+    QFETCH(int, pointPosition);
+    QFETCH(QString, text);
+    QCOMPARE(numbertext::resultText(digits.toStdString(), pointPosition), text);
+}
+
+// Rounding a result works on its decimal digits, all of them.
+void TestNumberText::roundedResultText_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("tie up") << u"2.675"_s << 2 << u"2.68"_s;
+    QTest::newRow("negative tie away from zero") << u"-0.125"_s << 2 << u"-0.13"_s;
+    QTest::newRow("just below a tie") << u"0.12499999999999999999999999999999"_s << 2 << u"0.12"_s;
+    QTest::newRow("carry through nines") << u"99.9999999999999999999999"_s << 9 << u"100"_s;
+    QTest::newRow("every digit of a long integer")
+        << u"1267650600228229401496703205376"_s << 9 << u"1267650600228229401496703205376"_s;
+    QTest::newRow("many places") << u"14285714.285714285714285714285714285714285714285714"_s << 9
+                                 << u"14285714.285714286"_s;
+    QTest::newRow("exponent form, small, written out") << u"5e-10"_s << 9 << u"0.000000001"_s;
+    QTest::newRow("residue of a cancellation") << u"-4.7733380679681323e-153"_s << 9 << u"0"_s;
+    QTest::newRow("exponent form, large, unchanged")
+        << u"1.2523673753787875344186005453304596926661212784624e+50"_s << 0
+        << u"1.2523673753787875344186005453304596926661212784624e+50"_s;
+    QTest::newRow("zero places") << u"2.5"_s << 0 << u"3"_s;
+    QTest::newRow("no number") << u"abc"_s << 2 << u"0"_s;
+}
+
+void TestNumberText::roundedResultText()
+{
+    QFETCH(QString, result);
+    QFETCH(int, places);
+    QFETCH(QString, text);
+    QCOMPARE(numbertext::roundedResultText(result, places), text);
+}
+
 void TestNumberText::roundTrip_data()
 {
     QTest::addColumn<bool>("fromDecimals");
@@ -266,8 +328,8 @@ void TestNumberText::roundTrip()
         const QString text = numbertext::numberToText(value);
         const QByteArray message = describe(value) + " written as " + text.toLatin1();
         QVERIFY2(sameDouble(numbertext::textToNumber(text), value), message);
-        const auto evaluated = evaluator::evaluateValue(text);
-        QVERIFY2(evaluated && sameDouble(*evaluated, value), message);
+        const QString evaluated = evaluator::evaluate(text);
+        QVERIFY2(sameDouble(numbertext::textToNumber(evaluated), value), message);
         const bool exponentForm = std::abs(value) < 1e-7 || std::abs(value) >= 1e21;
         QVERIFY2(text.contains(u'e') == exponentForm, message);
         QVERIFY2(numbertext::roundedText(value, INT_MAX) == text, message);

@@ -1,0 +1,254 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "number.h"
+
+#include <climits>
+#include <initializer_list>
+#include <string>
+
+namespace evaluator {
+
+namespace {
+
+constexpr mpfr_rnd_t nearest = MPFR_RNDN;
+
+// The range: magnitudes from 10^-lowestDecade up to below 10^highestDecade, and zero.
+constexpr long long highestDecade = 1000;
+constexpr long long lowestDecade = 1000;
+// Binary exponents (x = m * 2^e with 0.5 <= |m| < 1) at which a value may lie on either side
+// of the range's ends, which are about 2^3321.93 and 2^-3321.93; every other exponent is
+// plainly inside or outside.
+constexpr mpfr_exp_t highEdgeExponent = 3322;
+constexpr mpfr_exp_t lowEdgeExponent = -3321;
+
+struct RangeEnds
+{
+    Number high; // 1e1000
+    Number low;  // 1e-1000
+    RangeEnds()
+    {
+        mpfr_set_str(high.get(), "1e1000", 10, nearest);
+        mpfr_set_str(low.get(), "1e-1000", 10, nearest);
+    }
+};
+
+const RangeEnds &rangeEnds()
+{
+    static const RangeEnds ends;
+    return ends;
+}
+
+// After an operation: false for a value that is no number or lies above the range; a value
+// below the range becomes zero.
+bool settle(Number &x)
+{
+    mpfr_ptr v = x.get();
+    if (!mpfr_number_p(v))
+        return false;
+    if (mpfr_zero_p(v))
+        return true;
+    const mpfr_exp_t e = mpfr_get_exp(v);
+    if (e > highEdgeExponent)
+        return false;
+    if (e == highEdgeExponent && mpfr_cmpabs(v, rangeEnds().high.get()) >= 0)
+        return false;
+    if (e < lowEdgeExponent || (e == lowEdgeExponent && mpfr_cmpabs(v, rangeEnds().low.get()) < 0))
+        mpfr_set_zero(v, 1);
+    return true;
+}
+
+// Powers of ten that fit into 64 bits.
+constexpr int mostSmallDecade = 19;
+static_assert(sizeof(unsigned long) * CHAR_BIT >= 64);
+constexpr unsigned long smallPowerOfTen(int n)
+{
+    unsigned long p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// Significant digits read from a number's text: more than the working precision needs by far.
+// Beyond them, one digit 1 stands for any non-zero digits left out, so that the value keeps
+// its side of every rounding boundary.
+constexpr int mostReadDigits = 200;
+
+} // namespace
+
+Number::Number()
+{
+    mpfr_custom_init(m_limbs, workingBits);
+    mpfr_custom_init_set(m_value, MPFR_ZERO_KIND, 0, workingBits, m_limbs);
+}
+
+Number::Number(const Number &other) : Number()
+{
+    mpfr_set(m_value, other.m_value, nearest);
+}
+
+Number &Number::operator=(const Number &other)
+{
+    mpfr_set(m_value, other.m_value, nearest);
+    return *this;
+}
+
+bool Number::isZero() const
+{
+    return mpfr_zero_p(m_value);
+}
+
+bool add(Number &x, const Number &y)
+{
+    mpfr_add(x.get(), x.get(), y.get(), nearest);
+    return settle(x);
+}
+
+bool subtract(Number &x, const Number &y)
+{
+    mpfr_sub(x.get(), x.get(), y.get(), nearest);
+    return settle(x);
+}
+
+bool multiply(Number &x, const Number &y)
+{
+    mpfr_mul(x.get(), x.get(), y.get(), nearest);
+    return settle(x);
+}
+
+bool divide(Number &x, const Number &y)
+{
+    if (y.isZero())
+        return false;
+    mpfr_div(x.get(), x.get(), y.get(), nearest);
+    return settle(x);
+}
+
+bool raise(Number &x, const Number &y)
+{
+    // MPFR gives NaN for a negative base and an exponent that is not whole, and an infinity
+    // for zero to a negative power.
+    mpfr_pow(x.get(), x.get(), y.get(), nearest);
+    return settle(x);
+}
+
+bool raise(Number &x, int exponent)
+{
+    mpfr_pow_si(x.get(), x.get(), exponent, nearest);
+    return settle(x);
+}
+
+void negate(Number &x)
+{
+    mpfr_neg(x.get(), x.get(), nearest);
+}
+
+bool squareRoot(Number &x)
+{
+    if (mpfr_sgn(x.get()) < 0)
+        return false;
+    mpfr_sqrt(x.get(), x.get(), nearest);
+    return settle(x);
+}
+
+// MPFR's functions of an angle in units of 1/360 of a turn reduce the angle exactly and give
+// exact values wherever the true value is representable.
+bool sinDegrees(Number &x)
+{
+    mpfr_sinu(x.get(), x.get(), 360, nearest);
+    return settle(x);
+}
+
+bool cosDegrees(Number &x)
+{
+    mpfr_cosu(x.get(), x.get(), 360, nearest);
+    return settle(x);
+}
+
+bool tanDegrees(Number &x)
+{
+    // An infinity at the poles.
+    mpfr_tanu(x.get(), x.get(), 360, nearest);
+    return settle(x);
+}
+
+bool cotDegrees(Number &x)
+{
+    Number sine = x;
+    mpfr_sinu(sine.get(), sine.get(), 360, nearest);
+    mpfr_cosu(x.get(), x.get(), 360, nearest);
+    return divide(x, sine);
+}
+
+bool fromDecimal(Number &x, const numbertext::DecimalParts &parts)
+{
+    // The value is digits * 10^scale, the digits without leading or trailing zeros.
+    long long scale = parts.exponent - static_cast<long long>(parts.fractionDigits.size());
+    char digits[mostReadDigits + 2];
+    int count = 0;
+    bool droppedNonZero = false;
+    for (const std::string_view run : {parts.integerDigits, parts.fractionDigits}) {
+        for (const char c : run) {
+            if (count == 0 && c == '0')
+                continue;
+            if (count < mostReadDigits) {
+                digits[count++] = c;
+            } else {
+                ++scale;
+                droppedNonZero = droppedNonZero || c != '0';
+            }
+        }
+    }
+    while (count > 0 && digits[count - 1] == '0') {
+        --count;
+        ++scale;
+    }
+    if (droppedNonZero) {
+        digits[count++] = '1';
+        --scale;
+    }
+    if (count == 0) {
+        mpfr_set_zero(x.get(), 1);
+        return true;
+    }
+    // Far outside the range, decided before MPFR sees an exponent of any size.
+    const long long leadingDecade = scale + count - 1;
+    if (leadingDecade > highestDecade)
+        return false;
+    if (leadingDecade < -lowestDecade - 1) {
+        mpfr_set_zero(x.get(), 1);
+        return true;
+    }
+    if (count <= mostSmallDecade && scale >= -mostSmallDecade && scale <= mostSmallDecade) {
+        // Digits and power of ten are exact 64-bit integers: one correctly rounded operation.
+        unsigned long whole = 0;
+        for (int i = 0; i < count; ++i)
+            whole = whole * 10 + static_cast<unsigned long>(digits[i] - '0');
+        mpfr_set_ui(x.get(), whole, nearest);
+        const auto power = smallPowerOfTen(static_cast<int>(scale < 0 ? -scale : scale));
+        if (scale >= 0)
+            mpfr_mul_ui(x.get(), x.get(), power, nearest);
+        else
+            mpfr_div_ui(x.get(), x.get(), power, nearest);
+    } else {
+        std::string text(digits, static_cast<std::size_t>(count));
+        text += 'e';
+        text += std::to_string(scale);
+        mpfr_set_str(x.get(), text.c_str(), 10, nearest);
+    }
+    if (parts.negative)
+        negate(x);
+    return settle(x);
+}
+
+QString toText(const Number &x)
+{
+    if (x.isZero())
+        return QStringLiteral("0");
+    char digits[numbertext::resultDigits + 2];
+    mpfr_exp_t pointPosition = 0;
+    mpfr_get_str(digits, &pointPosition, 10, numbertext::resultDigits, x.get(), nearest);
+    return numbertext::resultText(digits, pointPosition);
+}
+
+} // namespace evaluator

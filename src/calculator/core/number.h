@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "numbertext.h"
+
+#include <QString>
+
+#include <mpfr.h>
+
+// The numbers the evaluator computes with: binary floating point from MPFR with workingBits
+// bits (about 150 significant decimal digits), three times the 50 digits a result keeps. Every
+// operation is correctly rounded at that precision, so +, -, *, / and whole powers give the
+// exact value whenever it has at most 50 significant digits, and the rest is right to far more
+// than 50. Values live in [1e-1000, 1e1000) in magnitude, or are zero: an operation whose
+// value lies above fails, one whose value lies below gives zero.
+namespace evaluator {
+
+inline constexpr mpfr_prec_t workingBits = 512;
+
+// One value. Its digits are stored inside the object, so creating, copying and destroying a
+// Number never allocates; it is never NaN or infinite.
+class Number
+{
+public:
+    Number();
+    Number(const Number &other);
+    Number &operator=(const Number &other);
+    ~Number() = default;
+
+    bool isZero() const;
+    mpfr_srcptr get() const { return m_value; }
+    mpfr_ptr get() { return m_value; }
+
+private:
+    static constexpr std::size_t limbCount =
+        (workingBits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
+    mp_limb_t m_limbs[limbCount];
+    mpfr_t m_value;
+};
+
+// The operations of the language. Each changes its first argument and returns false, leaving
+// it unspecified, when the value is undefined or outside the range.
+bool add(Number &x, const Number &y);      // x + y
+bool subtract(Number &x, const Number &y); // x - y
+bool multiply(Number &x, const Number &y); // x * y
+bool divide(Number &x, const Number &y);   // x / y; false for y = 0
+bool raise(Number &x, const Number &y);    // x ^ y; false where no real value exists
+bool raise(Number &x, int exponent);       // x ^ exponent, for the squares and cubes
+void negate(Number &x);
+bool squareRoot(Number &x);
+bool sinDegrees(Number &x); // the angle in degrees, exact at multiples of 30 and 90
+bool cosDegrees(Number &x);
+bool tanDegrees(Number &x); // false at odd multiples of 90
+bool cotDegrees(Number &x); // false at multiples of 180
+
+// The value of a decimal number read by numbertext::scanLeadingNumber; false when it lies
+// above the range.
+bool fromDecimal(Number &x, const numbertext::DecimalParts &parts);
+
+// The value with numbertext::resultDigits significant digits, as numbertext::resultText writes it.
+QString toText(const Number &x);
+
+} // namespace evaluator
