@@ -49,12 +49,12 @@ void generated(benchmark::State &state, const QString &chunk)
 {
     const QString expression = generatedExpression(state.range(0), chunk);
     // A failure would be cut short and time the wrong path.
-    if (!evaluator::evaluateValue(expression)) {
+    if (!evaluator::evaluateNumber(expression)) {
         state.SkipWithError("the generated expression was not evaluated");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(evaluator::evaluateValue(expression));
+        benchmark::DoNotOptimize(evaluator::evaluateNumber(expression));
     // Counts characters (UTF-16 code units) as bytes.
     state.SetBytesProcessed(state.iterations() * expression.size());
     state.SetComplexityN(state.range(0));
@@ -105,7 +105,7 @@ void doubling(benchmark::State &state, const QString &chunk)
         const int first = static_cast<int>(ratios.size() % 2);
         for (const int which : {first, 1 - first}) {
             const double start = threadSeconds();
-            benchmark::DoNotOptimize(evaluator::evaluateValue(expressions[which]));
+            benchmark::DoNotOptimize(evaluator::evaluateNumber(expressions[which]));
             seconds[which] = threadSeconds() - start;
         }
         ratios.push_back(seconds[1] / seconds[0]);
@@ -134,15 +134,29 @@ BENCHMARK_CAPTURE(doubling, newForms, newFormsChunk)
     ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 
+// The longest line a box takes from the user, 32,767 characters, of each kind of input.
+void longestLine(benchmark::State &state, const QString &chunk)
+{
+    const QString expression = generatedExpression(32'767 - 1, chunk);
+    if (!evaluator::evaluateNumber(expression)) {
+        state.SkipWithError("the longest line was not evaluated");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(evaluator::evaluate(expression));
+}
+BENCHMARK_CAPTURE(longestLine, plain, plainChunk)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(longestLine, newForms, newFormsChunk)->Unit(benchmark::kMillisecond);
+
 void millionNestedParentheses(benchmark::State &state)
 {
     const QString expression = QString(1'000'000, u'(') + u'1' + QString(1'000'000, u')');
-    if (evaluator::evaluateValue(expression)) {
+    if (evaluator::evaluateNumber(expression)) {
         state.SkipWithError("a million nested parentheses were accepted");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(evaluator::evaluateValue(expression));
+        benchmark::DoNotOptimize(evaluator::evaluateNumber(expression));
 }
 BENCHMARK(millionNestedParentheses)->Unit(benchmark::kMicrosecond);
 
@@ -150,7 +164,7 @@ void millionMinusSigns(benchmark::State &state)
 {
     const QString expression = QString(1'000'000, u'-') + u'1';
     for (auto _ : state)
-        benchmark::DoNotOptimize(evaluator::evaluateValue(expression));
+        benchmark::DoNotOptimize(evaluator::evaluateNumber(expression));
 }
 BENCHMARK(millionMinusSigns)->Unit(benchmark::kMillisecond);
 

@@ -26,5 +26,25 @@ xdotool key Return
 sleep 0.2
 check "result of typed powers" "60" "$(read_expression_box)"
 
+# Nine places, chosen on the settings page as a user does: every digit right where a double
+# holds only 16 of them.
+click main 设置 # the decimal-places list gets the focus
+xdotool key End  # "9"
+focus_expression_box
+for row in "100000000/7=14285714.285714286" "12345678.123456789+1=12345679.123456789" \
+           "2^100=1267650600228229401496703205376"; do
+    xdotool key Delete
+    type_text "${row%%=*}"
+    xdotool key Return
+    check "result of ${row%%=*} with nine places" "${row#*=}" "$(read_expression_box)"
+done
+# The same on a new line at the end of the history box.
+click main 记录框
+xdotool key --clearmodifiers ctrl+End
+type_text "100000000/7"
+xdotool key Return
+check "result of a history line with nine places" "14285714.285714286" "$(read_expression_box)"
+check "the history line" "100000000/7=14285714.285714286" "$(read_history_box | tail -n 1)"
+
 close_program || fail "exit code $?"
 echo "ok: exit code 0"

@@ -216,8 +216,7 @@ std::optional<Number> evaluateNumber(QStringView expression)
                 token = tokens.next();
                 break;
             case TokenKind::close: {
-                if (levels.size() == 1 || !level.finishTerm() ||
-                    !apply(level.function, level.sum))
+                if (levels.size() == 1 || !level.finishTerm() || !apply(level.function, level.sum))
                     return std::nullopt;
                 levels[levels.size() - 2].operand = level.sum;
                 levels.pop_back();

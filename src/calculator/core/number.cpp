@@ -124,14 +124,6 @@ bool divide(Number &x, const Number &y)
     return settle(x);
 }
 
-bool raise(Number &x, const Number &y)
-{
-    // MPFR gives NaN for a negative base and an exponent that is not whole, and an infinity
-    // for zero to a negative power.
-    mpfr_pow(x.get(), x.get(), y.get(), nearest);
-    return settle(x);
-}
-
 bool raise(Number &x, int exponent)
 {
     mpfr_pow_si(x.get(), x.get(), exponent, nearest);
@@ -151,32 +143,69 @@ bool squareRoot(Number &x)
     return settle(x);
 }
 
-// MPFR's functions of an angle in units of 1/360 of a turn reduce the angle exactly and give
-// exact values wherever the true value is representable.
+namespace {
+
+// The functions whose values are rarely exact (the degree functions, powers with exponents that
+// are not whole) are correctly rounded at functionBits, 57 significant digits, beyond the 50 a
+// result keeps; at workingBits they take two to three times as long. Where the true value is
+// representable (sin 30, tan 45, 27^(1/3) to 57 digits) the value is exact at any precision.
+constexpr mpfr_prec_t functionBits = 192;
+
+// x := the value that compute(value) stores at functionBits, from x at its full precision.
+template <typename Compute> void atFunctionPrecision(Number &x, Compute compute)
+{
+    mp_limb_t limbs[(functionBits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS];
+    mpfr_t value;
+    mpfr_custom_init(limbs, functionBits);
+    mpfr_custom_init_set(value, MPFR_ZERO_KIND, 0, functionBits, limbs);
+    compute(value);
+    mpfr_set(x.get(), value, nearest); // exact: workingBits hold every functionBits value
+}
+
+// x := angleFunction(x, 360), one of MPFR's functions of an angle in units of 1/360 of a turn:
+// they reduce the angle exactly and give exact values wherever the true one is representable.
+using AngleFunction = int (*)(mpfr_ptr, mpfr_srcptr, unsigned long, mpfr_rnd_t);
+void applyDegrees(Number &x, AngleFunction angleFunction)
+{
+    atFunctionPrecision(x, [&](mpfr_ptr value) { angleFunction(value, x.get(), 360, nearest); });
+}
+
+} // namespace
+
+bool raise(Number &x, const Number &y)
+{
+    // MPFR gives NaN for a negative base and an exponent that is not whole, and an infinity
+    // for zero to a negative power. Whole powers stay exact.
+    if (mpfr_integer_p(y.get()))
+        mpfr_pow(x.get(), x.get(), y.get(), nearest);
+    else
+        atFunctionPrecision(x, [&](mpfr_ptr value) { mpfr_pow(value, x.get(), y.get(), nearest); });
+    return settle(x);
+}
+
 bool sinDegrees(Number &x)
 {
-    mpfr_sinu(x.get(), x.get(), 360, nearest);
+    applyDegrees(x, mpfr_sinu);
     return settle(x);
 }
 
 bool cosDegrees(Number &x)
 {
-    mpfr_cosu(x.get(), x.get(), 360, nearest);
+    applyDegrees(x, mpfr_cosu);
     return settle(x);
 }
 
 bool tanDegrees(Number &x)
 {
-    // An infinity at the poles.
-    mpfr_tanu(x.get(), x.get(), 360, nearest);
+    applyDegrees(x, mpfr_tanu); // an infinity at the poles
     return settle(x);
 }
 
 bool cotDegrees(Number &x)
 {
     Number sine = x;
-    mpfr_sinu(sine.get(), sine.get(), 360, nearest);
-    mpfr_cosu(x.get(), x.get(), 360, nearest);
+    applyDegrees(sine, mpfr_sinu);
+    applyDegrees(x, mpfr_cosu);
     return divide(x, sine);
 }
 

@@ -34,8 +34,7 @@ public:
     mpfr_ptr get() { return m_value; }
 
 private:
-    static constexpr std::size_t limbCount =
-        (workingBits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
+    static constexpr std::size_t limbCount = (workingBits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
     mp_limb_t m_limbs[limbCount];
     mpfr_t m_value;
 };

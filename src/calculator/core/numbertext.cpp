@@ -223,10 +223,9 @@ LeadingNumber readLeadingNumber(std::string_view text)
     if (error == std::errc::result_out_of_range) {
         // from_chars leaves the value alone: overflow and underflow are told apart by where the
         // first significant digit stands.
-        magnitude =
-            leadingExponent(parts.integerDigits, parts.fractionDigits, parts.exponent) > 0
-                ? std::numeric_limits<double>::infinity()
-                : 0.0;
+        magnitude = leadingExponent(parts.integerDigits, parts.fractionDigits, parts.exponent) > 0
+                        ? std::numeric_limits<double>::infinity()
+                        : 0.0;
     } else if (error != std::errc() || ptr != last) {
         return {};
     }

@@ -246,7 +246,8 @@ void TestNumberText::resultText_data()
     QTest::newRow("smaller, exponent form") << u"15"_s << -7 << u"1.5e-8"_s;
     QTest::newRow("50 digits before the point") << fifty << 50 << fifty;
     QTest::newRow("whole number with zeros") << u"1"_s << 50 << u"1"_s + QString(49, u'0');
-    QTest::newRow("51 digits: exponent form") << fifty << 51 << u"1."_s + fifty.mid(1).chopped(1) + u"e+50"_s;
+    QTest::newRow("51 digits: exponent form")
+        << fifty << 51 << u"1."_s + fifty.mid(1).chopped(1) + u"e+50"_s;
     QTest::newRow("far beyond") << u"-9"_s << 1000 << u"-9e+999"_s;
 }
 
