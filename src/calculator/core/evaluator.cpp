@@ -18,6 +18,8 @@ bool apply(Function function, Number &x)
         return true;
     case Function::squareRoot:
         return squareRoot(x);
+    case Function::cubeRoot:
+        return cubeRoot(x);
     case Function::sin:
         return sinDegrees(x);
     case Function::cos:
@@ -26,6 +28,18 @@ bool apply(Function function, Number &x)
         return tanDegrees(x);
     case Function::cot:
         return cotDegrees(x);
+    case Function::arcsin:
+        return arcsinDegrees(x);
+    case Function::arccos:
+        return arccosDegrees(x);
+    case Function::arctan:
+        return arctanDegrees(x);
+    case Function::commonLog:
+        return commonLog(x);
+    case Function::naturalLog:
+        return naturalLog(x);
+    case Function::absolute:
+        return absolute(x);
     }
     return false;
 }
@@ -39,7 +53,8 @@ struct PendingPower
 };
 
 // One level of parentheses (or the whole expression): the sum of the finished terms, the term
-// being multiplied out, and the operand being read with the signs before it. Keeping these
+// being multiplied out, and the operand being read with the signs before it. A term that is
+// just a percentage after + or - (100+20%) is that share of the sum before it. Keeping these
 // levels (and the bases waiting for an exponent) on heap stacks instead of the call stack lets
 // any input, however deeply nested or however many signs or powers it repeats, be read in one
 // pass without recursion.
@@ -52,13 +67,16 @@ struct Level
     TokenKind addOperator = TokenKind::plus;
     TokenKind mulOperator = TokenKind::end; // end: no operator, the next factor starts the term
     bool negate = false;
+    bool operandIsPercentage = false;   // the operand's last postfix is %
+    bool termIsPercentage = false;      // the term is one factor, a percentage
     Function function = Function::none; // applied to the level's value when it closes
     std::size_t powerBase = 0;          // the first pending power that belongs to this level
 
-    bool takeFactor(const Number &value)
+    bool takeFactor(const Number &value, bool percentage)
     {
         const TokenKind op = mulOperator;
         mulOperator = TokenKind::end;
+        termIsPercentage = percentage && op == TokenKind::end;
         if (op == TokenKind::times)
             return multiply(term, value);
         if (op == TokenKind::divide)
@@ -74,6 +92,8 @@ struct Level
             sum = term;
             return true;
         }
+        if (termIsPercentage && !multiply(term, sum))
+            return false;
         return addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term);
     }
 
@@ -81,6 +101,9 @@ struct Level
     // left, and the result is multiplied into the term.
     bool finishOperand(std::vector<PendingPower> &powers)
     {
+        // A percentage in an exponent makes no percentage of the power.
+        const bool percentage = operandIsPercentage && powers.size() == powerBase;
+        operandIsPercentage = false;
         if (negate)
             evaluator::negate(operand);
         negate = false;
@@ -93,22 +116,47 @@ struct Level
             operand = pending.base;
             powers.pop_back();
         }
-        return takeFactor(operand);
+        return takeFactor(operand, percentage);
     }
 };
 
 // What the parser expects next.
 enum class Expect
 {
-    operand,        // a number, "(", a function or a sign
+    operand,        // a number, pi, "(", a function or a sign
     argument,       // after a function name: "(", a sign or a number
     argumentNumber, // after a function name and a sign: a sign or a number
-    operatorOrEnd,  // after an operand: an operator, a square or cube, ")", implied "*" or the end
+    operatorOrEnd,  // after an operand: an operator, a postfix, ")", implied "*" or the end
 };
 
 bool isSign(TokenKind kind)
 {
     return kind == TokenKind::plus || kind == TokenKind::minus;
+}
+
+bool isPostfix(TokenKind kind)
+{
+    return kind == TokenKind::square || kind == TokenKind::cube || kind == TokenKind::percent ||
+           kind == TokenKind::factorial;
+}
+
+// ² ³ % ! on the operand just read.
+bool applyPostfix(TokenKind kind, Level &level)
+{
+    const bool afterPercentage = level.operandIsPercentage;
+    level.operandIsPercentage = kind == TokenKind::percent;
+    switch (kind) {
+    case TokenKind::square:
+        return raise(level.operand, 2);
+    case TokenKind::cube:
+        return raise(level.operand, 3);
+    case TokenKind::percent:
+        return !afterPercentage && percent(level.operand); // "%%" is an error
+    case TokenKind::factorial:
+        return factorial(level.operand);
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -149,6 +197,11 @@ std::optional<Number> evaluateNumber(QStringView expression)
                     return std::nullopt;
                 expect = Expect::operatorOrEnd;
                 afterParenthesis = false;
+            } else if (token.kind == TokenKind::pi) {
+                // Like a number in parentheses: a number may follow it, as a factor.
+                setPi(level.operand);
+                expect = Expect::operatorOrEnd;
+                afterParenthesis = true;
             } else if (token.kind == TokenKind::function) {
                 function = token.function;
                 negateArgument = false;
@@ -184,8 +237,8 @@ std::optional<Number> evaluateNumber(QStringView expression)
             break;
 
         case Expect::operatorOrEnd:
-            if (token.kind == TokenKind::square || token.kind == TokenKind::cube) {
-                if (!raise(level.operand, token.kind == TokenKind::square ? 2 : 3))
+            if (isPostfix(token.kind)) {
+                if (!applyPostfix(token.kind, level))
                     return std::nullopt;
                 afterParenthesis = false;
                 token = tokens.next();
@@ -194,6 +247,7 @@ std::optional<Number> evaluateNumber(QStringView expression)
             if (token.kind == TokenKind::power) {
                 powers.push_back({level.operand, level.negate});
                 level.negate = false;
+                level.operandIsPercentage = false;
                 expect = Expect::operand;
                 token = tokens.next();
                 break;
@@ -220,12 +274,14 @@ std::optional<Number> evaluateNumber(QStringView expression)
                     return std::nullopt;
                 levels[levels.size() - 2].operand = level.sum;
                 levels.pop_back();
+                levels.back().operandIsPercentage = false;
                 afterParenthesis = true;
                 token = tokens.next();
                 break;
             }
             case TokenKind::open:
             case TokenKind::function:
+            case TokenKind::pi:
                 // Implied multiplication: the token starts the next factor.
                 level.mulOperator = TokenKind::times;
                 expect = Expect::operand;

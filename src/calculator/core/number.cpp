@@ -13,23 +13,24 @@ namespace {
 
 constexpr mpfr_rnd_t nearest = MPFR_RNDN;
 
-// The range: magnitudes from 10^-lowestDecade up to below 10^highestDecade, and zero.
-constexpr long long highestDecade = 1000;
-constexpr long long lowestDecade = 1000;
-// Binary exponents (x = m * 2^e with 0.5 <= |m| < 1) at which a value may lie on either side
-// of the range's ends, which are about 2^3321.93 and 2^-3321.93; every other exponent is
-// plainly inside or outside.
-constexpr mpfr_exp_t highEdgeExponent = 3322;
-constexpr mpfr_exp_t lowEdgeExponent = -3321;
+// The range: magnitudes from 10^-rangeDecades up to below 10^rangeDecades, and zero. It holds
+// 1000! (about 4e2567) and any number a person types, and keeps every value's cost bounded.
+constexpr long long rangeDecades = 10'000;
 
+// The range's ends, and their binary exponents (x = m * 2^e with 0.5 <= |m| < 1): a value with
+// another exponent lies plainly inside or outside, one with the same is compared.
 struct RangeEnds
 {
-    Number high; // 1e1000
-    Number low;  // 1e-1000
+    Number high;
+    Number low;
+    mpfr_exp_t highExponent;
+    mpfr_exp_t lowExponent;
     RangeEnds()
     {
-        mpfr_set_str(high.get(), "1e1000", 10, nearest);
-        mpfr_set_str(low.get(), "1e-1000", 10, nearest);
+        mpfr_ui_pow_ui(high.get(), 10, rangeDecades, nearest);
+        mpfr_ui_div(low.get(), 1, high.get(), nearest);
+        highExponent = mpfr_get_exp(high.get());
+        lowExponent = mpfr_get_exp(low.get());
     }
 };
 
@@ -48,12 +49,11 @@ bool settle(Number &x)
         return false;
     if (mpfr_zero_p(v))
         return true;
+    const RangeEnds &ends = rangeEnds();
     const mpfr_exp_t e = mpfr_get_exp(v);
-    if (e > highEdgeExponent)
+    if (e > ends.highExponent || (e == ends.highExponent && mpfr_cmpabs(v, ends.high.get()) >= 0))
         return false;
-    if (e == highEdgeExponent && mpfr_cmpabs(v, rangeEnds().high.get()) >= 0)
-        return false;
-    if (e < lowEdgeExponent || (e == lowEdgeExponent && mpfr_cmpabs(v, rangeEnds().low.get()) < 0))
+    if (e < ends.lowExponent || (e == ends.lowExponent && mpfr_cmpabs(v, ends.low.get()) < 0))
         mpfr_set_zero(v, 1);
     return true;
 }
@@ -135,6 +135,41 @@ void negate(Number &x)
     mpfr_neg(x.get(), x.get(), nearest);
 }
 
+bool percent(Number &x)
+{
+    mpfr_div_ui(x.get(), x.get(), 100, nearest);
+    return settle(x);
+}
+
+// The greatest whole number whose factorial is taken.
+constexpr unsigned long mostFactorial = 1000;
+
+bool factorial(Number &x)
+{
+    if (!mpfr_integer_p(x.get()) || mpfr_sgn(x.get()) < 0 ||
+        mpfr_cmp_ui(x.get(), mostFactorial) > 0)
+        return false;
+    mpfr_fac_ui(x.get(), mpfr_get_ui(x.get(), nearest), nearest);
+    return settle(x);
+}
+
+bool absolute(Number &x)
+{
+    mpfr_abs(x.get(), x.get(), nearest);
+    return true;
+}
+
+bool cubeRoot(Number &x)
+{
+    mpfr_cbrt(x.get(), x.get(), nearest);
+    return settle(x);
+}
+
+void setPi(Number &x)
+{
+    mpfr_const_pi(x.get(), nearest);
+}
+
 bool squareRoot(Number &x)
 {
     if (mpfr_sgn(x.get()) < 0)
@@ -145,10 +180,11 @@ bool squareRoot(Number &x)
 
 namespace {
 
-// The functions whose values are rarely exact (the degree functions, powers with exponents that
-// are not whole) are correctly rounded at functionBits, 57 significant digits, beyond the 50 a
-// result keeps; at workingBits they take two to three times as long. Where the true value is
-// representable (sin 30, tan 45, 27^(1/3) to 57 digits) the value is exact at any precision.
+// The functions whose values are rarely exact (the degree functions and their inverses,
+// logarithms, powers with exponents that are not whole) are correctly rounded at functionBits, 57
+// significant digits, beyond the 50 a result keeps; at workingBits they take two to three times as
+// long. Where the true value is representable (sin 30, tan 45, 27^(1/3) to 57 digits) the value is
+// exact at any precision.
 constexpr mpfr_prec_t functionBits = 192;
 
 // x := the value that compute(value) stores at functionBits, from x at its full precision.
@@ -201,6 +237,37 @@ bool tanDegrees(Number &x)
     return settle(x);
 }
 
+bool arcsinDegrees(Number &x)
+{
+    applyDegrees(x, mpfr_asinu); // NaN outside [-1, 1]
+    return settle(x);
+}
+
+bool arccosDegrees(Number &x)
+{
+    applyDegrees(x, mpfr_acosu);
+    return settle(x);
+}
+
+bool arctanDegrees(Number &x)
+{
+    applyDegrees(x, mpfr_atanu);
+    return settle(x);
+}
+
+// MPFR gives NaN for a negative number and an infinity for zero.
+bool commonLog(Number &x)
+{
+    atFunctionPrecision(x, [&](mpfr_ptr value) { mpfr_log10(value, x.get(), nearest); });
+    return settle(x);
+}
+
+bool naturalLog(Number &x)
+{
+    atFunctionPrecision(x, [&](mpfr_ptr value) { mpfr_log(value, x.get(), nearest); });
+    return settle(x);
+}
+
 bool cotDegrees(Number &x)
 {
     Number sine = x;
@@ -242,9 +309,9 @@ bool fromDecimal(Number &x, const numbertext::DecimalParts &parts)
     }
     // Far outside the range, decided before MPFR sees an exponent of any size.
     const long long leadingDecade = scale + count - 1;
-    if (leadingDecade > highestDecade)
+    if (leadingDecade > rangeDecades)
         return false;
-    if (leadingDecade < -lowestDecade - 1) {
+    if (leadingDecade < -rangeDecades - 1) {
         mpfr_set_zero(x.get(), 1);
         return true;
     }

@@ -13,7 +13,7 @@
 // bits (about 150 significant decimal digits), three times the 50 digits a result keeps. Every
 // operation is correctly rounded at that precision, so +, -, *, / and whole powers give the
 // exact value whenever it has at most 50 significant digits, and the rest is right to far more
-// than 50. Values live in [1e-1000, 1e1000) in magnitude, or are zero: an operation whose
+// than 50. Values live in [1e-10000, 1e10000) in magnitude, or are zero: an operation whose
 // value lies above fails, one whose value lies below gives zero.
 namespace evaluator {
 
@@ -48,11 +48,22 @@ bool divide(Number &x, const Number &y);   // x / y; false for y = 0
 bool raise(Number &x, const Number &y);    // x ^ y; false where no real value exists
 bool raise(Number &x, int exponent);       // x ^ exponent, for the squares and cubes
 void negate(Number &x);
+bool percent(Number &x);   // x / 100
+bool factorial(Number &x); // false unless x is one of 0, 1, ..., 1000
+bool absolute(Number &x);
 bool squareRoot(Number &x);
-bool sinDegrees(Number &x); // the angle in degrees, exact at multiples of 30 and 90
+bool cubeRoot(Number &x);   // of negative numbers too
+bool commonLog(Number &x);  // base 10; false for x <= 0
+bool naturalLog(Number &x); // false for x <= 0
+// Angles in degrees; the values are exact wherever they are whole numbers or fractions.
+bool sinDegrees(Number &x);
 bool cosDegrees(Number &x);
-bool tanDegrees(Number &x); // false at odd multiples of 90
-bool cotDegrees(Number &x); // false at multiples of 180
+bool tanDegrees(Number &x);    // false at odd multiples of 90
+bool cotDegrees(Number &x);    // false at multiples of 180
+bool arcsinDegrees(Number &x); // false outside [-1, 1]
+bool arccosDegrees(Number &x); // false outside [-1, 1]
+bool arctanDegrees(Number &x);
+void setPi(Number &x);
 
 // The value of a decimal number read by numbertext::scanLeadingNumber; false when it lies
 // above the range.

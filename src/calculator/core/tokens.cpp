@@ -11,9 +11,11 @@ namespace {
 
 // The symbols without an ASCII counterpart get a byte of their own in the text the tokens are
 // read from; no typed character can become one of these.
-constexpr char rootSign = static_cast<char>(0x80);   // √
-constexpr char squareSign = static_cast<char>(0x81); // ²
-constexpr char cubeSign = static_cast<char>(0x82);   // ³
+constexpr char rootSign = static_cast<char>(0x80);     // √
+constexpr char squareSign = static_cast<char>(0x81);   // ²
+constexpr char cubeSign = static_cast<char>(0x82);     // ³
+constexpr char piSign = static_cast<char>(0x83);       // π
+constexpr char cubeRootSign = static_cast<char>(0x84); // ∛
 
 // The character read for one typed character, or 0 for one outside the language.
 char languageChar(char16_t u)
@@ -42,6 +44,10 @@ char languageChar(char16_t u)
         return '.';
     case u'＾':
         return '^';
+    case u'％':
+        return '%';
+    case u'！':
+        return '!';
     case u'\u3000': // the full-width space
         return ' ';
     case u'√':
@@ -50,6 +56,10 @@ char languageChar(char16_t u)
         return squareSign;
     case u'³':
         return cubeSign;
+    case u'π':
+        return piSign;
+    case u'∛':
+        return cubeRootSign;
     default:
         return 0;
     }
@@ -70,29 +80,46 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// A function name, in any letter case; Function::none for an unknown one.
-Function functionNamed(std::string_view name)
+// A name of the language in any letter case: a function, or the constant pi.
+struct Name
 {
-    struct Name
-    {
-        std::string_view name;
-        Function function;
-    };
-    static constexpr Name names[] = {{"sqrt", Function::squareRoot},
-                                     {"sin", Function::sin},
-                                     {"cos", Function::cos},
-                                     {"tan", Function::tan},
-                                     {"cot", Function::cot}};
+    std::string_view name;
+    TokenKind kind;
+    Function function;
+};
+constexpr Name names[] = {
+    {"sqrt", TokenKind::function, Function::squareRoot},
+    {"cbrt", TokenKind::function, Function::cubeRoot},
+    {"sin", TokenKind::function, Function::sin},
+    {"cos", TokenKind::function, Function::cos},
+    {"tan", TokenKind::function, Function::tan},
+    {"cot", TokenKind::function, Function::cot},
+    {"arcsin", TokenKind::function, Function::arcsin},
+    {"asin", TokenKind::function, Function::arcsin},
+    {"arccos", TokenKind::function, Function::arccos},
+    {"acos", TokenKind::function, Function::arccos},
+    {"arctan", TokenKind::function, Function::arctan},
+    {"atan", TokenKind::function, Function::arctan},
+    {"lg", TokenKind::function, Function::commonLog},
+    {"log", TokenKind::function, Function::commonLog},
+    {"ln", TokenKind::function, Function::naturalLog},
+    {"abs", TokenKind::function, Function::absolute},
+    {"pi", TokenKind::pi, Function::none},
+};
+
+// The token of a run of letters; invalid for an unknown name.
+Token named(std::string_view letters)
+{
     for (const Name &known : names) {
-        if (known.name.size() != name.size())
+        if (known.name.size() != letters.size())
             continue;
         bool same = true;
-        for (std::size_t i = 0; same && i < name.size(); ++i)
-            same = (name[i] | 0x20) == known.name[i]; // letters only: | 0x20 is lower case
+        for (std::size_t i = 0; same && i < letters.size(); ++i)
+            same = (letters[i] | 0x20) == known.name[i]; // letters only: | 0x20 is lower case
         if (same)
-            return known.function;
+            return {known.kind, known.function};
     }
-    return Function::none;
+    return {TokenKind::invalid};
 }
 
 } // namespace
@@ -131,11 +158,7 @@ Token Tokens::next()
         const std::size_t start = m_position;
         while (m_position < size && isLetter(m_text[m_position]))
             ++m_position;
-        const Function function =
-            functionNamed(std::string_view(m_text).substr(start, m_position - start));
-        if (function == Function::none)
-            return {TokenKind::invalid};
-        return {TokenKind::function, function};
+        return named(std::string_view(m_text).substr(start, m_position - start));
     }
     ++m_position;
     switch (c) {
@@ -159,6 +182,14 @@ Token Tokens::next()
         return {TokenKind::square};
     case cubeSign:
         return {TokenKind::cube};
+    case '%':
+        return {TokenKind::percent};
+    case '!':
+        return {TokenKind::factorial};
+    case piSign:
+        return {TokenKind::pi};
+    case cubeRootSign:
+        return {TokenKind::function, Function::cubeRoot};
     default:
         return {TokenKind::invalid};
     }

@@ -18,10 +18,17 @@ enum class Function
 {
     none,
     squareRoot,
+    cubeRoot,
     sin,
     cos,
     tan,
-    cot
+    cot,
+    arcsin,
+    arccos,
+    arctan,
+    commonLog,
+    naturalLog,
+    absolute
 };
 
 enum class TokenKind
@@ -33,12 +40,15 @@ enum class TokenKind
     minus,
     times,
     divide,
-    power,  // ^
-    square, // ²
-    cube,   // ³
+    power,     // ^
+    square,    // ²
+    cube,      // ³
+    percent,   // %
+    factorial, // !
     open,
     close,
-    function // a name, or √
+    function, // a name, √ or ∛
+    pi        // π, or the name pi
 };
 
 struct Token

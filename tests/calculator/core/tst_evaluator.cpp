@@ -19,6 +19,8 @@ private Q_SLOTS:
     void rejectsExpressions();
     void exactResults_data();
     void exactResults();
+    void everydayNotation_data();
+    void everydayNotation();
     void nestingBound_data();
     void nestingBound();
     void manyUnarySigns();
@@ -82,9 +84,9 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("largest double") << u"1.7976931348623157e+308"_s << u"1.7976931348623157e+308"_s;
     QTest::newRow("smallest subnormal") << u"5e-324"_s << u"5e-324"_s;
     QTest::newRow("product below a double's range") << u"1e-200*1e-200"_s << u"1e-400"_s;
-    QTest::newRow("product below the range is zero") << u"1e-600*1e-600"_s << u"0"_s;
-    QTest::newRow("largest in range")
-        << (u"9."_s + QString(49, u'9') + u"e999"_s) << (u"9."_s + QString(49, u'9') + u"e+999"_s);
+    QTest::newRow("product below the range is zero") << u"1e-6000*1e-6000"_s << u"0"_s;
+    QTest::newRow("largest in range") << (u"9."_s + QString(49, u'9') + u"e9999"_s)
+                                      << (u"9."_s + QString(49, u'9') + u"e+9999"_s);
 
     // Powers, squares and cubes: tighter than the signs, right to left.
     QTest::newRow("power") << u"2^3"_s << u"8"_s;
@@ -213,11 +215,25 @@ void TestEvaluator::rejectsExpressions_data()
     QTest::newRow("comma") << u"1,5"_s;
     QTest::newRow("equals sign") << u"1+2="_s;
     QTest::newRow("formula with result") << u"10/3=3.33"_s;
-    QTest::newRow("letters") << u"abs(1)"_s;
+    QTest::newRow("letters") << u"abc(1)"_s;
     QTest::newRow("unknown function") << u"sinh(1)"_s;
     QTest::newRow("infinity word") << u"Infinity"_s;
     QTest::newRow("hexadecimal") << u"0x10"_s;
-    QTest::newRow("percent") << u"50%"_s;
+    QTest::newRow("percent twice") << u"50%%"_s;
+    QTest::newRow("percent of nothing") << u"%"_s;
+    QTest::newRow("percent after an operator") << u"2*%"_s;
+    QTest::newRow("number after a percentage") << u"100+20%5"_s;
+    QTest::newRow("pi and a variable") << u"2πr"_s;
+    QTest::newRow("no constant e") << u"2e"_s;
+    QTest::newRow("factorial of a negative number") << u"(-1)!"_s;
+    QTest::newRow("factorial of a fraction") << u"3.5!"_s;
+    QTest::newRow("factorial beyond 1000") << u"1001!"_s;
+    QTest::newRow("factorial alone") << u"!"_s;
+    QTest::newRow("logarithm of zero") << u"lg 0"_s;
+    QTest::newRow("natural logarithm of a negative number") << u"ln(-1)"_s;
+    QTest::newRow("logarithm of a negative number") << u"log -10"_s;
+    QTest::newRow("inverse sine beyond 1") << u"arcsin 1.5"_s;
+    QTest::newRow("inverse cosine below -1") << u"acos(-2)"_s;
     QTest::newRow("line break") << u"1+\n2"_s;
     QTest::newRow("zero character") << QStringLiteral("1+") + QChar(0) + QStringLiteral("2");
     QTest::newRow("chinese text") << u"错误"_s;
@@ -228,31 +244,31 @@ void TestEvaluator::rejectsExpressions_data()
     QTest::newRow("zero by zero") << u"0/0"_s;
     QTest::newRow("division by negative zero") << u"1/-0"_s;
     QTest::newRow("division by zero expression") << u"1/(2-2)"_s;
-    QTest::newRow("division by underflowed zero") << u"1/(1e-600*1e-600)"_s;
+    QTest::newRow("division by underflowed zero") << u"1/(1e-6000*1e-6000)"_s;
 
     // Non-finite values.
-    QTest::newRow("overflowing literal") << u"1e1000"_s;
-    QTest::newRow("overflowing literal in sum") << u"1e1000-1e1000"_s;
-    QTest::newRow("overflowing product") << u"1e600*1e600"_s;
-    QTest::newRow("overflowing quotient") << u"1e600/1e-600"_s;
-    QTest::newRow("overflowing sum") << u"9e999+9e999"_s;
-    QTest::newRow("overflowing intermediate recovered later") << u"1e600*1e600/1e600"_s;
+    QTest::newRow("overflowing literal") << u"1e10000"_s;
+    QTest::newRow("overflowing literal in sum") << u"1e10000-1e10000"_s;
+    QTest::newRow("overflowing product") << u"1e6000*1e6000"_s;
+    QTest::newRow("overflowing quotient") << u"1e6000/1e-6000"_s;
+    QTest::newRow("overflowing sum") << u"9e9999+9e9999"_s;
+    QTest::newRow("overflowing intermediate recovered later") << u"1e6000*1e6000/1e6000"_s;
 
     // Outside a function's domain, or beyond the range.
     QTest::newRow("root of a negative number") << u"sqrt(-1)"_s;
     QTest::newRow("root sign of a negative number") << u"√-4"_s;
     QTest::newRow("zero to a negative power") << u"0^-1"_s;
     QTest::newRow("fractional power of a negative number") << u"(-8)^(1/3)"_s;
-    QTest::newRow("overflowing power") << u"10^1000"_s;
-    QTest::newRow("overflowing power of a huge exponent") << u"1.5^1e999"_s;
-    QTest::newRow("overflowing square") << u"1e500²"_s;
+    QTest::newRow("overflowing power") << u"10^10000"_s;
+    QTest::newRow("overflowing power of a huge exponent") << u"1.5^1e9999"_s;
+    QTest::newRow("overflowing square") << u"1e5000²"_s;
     QTest::newRow("tangent at 90") << u"tan(90)"_s;
     QTest::newRow("tangent at -270") << u"tan(-270)"_s;
     QTest::newRow("tangent at 90 spelled otherwise") << u"tan(9e1)+tan(0090.000)"_s;
     QTest::newRow("tangent of a number at 450") << u"tan 450"_s;
     QTest::newRow("cotangent at 0") << u"cot(0)"_s;
     QTest::newRow("cotangent at 180") << u"cot(180)"_s;
-    QTest::newRow("cotangent of a tiny angle") << u"cot(1e-999)"_s;
+    QTest::newRow("cotangent of a tiny angle") << u"cot(1e-9999)"_s;
 }
 
 void TestEvaluator::rejectsExpressions()
@@ -303,6 +319,66 @@ void TestEvaluator::exactResults()
     const QString result = evaluator::evaluate(expression);
     QVERIFY2(!result.isEmpty(), qPrintable(expression));
     QCOMPARE(numbertext::roundedResultText(result, places), shown);
+}
+
+// Percentages, π, factorials, logarithms, inverse trigonometry and roots, shown with nine places.
+void TestEvaluator::everydayNotation_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("percentage alone") << u"50%"_s << u"0.5"_s;
+    QTest::newRow("percentage as a factor") << u"299*85%"_s << u"254.15"_s;
+    QTest::newRow("percentage as a divisor") << u"100÷1%"_s << u"10000"_s;
+    QTest::newRow("percentage added in parentheses") << u"(1+100%)^2"_s << u"4"_s;
+    QTest::newRow("share added") << u"100+20%"_s << u"120"_s;
+    QTest::newRow("share taken off") << u"100−20%"_s << u"80"_s;
+    QTest::newRow("share of the sum in the same parentheses")
+        << u"(((100−20)−50%)+20)"_s << u"60"_s;
+    QTest::newRow("share of a group") << u"(50+50)+10%"_s << u"110"_s;
+    QTest::newRow("shares one after another") << u"100+20%+10%"_s << u"132"_s;
+    QTest::newRow("percentage multiplied after minus") << u"100−20%*100"_s << u"80"_s;
+    QTest::newRow("percentage multiplied after plus") << u"100+100*20%"_s << u"120"_s;
+    QTest::newRow("percentage in an exponent") << u"100+4^50%"_s << u"102"_s;
+    QTest::newRow("full-width percent") << u"１００＋２０％"_s << u"120"_s;
+
+    QTest::newRow("pi after a number") << u"2π"_s << u"6.283185307"_s;
+    QTest::newRow("pi divided") << u"π/2"_s << u"1.570796327"_s;
+    QTest::newRow("pi as a name in any case") << u"Pi*PI-pi^2"_s << u"0"_s;
+    QTest::newRow("number after pi") << u"π2"_s << u"6.283185307"_s;
+
+    QTest::newRow("factorial") << u"5!"_s << u"120"_s;
+    QTest::newRow("factorial, every digit") << u"20!"_s << u"2432902008176640000"_s;
+    QTest::newRow("factorial of zero") << u"0!"_s << u"1"_s;
+    QTest::newRow("factorial before a power") << u"3!^2"_s << u"36"_s;
+    QTest::newRow("sign before a factorial") << u"-3!"_s << u"-6"_s;
+    QTest::newRow("factorial of 1000")
+        << u"1000!"_s << u"4.0238726007709377354370243392300398571937486421071e+2567"_s;
+
+    QTest::newRow("common logarithm") << u"lg 1000"_s << u"3"_s;
+    QTest::newRow("log is lg") << u"log(0.01)"_s << u"-2"_s;
+    QTest::newRow("natural logarithm of 1") << u"ln 1"_s << u"0"_s;
+    QTest::newRow("natural logarithm") << u"LN(2)"_s << u"0.693147181"_s;
+
+    QTest::newRow("inverse sine") << u"arcsin 0.5"_s << u"30"_s;
+    QTest::newRow("inverse cosine") << u"arccos 0"_s << u"90"_s;
+    QTest::newRow("inverse tangent") << u"arctan 1"_s << u"45"_s;
+    QTest::newRow("short names") << u"asin(-1)+ACOS 0.5+atan 0"_s << u"-30"_s;
+    QTest::newRow("inverse sine, typical") << u"arcsin 0.3"_s << u"17.457603124"_s;
+
+    QTest::newRow("absolute value") << u"abs -3+abs(3)"_s << u"6"_s;
+    QTest::newRow("cube root of a negative number") << u"∛-8"_s << u"-2"_s;
+    QTest::newRow("cube root") << u"∛27"_s << u"3"_s;
+    QTest::newRow("cube root by name") << u"cbrt(2)"_s << u"1.25992105"_s;
+}
+
+void TestEvaluator::everydayNotation()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, shown);
+    const QString result = evaluator::evaluate(expression);
+    QVERIFY2(!result.isEmpty(), qPrintable(expression));
+    QCOMPARE(numbertext::roundedResultText(result, 9), shown);
 }
 
 void TestEvaluator::nestingBound_data()
