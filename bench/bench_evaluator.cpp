@@ -17,9 +17,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The repeated parts of the generated expressions: the four operators alone, and the same
-// with powers, squares, roots, degree functions, implied products and typographic forms.
+// with powers, squares, roots, degree functions, implied products, typographic forms,
+// percentages, factorials, π and logarithms.
 const QString plainChunk = u"1.5+2*3-4/5+"_s;
-const QString newFormsChunk = u"2^-1+√(9)×sin 30−２(1+1)²/cos(60)+"_s;
+const QString newFormsChunk = u"2^-1+√(9)×sin 30−２(1+1)²/cos(60)+5%+3!π−lg 100+"_s;
 
 // `chunk` repeated to about `length` characters and closed with a last operand.
 QString generatedExpression(std::int64_t length, const QString &chunk = plainChunk)

@@ -46,5 +46,18 @@ xdotool key Return
 check "result of a history line with nine places" "14285714.285714286" "$(read_expression_box)"
 check "the history line" "100000000/7=14285714.285714286" "$(read_history_box | tail -n 1)"
 
+# A percentage typed into the expression box, and π pasted as an input method writes it onto a
+# new history line.
+focus_expression_box
+xdotool key Delete
+type_text "100+20%"
+xdotool key Return
+check "result of 100+20%" "120" "$(read_expression_box)"
+own_clipboard "２π"
+click main 记录框
+xdotool key --clearmodifiers ctrl+End ctrl+v Return
+check "result of a pasted ２π on a history line" "6.283185307" "$(read_expression_box)"
+check "the pasted history line" "２π=6.283185307" "$(read_history_box | tail -n 1)"
+
 close_program || fail "exit code $?"
 echo "ok: exit code 0"
