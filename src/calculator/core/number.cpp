@@ -187,8 +187,9 @@ namespace {
 // exact at any precision.
 constexpr mpfr_prec_t functionBits = 192;
 
-// x := the value that compute(value) stores at functionBits, from x at its full precision.
-template <typename Compute> void atFunctionPrecision(Number &x, Compute compute)
+// x := the value that compute(value) stores at functionBits, from x at its full precision;
+// settled like every result.
+template <typename Compute> bool atFunctionPrecision(Number &x, Compute compute)
 {
     mp_limb_t limbs[(functionBits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS];
     mpfr_t value;
@@ -196,14 +197,16 @@ template <typename Compute> void atFunctionPrecision(Number &x, Compute compute)
     mpfr_custom_init_set(value, MPFR_ZERO_KIND, 0, functionBits, limbs);
     compute(value);
     mpfr_set(x.get(), value, nearest); // exact: workingBits hold every functionBits value
+    return settle(x);
 }
 
 // x := angleFunction(x, 360), one of MPFR's functions of an angle in units of 1/360 of a turn:
 // they reduce the angle exactly and give exact values wherever the true one is representable.
 using AngleFunction = int (*)(mpfr_ptr, mpfr_srcptr, unsigned long, mpfr_rnd_t);
-void applyDegrees(Number &x, AngleFunction angleFunction)
+bool applyDegrees(Number &x, AngleFunction angleFunction)
 {
-    atFunctionPrecision(x, [&](mpfr_ptr value) { angleFunction(value, x.get(), 360, nearest); });
+    return atFunctionPrecision(
+        x, [&](mpfr_ptr value) { angleFunction(value, x.get(), 360, nearest); });
 }
 
 } // namespace
@@ -212,68 +215,58 @@ bool raise(Number &x, const Number &y)
 {
     // MPFR gives NaN for a negative base and an exponent that is not whole, and an infinity
     // for zero to a negative power. Whole powers stay exact.
-    if (mpfr_integer_p(y.get()))
-        mpfr_pow(x.get(), x.get(), y.get(), nearest);
-    else
-        atFunctionPrecision(x, [&](mpfr_ptr value) { mpfr_pow(value, x.get(), y.get(), nearest); });
+    if (!mpfr_integer_p(y.get()))
+        return atFunctionPrecision(
+            x, [&](mpfr_ptr value) { mpfr_pow(value, x.get(), y.get(), nearest); });
+    mpfr_pow(x.get(), x.get(), y.get(), nearest);
     return settle(x);
 }
 
 bool sinDegrees(Number &x)
 {
-    applyDegrees(x, mpfr_sinu);
-    return settle(x);
+    return applyDegrees(x, mpfr_sinu);
 }
 
 bool cosDegrees(Number &x)
 {
-    applyDegrees(x, mpfr_cosu);
-    return settle(x);
+    return applyDegrees(x, mpfr_cosu);
 }
 
 bool tanDegrees(Number &x)
 {
-    applyDegrees(x, mpfr_tanu); // an infinity at the poles
-    return settle(x);
+    return applyDegrees(x, mpfr_tanu); // an infinity at the poles
 }
 
 bool arcsinDegrees(Number &x)
 {
-    applyDegrees(x, mpfr_asinu); // NaN outside [-1, 1]
-    return settle(x);
+    return applyDegrees(x, mpfr_asinu); // NaN outside [-1, 1]
 }
 
 bool arccosDegrees(Number &x)
 {
-    applyDegrees(x, mpfr_acosu);
-    return settle(x);
+    return applyDegrees(x, mpfr_acosu);
 }
 
 bool arctanDegrees(Number &x)
 {
-    applyDegrees(x, mpfr_atanu);
-    return settle(x);
+    return applyDegrees(x, mpfr_atanu);
 }
 
 // MPFR gives NaN for a negative number and an infinity for zero.
 bool commonLog(Number &x)
 {
-    atFunctionPrecision(x, [&](mpfr_ptr value) { mpfr_log10(value, x.get(), nearest); });
-    return settle(x);
+    return atFunctionPrecision(x, [&](mpfr_ptr value) { mpfr_log10(value, x.get(), nearest); });
 }
 
 bool naturalLog(Number &x)
 {
-    atFunctionPrecision(x, [&](mpfr_ptr value) { mpfr_log(value, x.get(), nearest); });
-    return settle(x);
+    return atFunctionPrecision(x, [&](mpfr_ptr value) { mpfr_log(value, x.get(), nearest); });
 }
 
 bool cotDegrees(Number &x)
 {
     Number sine = x;
-    applyDegrees(sine, mpfr_sinu);
-    applyDegrees(x, mpfr_cosu);
-    return divide(x, sine);
+    return applyDegrees(sine, mpfr_sinu) && applyDegrees(x, mpfr_cosu) && divide(x, sine);
 }
 
 bool fromDecimal(Number &x, const numbertext::DecimalParts &parts)
