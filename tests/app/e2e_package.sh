@@ -19,12 +19,14 @@ field() { dpkg-deb --field "$DEB" "$1"; }
 check "package version" "$PROJECT_VERSION" "$(field Version)"
 check "maintainer" "$(sed -n 's/^ -- \(.*>\)  .*/\1/p;T;q' "$SOURCE_DIR/CHANGELOG")" "$(field Maintainer)"
 dpkg-deb --contents "$DEB" | awk '{ print $6 }' >"$WORK/contents"
-for path in ./usr/bin/kestrum-calc ./usr/share/man/man1/kestrum-calc.1.gz \
+# The menu entry also tells the program that it runs where it was installed.
+for path in ./usr/bin/kestrum-calc ./usr/share/applications/org.kestrum.calculator.desktop \
+    ./usr/share/man/man1/kestrum-calc.1.gz \
     ./usr/share/doc/kestrum-calc/copyright ./usr/share/doc/kestrum-calc/changelog.gz \
     ./usr/share/metainfo/org.kestrum.calculator.metainfo.xml; do
     grep -qxF "$path" "$WORK/contents" || fail "not in the package: $path"
 done
-echo "ok: the package holds the program, its manual page, copyright and changelog"
+echo "ok: the package holds the program, its menu entry, manual page, copyright and changelog"
 # Into a file first: a reader that stops at the first line would end tar with SIGPIPE.
 dpkg-deb --fsys-tarfile "$DEB" |
     tar -xOf - ./usr/share/doc/kestrum-calc/copyright >"$WORK/copyright"
