@@ -7,8 +7,8 @@
 #                                                  manual page, copyright and changelog
 #   cd <build> && cpack                            kestrum-calc_<version>_amd64.deb
 #
-# The installed program keeps its files in ~/.config/kestrum-calc whenever it cannot write into
-# its own folder (see README.md, "Where it keeps your files").
+# The installed program keeps its files in ~/.config/kestrum-calc; it knows itself installed by
+# the menu entry installed beside its folder (see README.md, "Where it keeps your files").
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
 
@@ -16,6 +16,7 @@ set(KESTRUM_APP_ID org.kestrum.calculator)
 set(kestrum_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(kestrum_generated_dir ${PROJECT_BINARY_DIR}/packaging)
 set(kestrum_icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+set(kestrum_desktop_entry_dir ${CMAKE_INSTALL_DATADIR}/applications)
 # The package's name, not the project's: /usr/share/doc/kestrum-calc is where Debian looks.
 set(kestrum_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/kestrum-calc)
 
@@ -43,7 +44,15 @@ add_custom_target(kestrum_compressed_docs ALL DEPENDS ${kestrum_compressed})
 
 install(TARGETS kestrum-calc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${kestrum_packaging_dir}/${KESTRUM_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        DESTINATION ${kestrum_desktop_entry_dir})
+# Where the menu entry lies seen from the program's folder, the same under every prefix: the
+# program that finds it there runs where it was installed (src/app/core/filelocation.cpp).
+cmake_path(ABSOLUTE_PATH kestrum_desktop_entry_dir BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
+           OUTPUT_VARIABLE kestrum_full_desktop_entry_dir)
+file(RELATIVE_PATH kestrum_desktop_entry_from_bindir ${CMAKE_INSTALL_FULL_BINDIR}
+     ${kestrum_full_desktop_entry_dir}/${KESTRUM_APP_ID}.desktop)
+target_compile_definitions(kestrum_app_core
+    PRIVATE KESTRUM_DESKTOP_ENTRY_FROM_BINDIR="${kestrum_desktop_entry_from_bindir}")
 install(FILES ${kestrum_generated_dir}/${KESTRUM_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${kestrum_generated_dir}/kestrum-calc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -7,8 +7,9 @@
 #include <QString>
 
 // One of the program's two files: where saves write it, and where it is read from. The two
-// differ only for a portable copy whose folder cannot be written: its file is read from the
-// program's folder until the first save has put one in the user's folder.
+// differ only for a copy that saves into the user's folder (an installed copy, or a portable one
+// whose folder cannot be written): a file its own folder holds is read from there until the
+// first save has put one in the user's folder.
 struct FilePlace
 {
     QString path;         // saves write here

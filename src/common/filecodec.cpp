@@ -182,6 +182,19 @@ bool writeAll(QFile &file, const QByteArray &data)
     return file.error() == QFileDevice::NoError;
 }
 
+// A rename changes the folder, and is on disk only once the folder is: without this, a power cut
+// right after a save that reported success may bring back the old file. A failure here changes
+// nothing: the file has been replaced all the same.
+void syncFolder(const QString &folder)
+{
+    const int handle =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    ::fsync(handle);
+    ::close(handle);
+}
+
 } // namespace
 
 bool writeFileAtomically(const QString &path, const QByteArray &data)
@@ -219,6 +232,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &data)
         temporary.remove();
         return false;
     }
+    syncFolder(folder.absolutePath());
     return true;
 }
 

@@ -27,7 +27,9 @@ QByteArray encode(QStringView text);
 QByteArray readWholeFile(const QString &path);
 
 // Replaces the file's content by writing a temporary file beside it, syncing it and renaming it
-// over the file once every byte is written; on any failure the previous file stays as it was.
+// over the file once every byte is written, then syncing the folder so that the rename is on
+// disk when the save returns; on any failure the previous file stays as it was (a failed sync of
+// the folder is none: the file has been replaced).
 // A symbolic link keeps pointing at its updated target, and an existing file keeps its
 // permissions. Refused for a read-only file and for anything but a regular file (a folder, a
 // FIFO, a device). The temporary file is named ".kestrum-calc-<file name>-XXXXXX" (six random

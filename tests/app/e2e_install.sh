@@ -5,8 +5,9 @@
 # Installation: `cmake --install` into a temporary prefix puts the program, its menu entry, its
 # icons, its AppStream metadata, its manual page, copyright and changelog in their places, and
 # they validate; --version and --help answer without a display and create nothing. The installed
-# program then runs under Xvfb: from a folder it can write to it keeps its files there, from a
-# read-only one it keeps both in ~/.config/kestrum-calc, where the next start finds them.
+# program then runs under Xvfb from that prefix, which its user may write to (as root may write
+# to /usr/bin): it is an installed copy all the same, keeps both files in ~/.config/kestrum-calc,
+# where the next start finds them, and writes nothing beside itself.
 source "$(dirname "$0")/xsession.sh"
 BUILD_DIR=${BUILD_DIR:?build directory to install from}
 PROJECT_VERSION=${PROJECT_VERSION:?version of the project}
@@ -52,7 +53,7 @@ if command -v man >/dev/null; then
     grep -q '^ENVIRONMENT' "$WORK/manual.txt" || fail "the manual page has no ENVIRONMENT section"
     echo "ok: the manual page renders without warnings ($(wc -l <"$WORK/manual.txt") lines)"
 else
-    echo "skipped: man is not installed"
+    echo "skipped: man is not installed (package man-db)"
 fi
 
 # --version and --help from the installed tree: standard output, status 0, no display needed,
@@ -85,44 +86,15 @@ USER_FOLDER=$XDG_CONFIG_HOME/kestrum-calc
 PROGRAM_DIR=$BIN
 start_display
 
-# The mount namespace takes the read-only view of the folder with it when the program exits.
-start_read_only() {
-    start_program "$WORK" unshare --mount --propagation private \
-        sh -c 'mount --bind -o ro "$1" "$1" && exec "$1/kestrum-calc"' sh "$BIN"
-}
-
 # toolbar_colour: "red green blue" of the toolbar, right of its items
 toolbar_colour() {
     import -window "$MAIN_WINDOW" -crop 1x1+295+10 -depth 8 txt:- |
         sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p'
 }
 
-# A portable copy: the installed folder is writable here, so the records stay beside it.
+# An installed copy in a prefix it could write to.
+[ -w "$BIN" ] || fail "the test's own prefix is not writable: $BIN"
 start_program "$WORK"
-focus_expression_box
-type_text "1+2"
-xdotool key Return
-click main 保存
-close_program || fail "exit code $?"
-[ -f "$BIN/计算记录.txt" ] || fail "a writable program folder did not keep the records"
-[ ! -e "$USER_FOLDER" ] || fail "a writable program folder still used $USER_FOLDER"
-echo "ok: the writable program folder keeps the files"
-rm "$BIN/计算记录.txt"
-
-# An installed copy in a folder nobody may write to, root included.
-if ! unshare --mount --propagation private sh -c \
-    'mount --bind -o ro "$1" "$1" && ! touch "$1/.probe" 2>/dev/null' sh "$BIN"; then
-    echo "cannot make the program folder read-only here (no mount namespace)"
-    exit 77
-fi
-# An installed copy would make ~/.config/kestrum-calc when it starts; --version does not start.
-unshare --mount --propagation private sh -c \
-    'mount --bind -o ro "$1" "$1" && exec timeout 10 "$1/kestrum-calc" --version' sh "$BIN" \
-    >/dev/null || fail "kestrum-calc --version from a read-only folder: exit code $?"
-[ ! -e "$USER_FOLDER" ] || fail "kestrum-calc --version created $USER_FOLDER"
-echo "ok: --version from a read-only folder creates no folder"
-
-start_read_only
 focus_expression_box
 type_text "10/3"
 xdotool key Return
@@ -136,7 +108,7 @@ check "files in the program folder" "kestrum-calc" "$(ls -A "$BIN")"
 check "records file" "10/3=3.3" "$(tr -d '\r' <"$USER_FOLDER/计算记录.txt")"
 
 # The next start finds both: the history comes back and the chosen skin is attached.
-start_read_only
+start_program "$WORK"
 check "history after a restart" "10/3=3.3" "$(read_history_box)"
 read -r red green blue <<<"$(toolbar_colour)"
 [ "$blue" -gt $((red + 40)) ] || fail "no blue toolbar after choosing 蓝: $red $green $blue"

@@ -19,12 +19,14 @@ field() { dpkg-deb --field "$DEB" "$1"; }
 check "package version" "$PROJECT_VERSION" "$(field Version)"
 check "maintainer" "$(sed -n 's/^ -- \(.*>\)  .*/\1/p;T;q' "$SOURCE_DIR/CHANGELOG")" "$(field Maintainer)"
 dpkg-deb --contents "$DEB" | awk '{ print $6 }' >"$WORK/contents"
-for path in ./usr/bin/kestrum-calc ./usr/share/man/man1/kestrum-calc.1.gz \
+# The menu entry also tells the program that it runs where it was installed.
+for path in ./usr/bin/kestrum-calc ./usr/share/applications/org.kestrum.calculator.desktop \
+    ./usr/share/man/man1/kestrum-calc.1.gz \
     ./usr/share/doc/kestrum-calc/copyright ./usr/share/doc/kestrum-calc/changelog.gz \
     ./usr/share/metainfo/org.kestrum.calculator.metainfo.xml; do
     grep -qxF "$path" "$WORK/contents" || fail "not in the package: $path"
 done
-echo "ok: the package holds the program, its manual page, copyright and changelog"
+echo "ok: the package holds the program, its menu entry, manual page, copyright and changelog"
 # Into a file first: a reader that stops at the first line would end tar with SIGPIPE.
 dpkg-deb --fsys-tarfile "$DEB" |
     tar -xOf - ./usr/share/doc/kestrum-calc/copyright >"$WORK/copyright"
@@ -39,13 +41,17 @@ if command -v lintian >/dev/null; then
     ! grep -q '^[EW]: ' "$WORK/lintian.log" || fail "lintian: $(cat "$WORK/lintian.log")"
     echo "ok: lintian reports no error and no warning"
 else
-    echo "skipped: lintian is not installed"
+    echo "skipped: lintian is not installed (package lintian)"
 fi
 
 # reuse lint reads what git tracks; a source tree outside git has nothing for it to go by.
-if command -v reuse >/dev/null && git -C "$SOURCE_DIR" rev-parse --git-dir >/dev/null 2>&1; then
+if ! command -v reuse >/dev/null; then
+    echo "skipped: reuse is not installed (package reuse)"
+elif ! command -v git >/dev/null; then
+    echo "skipped: reuse lint reads what git tracks, and git is not installed (package git)"
+elif ! git -C "$SOURCE_DIR" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "skipped: reuse lint: the sources are not a git checkout"
+else
     reuse --root "$SOURCE_DIR" lint >"$WORK/reuse.log" 2>&1 || fail "reuse lint: $(cat "$WORK/reuse.log")"
     echo "ok: reuse lint: $(grep -m 1 'Files with license information' "$WORK/reuse.log")"
-else
-    echo "skipped: reuse is not installed or the sources are not a git checkout"
 fi

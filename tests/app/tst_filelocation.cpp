@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Where the program's files go: beside the program when its folder takes new files, else in the
-// user's configuration folder for the application; there, a file only the program's folder
-// holds is read from the program's folder until the first save.
+// Where the program's files go: in the user's configuration folder for the application when the
+// program runs where it was installed (its menu entry lies at share/applications beside its bin
+// folder, as the install rules put it), whoever may write to that folder; otherwise beside the
+// program when its folder takes new files, else in the user's folder too. There, a file only
+// the program's folder holds is read from the program's folder until the first save.
 
 #include "filelocation.h"
 #include "testfiles.h"
@@ -51,32 +53,52 @@ class TestFileLocation : public QObject
 private Q_SLOTS:
     void initTestCase() { QCoreApplication::setApplicationName(u"kestrum-calc"_s); }
 
-    // Which files the program's folder and the user's folder hold at start-up ("settings",
-    // "records"), and where each file is read from: "program" or "user" (its folder).
+    // The program's folder: "portable" (a folder of its own), "installed" (<prefix>/bin with the
+    // menu entry at <prefix>/share/applications), "installed, through a link" (a symbolic link
+    // to such a bin folder), or "bin without menu entry" (<prefix>/bin, and nothing installed
+    // beside it). Which files the program's folder and the user's folder hold at start-up
+    // ("settings", "records"), and where each file is read from: "program" or "user" (its
+    // folder). The files are saved in the user's folder unless the copy is portable and its
+    // folder writable.
     void choice_data()
     {
+        QTest::addColumn<QString>("layout");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QStringList>("inProgramFolder");
         QTest::addColumn<QStringList>("inUserFolder");
         QTest::addColumn<QString>("settingsReadFrom");
         QTest::addColumn<QString>("recordsReadFrom");
+        const QString portable = u"portable"_s;
+        const QString installed = u"installed"_s;
         const QStringList none;
         const QStringList both{u"settings"_s, u"records"_s};
         QTest::newRow("writable folder: a portable copy")
-            << false << both << none << u"program"_s << u"program"_s;
-        QTest::newRow("read-only folder: an installed copy")
-            << true << none << none << u"user"_s << u"user"_s;
+            << portable << false << both << none << u"program"_s << u"program"_s;
+        QTest::newRow("read-only folder without files")
+            << portable << true << none << none << u"user"_s << u"user"_s;
         QTest::newRow("read-only folder with both files: a portable copy on read-only media")
-            << true << both << none << u"program"_s << u"program"_s;
+            << portable << true << both << none << u"program"_s << u"program"_s;
         QTest::newRow("read-only folder with both files, the user's folder with its own")
-            << true << both << both << u"user"_s << u"user"_s;
+            << portable << true << both << both << u"user"_s << u"user"_s;
         QTest::newRow("read-only folder with the settings, the user's folder with the records")
-            << true << QStringList{u"settings"_s} << QStringList{u"records"_s} << u"program"_s
-            << u"user"_s;
+            << portable << true << QStringList{u"settings"_s} << QStringList{u"records"_s}
+            << u"program"_s << u"user"_s;
+        // Root may write into /usr/bin: the package's program is an installed copy all the same.
+        QTest::newRow("installed, the prefix writable: an installed copy")
+            << installed << false << none << none << u"user"_s << u"user"_s;
+        QTest::newRow("installed, writable, files an earlier version kept beside the program")
+            << installed << false << both << none << u"program"_s << u"program"_s;
+        QTest::newRow("installed, read-only")
+            << installed << true << none << none << u"user"_s << u"user"_s;
+        QTest::newRow("installed, run through a symbolic link to its bin folder")
+            << u"installed, through a link"_s << false << none << none << u"user"_s << u"user"_s;
+        QTest::newRow("a writable bin folder without the menu entry: a portable copy")
+            << u"bin without menu entry"_s << false << both << none << u"program"_s << u"program"_s;
     }
 
     void choice()
     {
+        QFETCH(QString, layout);
         QFETCH(bool, readOnly);
         QFETCH(QStringList, inProgramFolder);
         QFETCH(QStringList, inUserFolder);
@@ -96,8 +118,24 @@ private Q_SLOTS:
                 qputenv("XDG_CONFIG_HOME", previousConfig);
         });
         const QString userFolder = config + u"/kestrum-calc"_s;
-        const QString program = dir.filePath(u"程序"_s);
-        QVERIFY(QDir().mkdir(program));
+        QString program = dir.filePath(u"程序"_s);
+        if (layout != u"portable") {
+            const QString prefix = dir.filePath(u"前缀"_s);
+            program = prefix + u"/bin"_s;
+            QVERIFY(QDir().mkpath(program));
+            if (layout.startsWith(u"installed")) {
+                const QString entries = prefix + u"/share/applications"_s;
+                QVERIFY(QDir().mkpath(entries));
+                QVERIFY(
+                    writeBytes(entries + u"/org.kestrum.calculator.desktop"_s, "[Desktop Entry]"));
+            }
+            if (layout == u"installed, through a link") {
+                QVERIFY(QFile::link(program, dir.filePath(u"链接"_s)));
+                program = dir.filePath(u"链接"_s);
+            }
+        } else {
+            QVERIFY(QDir().mkdir(program));
+        }
         const auto fileName = [](const QString &file) {
             return file == u"settings" ? u"配置.ini"_s : u"计算记录.txt"_s;
         };
@@ -119,7 +157,8 @@ private Q_SLOTS:
         if (!couldDropRights)
             QSKIP("cannot change the file-system user id to test a read-only folder");
 
-        const QString saveFolder = readOnly ? userFolder : program;
+        const bool portable = layout == u"portable" || layout == u"bin without menu entry";
+        const QString saveFolder = readOnly || !portable ? userFolder : program;
         QCOMPARE(chosen.settings.path, saveFolder + u"/配置.ini"_s);
         QCOMPARE(chosen.records.path, saveFolder + u"/计算记录.txt"_s);
         const auto folderOf = [&](const QString &readFrom) {
@@ -129,7 +168,8 @@ private Q_SLOTS:
         QCOMPARE(chosen.records.readPath(), folderOf(recordsReadFrom) + u"/计算记录.txt"_s);
         // Saves write into an existing folder only.
         QVERIFY(QFileInfo(saveFolder).isDir());
-        // The test file is removed again.
+        // Nothing is left in the program's folder (the test of a portable folder removes its
+        // file again).
         QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  programFiles);
 

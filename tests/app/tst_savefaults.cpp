@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Saves of the records file and the settings file when the file system works against them: a
-// full disk, a read-only folder or file, a symbolic link, and a save killed at a random moment.
+// full disk, a read-only folder or file, a folder that cannot be read (nor synced), a symbolic
+// link, and a save killed at a random moment.
 // After each, the file holds either its old or its new content, never anything else, and no
 // temporary file is left beside it.
 
@@ -186,8 +187,8 @@ class TestSaveFaults : public QObject
 private Q_SLOTS:
     void fullFileSystem_data();
     void fullFileSystem();
-    void readOnly_data();
-    void readOnly();
+    void permissions_data();
+    void permissions();
     void symbolicLink_data();
     void symbolicLink();
     void killedSaves_data();
@@ -255,22 +256,28 @@ void TestSaveFaults::fullFileSystem()
 // A read-only folder (the file itself could be written by anyone), or a read-only file in a
 // folder where anyone may create files: the save is refused and the file stays as it was,
 // rather than being replaced by a new one. (The records file in a read-only folder is a test of
-// the codec's own.)
-void TestSaveFaults::readOnly_data()
+// the codec's own.) A folder its user may write to but not read takes the save, although it
+// cannot be opened to be synced once the new file is renamed into it: the save reports success
+// and the file is the new one.
+void TestSaveFaults::permissions_data()
 {
     QTest::addColumn<Saver>("saver");
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<int>("fileMode");
-    QTest::newRow("settings: read-only folder") << Saver::Settings << 0555 << 0666;
-    QTest::newRow("records: read-only file") << Saver::Records << 0777 << 0444;
-    QTest::newRow("settings: read-only file") << Saver::Settings << 0777 << 0444;
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("settings: read-only folder") << Saver::Settings << 0555 << 0666 << false;
+    QTest::newRow("records: read-only file") << Saver::Records << 0777 << 0444 << false;
+    QTest::newRow("settings: read-only file") << Saver::Settings << 0777 << 0444 << false;
+    QTest::newRow("records: write-only folder, whose sync fails")
+        << Saver::Records << 0333 << 0666 << true;
 }
 
-void TestSaveFaults::readOnly()
+void TestSaveFaults::permissions()
 {
     QFETCH(Saver, saver);
     QFETCH(int, folderMode);
     QFETCH(int, fileMode);
+    QFETCH(bool, saved);
 
     QTemporaryDir dir;
     QVERIFY(setMode(dir.path(), 0755)); // the user who saves must reach the folder
@@ -280,15 +287,19 @@ void TestSaveFaults::readOnly()
     const QString path = folder + u'/' + (records ? recordsName : settingsName);
     const QByteArray old = records ? history(4096, '1') : settingsFile(u"DejaVu Sans"_s);
     QVERIFY(writeBytes(path, old));
+    const QByteArray newRecords = history(8192, '5');
+    const QString newFace = u"WenQuanYi Zen Hei"_s;
     const QString dataFile = dir.filePath(u"new-records"_s);
-    QVERIFY(writeBytes(dataFile, history(8192, '5')));
+    QVERIFY(writeBytes(dataFile, newRecords));
     QVERIFY(setMode(dataFile, 0644));
     QVERIFY(setMode(path, mode_t(fileMode)));
     QVERIFY(setMode(folder, mode_t(folderMode)));
     const auto restore = qScopeGuard([&] { setMode(folder, 0755); });
 
-    QCOMPARE(Helper(saveArguments(saver, path, dataFile, u"WenQuanYi Zen Hei"_s)).finish(), 1);
-    QVERIFY2(readBytes(path) == old, "the read-only file was changed");
+    QCOMPARE(Helper(saveArguments(saver, path, dataFile, newFace)).finish(), saved ? 0 : 1);
+    QVERIFY(setMode(folder, 0755)); // the test lists the folder
+    const QByteArray expected = !saved ? old : records ? newRecords : settingsFile(newFace);
+    QVERIFY2(readBytes(path) == expected, "the file is neither its old nor its new content");
     QCOMPARE(entries(folder), QStringList{QFileInfo(path).fileName()});
 }
 

@@ -4,6 +4,7 @@
 #include "filelocation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -11,6 +12,18 @@ namespace {
 
 const QString settingsName = QStringLiteral("配置.ini");
 const QString recordsName = QStringLiteral("计算记录.txt");
+
+// Whether the program runs from the folder it was installed to. The prefix is chosen as late as
+// install time (cmake --install --prefix; the Debian package installs under /usr whatever the
+// build was configured for), so no folder compiled in can tell. What the install rules put
+// beside the program's folder can: the menu entry, at the same place relative to bin/ under
+// every prefix (minimal container images have dpkg leave out manual pages and /usr/share/doc,
+// but not menu entries). The system takes the ".." from the folder a symbolic link leads to.
+bool runsWhereInstalled(const QString &programDirectory)
+{
+    return QFileInfo(programDirectory + u'/' + QStringLiteral(KESTRUM_DESKTOP_ENTRY_FROM_BINDIR))
+        .isFile();
+}
 
 // Permission bits do not tell whether a file can be made: root passes them all, and a read-only
 // mount refuses what they allow. Creating a file (removed again at once) is the one sure test.
@@ -29,7 +42,7 @@ FileLocations filesIn(const QString &directory)
 
 FileLocations chooseFileLocations(const QString &programDirectory)
 {
-    if (canCreateFilesIn(programDirectory))
+    if (!runsWhereInstalled(programDirectory) && canCreateFilesIn(programDirectory))
         return filesIn(programDirectory);
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(userFolder);

@@ -8,12 +8,14 @@
 #include <QString>
 
 // Where the program's two files, 配置.ini and 计算记录.txt, are read and saved, chosen once at
-// start-up. A copy of the program in a folder its user can write to keeps them beside itself,
-// so the folder can be carried around whole. An installed copy, in a system folder, keeps them
-// in the user's configuration folder for the application, created here if it is missing
-// because the saves write into an existing folder only; a file the program's folder holds and
-// the user's folder does not (a portable copy on read-only media) is read from the program's
-// folder until its first save.
+// start-up. An installed copy, one that runs from the folder it was installed to (whoever runs
+// it, root included, and however writable that folder is), keeps them in the user's
+// configuration folder for the application, created here if it is missing because the saves
+// write into an existing folder only. A copy anywhere else is portable: in a folder its user can
+// write to, it keeps them beside itself, so the folder can be carried around whole; in one it
+// cannot (read-only media), it saves into the user's folder too. There, a file the program's
+// folder holds and the user's folder does not is read from the program's folder until its first
+// save.
 struct FileLocations
 {
     FilePlace settings;
