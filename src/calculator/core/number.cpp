@@ -3,6 +3,7 @@
 
 #include "number.h"
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 #include <string>
@@ -74,6 +75,30 @@ constexpr unsigned long smallPowerOfTen(int n)
 // its side of every rounding boundary.
 constexpr int mostReadDigits = 200;
 
+// The binary exponent of the larger of two values; the lowest exponent for two zeros.
+mpfr_exp_t largerExponent(const Number &x, const Number &y)
+{
+    mpfr_exp_t e = mpfr_get_emin();
+    for (const Number *operand : {&x, &y}) {
+        if (!operand->isZero())
+            e = std::max(e, mpfr_get_exp(operand->get()));
+    }
+    return e;
+}
+
+// A sum or difference below about 2^-cancellationBits (5.7e-101) of its larger operand is a
+// rounding error (see number.h).
+constexpr mpfr_exp_t cancellationBits = 333;
+
+// After a sum or difference: such a rounding error becomes zero.
+bool settleSum(Number &x, mpfr_exp_t operandExponent)
+{
+    if (!x.isZero() && mpfr_number_p(x.get()) &&
+        mpfr_get_exp(x.get()) < operandExponent - cancellationBits)
+        mpfr_set_zero(x.get(), 1);
+    return settle(x);
+}
+
 } // namespace
 
 Number::Number()
@@ -100,14 +125,16 @@ bool Number::isZero() const
 
 bool add(Number &x, const Number &y)
 {
+    const mpfr_exp_t operandExponent = largerExponent(x, y);
     mpfr_add(x.get(), x.get(), y.get(), nearest);
-    return settle(x);
+    return settleSum(x, operandExponent);
 }
 
 bool subtract(Number &x, const Number &y)
 {
+    const mpfr_exp_t operandExponent = largerExponent(x, y);
     mpfr_sub(x.get(), x.get(), y.get(), nearest);
-    return settle(x);
+    return settleSum(x, operandExponent);
 }
 
 bool multiply(Number &x, const Number &y)

@@ -15,6 +15,13 @@
 // exact value whenever it has at most 50 significant digits, and the rest is right to far more
 // than 50. Values live in [1e-1000, 1e1000) in magnitude, or are zero: an operation whose
 // value lies above fails, one whose value lies below gives zero.
+//
+// Most decimal fractions are inexact in binary, so equal values reached in different ways can
+// differ in their last bits: 1.1*1.1-1.21 would leave about 1e-154, and dividing by it would
+// give 7e153 instead of failing. Two numbers of at most 50 significant digits that differ at all
+// differ by more than 10^-100 of the larger one, and the working precision keeps their rounding
+// errors far below that; so a sum or difference below about 5e-101 of its larger operand is
+// that rounding error, and is zero.
 namespace evaluator {
 
 inline constexpr mpfr_prec_t workingBits = 512;
@@ -34,8 +41,7 @@ public:
     mpfr_ptr get() { return m_value; }
 
 private:
-    static constexpr std::size_t limbCount =
-        (workingBits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
+    static constexpr std::size_t limbCount = (workingBits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
     mp_limb_t m_limbs[limbCount];
     mpfr_t m_value;
 };

@@ -83,8 +83,15 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("smallest subnormal") << u"5e-324"_s << u"5e-324"_s;
     QTest::newRow("product below a double's range") << u"1e-200*1e-200"_s << u"1e-400"_s;
     QTest::newRow("product below the range is zero") << u"1e-600*1e-600"_s << u"0"_s;
-    QTest::newRow("largest in range") << (u"9."_s + QString(49, u'9') + u"e999"_s)
-                                      << (u"9."_s + QString(49, u'9') + u"e+999"_s);
+    QTest::newRow("largest in range")
+        << (u"9."_s + QString(49, u'9') + u"e999"_s) << (u"9."_s + QString(49, u'9') + u"e+999"_s);
+
+    // Equal values reached in different ways differ by nothing, although their decimal
+    // fractions are inexact in binary; a true difference of 99 digits' depth is kept.
+    QTest::newRow("difference of equal values") << u"1.1*1.1-1.21"_s << u"0"_s;
+    QTest::newRow("root of a difference of equal values") << u"√(1.21-1.1²)"_s << u"0"_s;
+    QTest::newRow("difference left from a large sum") << u"(1e38+0.1-1e38-0.1)*1e120"_s << u"0"_s;
+    QTest::newRow("deep true difference") << u"1e99+1-1e99"_s << u"1"_s;
 
     // Powers, squares and cubes: tighter than the signs, right to left.
     QTest::newRow("power") << u"2^3"_s << u"8"_s;
@@ -105,7 +112,8 @@ void TestEvaluator::evaluatesExpressions_data()
 
     // Functions; the trigonometric ones in degrees, exact at multiples of 90.
     QTest::newRow("square root") << u"sqrt(16)"_s << u"4"_s;
-    QTest::newRow("root sign") << u"√2"_s << u"1.4142135623730950488016887242096980785696718753769"_s;
+    QTest::newRow("root sign") << u"√2"_s
+                               << u"1.4142135623730950488016887242096980785696718753769"_s;
     QTest::newRow("root sign of a group") << u"√(9+7)"_s << u"4"_s;
     QTest::newRow("root of negative zero") << u"sqrt(-0)"_s << u"0"_s;
     QTest::newRow("sine at 180") << u"sin(180)"_s << u"0"_s;
@@ -228,6 +236,9 @@ void TestEvaluator::rejectsExpressions_data()
     QTest::newRow("division by negative zero") << u"1/-0"_s;
     QTest::newRow("division by zero expression") << u"1/(2-2)"_s;
     QTest::newRow("division by underflowed zero") << u"1/(1e-600*1e-600)"_s;
+    QTest::newRow("division by a difference of equal values") << u"1/(1.1*1.1-1.21)"_s;
+    QTest::newRow("division by a difference left from a large sum") << u"1/(1e38+0.1-1e38-0.1)"_s;
+    QTest::newRow("negative power of a difference of equal values") << u"(.786*.850-.6681)^-5"_s;
 
     // Non-finite values.
     QTest::newRow("overflowing literal") << u"1e1000"_s;
@@ -277,8 +288,8 @@ void TestEvaluator::exactResults_data()
     QTest::newRow("beyond 50 digits: exponent form")
         << u"3^105"_s << 9 << u"1.2523673753787875344186005453304596926661212784624e+50"_s;
     QTest::newRow("money product") << u"6361905.95*9651190.15"_s << 2 << u"61399964039866.39"_s;
-    QTest::newRow("money product rounded up") << u"2788503.80*7359187.22"_s << 2
-                                              << u"20521121527881.44"_s;
+    QTest::newRow("money product rounded up")
+        << u"2788503.80*7359187.22"_s << 2 << u"20521121527881.44"_s;
     QTest::newRow("quotient to nine places") << u"100000000/7"_s << 9 << u"14285714.285714286"_s;
     QTest::newRow("many decimals") << u"12345678.123456789+1"_s << 9 << u"12345679.123456789"_s;
     QTest::newRow("cancellation") << u"1e16+1-1e16"_s << 0 << u"1"_s;
