@@ -370,9 +370,11 @@ QByteArray describe(const Outcome &outcome)
     if (outcome.value.get_den() != 1) {
         const mpf_class approximation(outcome.value, 256);
         mp_exp_t exponent = 0;
-        const std::string digits = approximation.get_str(exponent, 10, 60);
-        out += " = " + QByteArray::fromStdString(digits) + "e" +
-               QByteArray::number(static_cast<qlonglong>(exponent)) + " (0.digits)";
+        std::string digits = approximation.get_str(exponent, 10, 60);
+        const bool negative = digits.front() == '-';
+        digits.insert(negative ? 2 : 1, 1, '.');
+        out += " = " + QByteArray::fromStdString(digits) + "...e" +
+               QByteArray::number(static_cast<qlonglong>(exponent - 1));
     }
     out += ", relative error of the evaluator at most " + QByteArray::number(outcome.error, 'g', 3);
     return out;
