@@ -1,22 +1,58 @@
 // SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Any text handed to the evaluator: it never crashes, agrees with a plain recursive-descent
-// evaluator of the same language, and a result it gives reads back to the same number.
+// Any text handed to the evaluator: it never crashes; it agrees with a plain recursive-descent
+// evaluator of the same language on every bit of the value and on failure; where exact rational
+// arithmetic can tell, it fails where that fails and otherwise shows the exact value's digits at
+// every place count from 0 to 9; and a result it gives is itself an expression with that result.
 
 #include "evaluator.h"
+#include "exactvalue.h"
 #include "fuzzsupport.h"
+#include "number.h"
 #include "numbertext.h"
 
-#include <bit>
-#include <cmath>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
+
+using evaluator::Number;
+
+// A value as the reference computes it: the evaluator's number, through the evaluator's own
+// operations (number.h) in the order the grammar gives, or nothing once one of them fails; and
+// beside it the exact outcome, unsure wherever a function takes part.
+struct Value
+{
+    std::optional<Number> number;
+    exact::Outcome exact;
+};
+
+// x = x op y on both sides.
+template <typename Operation, typename ExactOperation>
+void combine(Value &x, const Value &y, Operation operation, ExactOperation exactOperation)
+{
+    if (x.number && (!y.number || !operation(*x.number, *y.number)))
+        x.number.reset();
+    x.exact = exactOperation(x.exact, y.exact);
+}
+
+void negate(Value &x)
+{
+    if (x.number)
+        evaluator::negate(*x.number);
+    x.exact = exact::negate(x.exact);
+}
+
+// The square or cube of x.
+void raise(Value &x, int exponent)
+{
+    if (x.number && !evaluator::raise(*x.number, exponent))
+        x.number.reset();
+    x.exact = exact::raise(x.exact, exact::number(std::to_string(exponent), {}));
+}
 
 // The language written down as a grammar, evaluated the obvious way:
 //   expression = term { ("+" | "-") term }
@@ -29,18 +65,19 @@ namespace {
 //   function   = "sqrt" | "sin" | "cos" | "tan" | "cot" (any letter case) | "√"
 // where the implied factor is a power that starts with "(", a function name or "√", or with a
 // number right after a ")". Blanks (space, tab, full-width space) between tokens; full-width
-// forms of the digits and of + - * / ( ) . ^, × ÷ and − read as their ASCII counterparts. Every
-// intermediate value must be finite, a divisor must not be zero, and parentheses nest at most
-// evaluator::maxNesting deep. The functions' values come from the evaluator's own functions:
-// this reference checks the reading of the language, not the arithmetic of a sine.
+// forms of the digits and of + - * / ( ) . ^, × ÷ and − read as their ASCII counterparts.
+// Parentheses nest at most evaluator::maxNesting deep. The arithmetic is the evaluator's own,
+// step by step, so the two must agree on every bit: this reference checks the reading of the
+// language, and the exact outcome beside it checks the arithmetic.
 class Reference
 {
 public:
     explicit Reference(QStringView text) : m_text(text) {}
 
-    std::optional<double> evaluate()
+    // Nothing when the text is not in the language.
+    std::optional<Value> evaluate()
     {
-        const auto value = expression(0);
+        auto value = expression(0);
         skipBlanks();
         if (!value || m_pos != m_text.size())
             return std::nullopt;
@@ -98,7 +135,7 @@ private:
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     }
 
-    std::optional<double> expression(int depth)
+    std::optional<Value> expression(int depth)
     {
         auto value = term(depth);
         while (value) {
@@ -106,22 +143,20 @@ private:
                 const auto right = term(depth);
                 if (!right)
                     return std::nullopt;
-                *value += *right;
+                combine(*value, *right, evaluator::add, exact::add);
             } else if (next(u'-')) {
                 const auto right = term(depth);
                 if (!right)
                     return std::nullopt;
-                *value -= *right;
+                combine(*value, *right, evaluator::subtract, exact::subtract);
             } else {
                 break;
             }
-            if (!std::isfinite(*value))
-                return std::nullopt;
         }
         return value;
     }
 
-    std::optional<double> term(int depth)
+    std::optional<Value> term(int depth)
     {
         auto value = unary(depth);
         while (value) {
@@ -130,23 +165,21 @@ private:
                 const auto right = unary(depth);
                 if (!right)
                     return std::nullopt;
-                *value *= *right;
+                combine(*value, *right, evaluator::multiply, exact::multiply);
             } else if (next(u'/')) {
                 const auto right = unary(depth);
-                if (!right || *right == 0)
+                if (!right)
                     return std::nullopt;
-                *value /= *right;
+                combine(*value, *right, evaluator::divide, exact::divide);
             } else if (c == u'(' || c == u'√' || isLetter(c) ||
                        (m_afterParenthesis && (isDigit(c) || c == u'.'))) {
                 const auto right = power(depth);
                 if (!right)
                     return std::nullopt;
-                *value *= *right;
+                combine(*value, *right, evaluator::multiply, exact::multiply);
             } else {
                 break;
             }
-            if (!std::isfinite(*value))
-                return std::nullopt;
         }
         return value;
     }
@@ -163,40 +196,46 @@ private:
         }
     }
 
-    std::optional<double> unary(int depth)
+    std::optional<Value> unary(int depth)
     {
         const bool negative = signs();
-        const auto value = power(depth, negative);
-        return value;
+        return power(depth, negative);
     }
 
-    std::optional<double> power(int depth, bool negative = false)
+    std::optional<Value> power(int depth, bool negative = false)
     {
-        std::vector<std::pair<bool, double>> bases;
+        std::vector<std::pair<bool, Value>> bases;
         for (;;) {
-            const auto base = postfix(depth);
+            auto base = postfix(depth);
             if (!base)
                 return std::nullopt;
-            bases.emplace_back(negative, *base);
+            bases.emplace_back(negative, std::move(*base));
             if (!next(u'^'))
                 break;
             negative = signs();
         }
-        double value = bases.back().first ? -bases.back().second : bases.back().second;
-        for (auto it = bases.rbegin() + 1; it != bases.rend(); ++it) {
-            const auto raised = evaluator::power(it->second, value);
-            if (!raised)
-                return std::nullopt;
-            value = it->first ? -*raised : *raised;
+        Value value = std::move(bases.back().second);
+        if (bases.back().first)
+            negate(value);
+        bases.pop_back();
+        while (!bases.empty()) {
+            auto &[negateBase, base] = bases.back();
+            combine(
+                base, value, [](Number &x, const Number &y) { return evaluator::raise(x, y); },
+                exact::raise);
+            if (negateBase)
+                negate(base);
+            value = std::move(base);
+            bases.pop_back();
         }
         return value;
     }
 
-    std::optional<double> postfix(int depth)
+    std::optional<Value> postfix(int depth)
     {
         auto value = primary(depth);
         while (value) {
-            double exponent;
+            int exponent;
             if (peek() == u'²')
                 exponent = 2;
             else if (peek() == u'³')
@@ -205,16 +244,25 @@ private:
                 break;
             ++m_pos;
             m_afterParenthesis = false;
-            value = evaluator::power(*value, exponent);
+            raise(*value, exponent);
         }
         return value;
     }
 
-    std::optional<double> primary(int depth)
+    // A function's value: the evaluator's function, and nothing exact unless it fails anyway.
+    static void apply(bool (*function)(Number &), Value &x)
+    {
+        if (x.number && !function(*x.number))
+            x.number.reset();
+        if (x.exact.kind != exact::Kind::fails)
+            x.exact = {};
+    }
+
+    std::optional<Value> primary(int depth)
     {
         const char16_t c = peek();
         if (c == u'√' || isLetter(c)) {
-            std::optional<double> (*function)(double) = nullptr;
+            bool (*function)(Number &) = nullptr;
             if (c == u'√') {
                 ++m_pos;
                 function = evaluator::squareRoot;
@@ -223,7 +271,7 @@ private:
                 while (m_pos < m_text.size() && isLetter(at(m_pos)))
                     ++m_pos;
                 const QStringView name = m_text.sliced(start, m_pos - start);
-                const std::pair<QStringView, std::optional<double> (*)(double)> names[] = {
+                const std::pair<QStringView, bool (*)(Number &)> names[] = {
                     {u"sqrt", evaluator::squareRoot},
                     {u"sin", evaluator::sinDegrees},
                     {u"cos", evaluator::cosDegrees},
@@ -237,31 +285,36 @@ private:
                     return std::nullopt;
             }
             if (peek() == u'(') {
-                const auto value = group(depth);
-                return value ? function(*value) : std::nullopt;
+                auto value = group(depth);
+                if (value)
+                    apply(function, *value);
+                return value;
             }
             const bool negative = signs();
-            const auto value = number();
+            auto value = number();
             if (!value)
                 return std::nullopt;
-            return function(negative ? -*value : *value);
+            if (negative)
+                negate(*value);
+            apply(function, *value);
+            return value;
         }
         if (c == u'(')
             return group(depth);
         return number();
     }
 
-    std::optional<double> group(int depth)
+    std::optional<Value> group(int depth)
     {
         if (!next(u'(') || depth + 1 > evaluator::maxNesting)
             return std::nullopt;
-        const auto value = expression(depth + 1);
+        auto value = expression(depth + 1);
         if (!value || !next(u')'))
             return std::nullopt;
         return value;
     }
 
-    std::optional<double> number()
+    std::optional<Value> number()
     {
         // Only these characters can belong to a number.
         skipBlanks();
@@ -274,12 +327,16 @@ private:
         }
         if (ascii.empty() || !(isDigit(static_cast<char16_t>(ascii[0])) || ascii[0] == '.'))
             return std::nullopt;
-        const auto number = numbertext::readLeadingNumber(ascii);
-        if (number.length == 0 || !std::isfinite(number.value))
+        const numbertext::DecimalParts parts = numbertext::scanLeadingNumber(ascii);
+        if (parts.length == 0)
             return std::nullopt;
-        m_pos += static_cast<qsizetype>(number.length);
+        m_pos += static_cast<qsizetype>(parts.length);
         m_afterParenthesis = false;
-        return number.value;
+        Value value{Number(),
+                    exact::number(parts.integerDigits, parts.fractionDigits, parts.exponent)};
+        if (!evaluator::fromDecimal(*value.number, parts))
+            value.number.reset();
+        return value;
     }
 
     QStringView m_text;
@@ -287,36 +344,37 @@ private:
     bool m_afterParenthesis = false; // the last token read was ")"
 };
 
-QByteArray describe(QStringView text, std::optional<double> value)
+QByteArray describe(QStringView text, const QString &result)
 {
-    QByteArray out = "text (UTF-16 hex): " + text.toString().toUtf8().toHex(' ') + "\nvalue: ";
-    out += value ? QByteArray::number(*value, 'g', 17) : QByteArray("(none)");
-    return out;
+    return "text (UTF-16 hex): " + text.toString().toUtf8().toHex(' ') +
+           "\ntext: " + text.toString().toUtf8() +
+           "\nresult: " + (result.isEmpty() ? QByteArray("(fails)") : result.toUtf8());
 }
 
 void check(QStringView text)
 {
-    const std::optional<double> value = evaluator::evaluateValue(text);
+    const std::optional<Number> value = evaluator::evaluateNumber(text);
     const QString result = evaluator::evaluate(text);
-    FUZZ_CHECK(value.has_value() != result.isEmpty(), describe(text, value));
+    FUZZ_CHECK(value.has_value() != result.isEmpty(), describe(text, result));
 
-    const std::optional<double> expected = Reference(text).evaluate();
-    FUZZ_CHECK(expected.has_value() == value.has_value(), describe(text, value));
-    if (!value)
-        return;
-    FUZZ_CHECK(std::isfinite(*value), describe(text, value));
-    // Bit for bit, so that a stray sign of zero shows too.
-    FUZZ_CHECK(std::bit_cast<quint64>(*expected) == std::bit_cast<quint64>(*value),
-               describe(text, value) + "\nreference: " + QByteArray::number(*expected, 'g', 17));
-
-    // The result text reads back to the same number (zero without its sign) and is itself an
-    // expression with that value.
-    FUZZ_CHECK(numbertext::textToNumber(result) == *value,
-               describe(text, value) + "\nresult: " + result.toUtf8());
-    FUZZ_CHECK(*value != 0 || result == u"0",
-               describe(text, value) + "\nresult: " + result.toUtf8());
-    FUZZ_CHECK(evaluator::evaluate(result) == result,
-               describe(text, value) + "\nresult: " + result.toUtf8());
+    const std::optional<Value> expected = Reference(text).evaluate();
+    FUZZ_CHECK((expected && expected->number.has_value()) == value.has_value(),
+               describe(text, result));
+    if (value) {
+        // Bit for bit, so that a stray sign of zero shows too.
+        const Number &reference = *expected->number;
+        FUZZ_CHECK(mpfr_equal_p(reference.get(), value->get()) &&
+                       mpfr_signbit(reference.get()) == mpfr_signbit(value->get()),
+                   describe(text, result) +
+                       "\nreference: " + evaluator::toText(reference).toUtf8());
+        // The result text is itself an expression with that result; zero is written "0".
+        FUZZ_CHECK(!value->isZero() || result == u"0", describe(text, result));
+        FUZZ_CHECK(evaluator::evaluate(result) == result, describe(text, result));
+    }
+    if (expected) {
+        const QByteArray mismatch = exact::compare(expected->exact, result);
+        FUZZ_CHECK(mismatch.isEmpty(), describe(text, result) + "\n" + mismatch);
+    }
 }
 
 } // namespace

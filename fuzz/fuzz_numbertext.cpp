@@ -87,8 +87,9 @@ void checkDouble(double value, int places)
     FUZZ_CHECK(text != u"-0" && !text.isEmpty(), detail);
     const double back = numbertext::textToNumber(text);
     FUZZ_CHECK(same(back, value) || (value == 0 && same(back, 0.0)), detail);
-    const auto evaluated = evaluator::evaluateValue(text);
-    FUZZ_CHECK(evaluated && *evaluated == value, detail);
+    // The evaluator reads the text as the same number: its result reads back to the double.
+    const double evaluated = numbertext::textToNumber(evaluator::evaluate(text));
+    FUZZ_CHECK(same(evaluated, value) || (value == 0 && same(evaluated, 0.0)), detail);
     const bool exponentForm = value != 0 && (std::fabs(value) < 1e-7 || std::fabs(value) >= 1e21);
     FUZZ_CHECK(text.contains(u'e') == exponentForm, detail);
 

@@ -3,6 +3,7 @@
 
 #include "number.h"
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 #include <string>
@@ -12,10 +13,6 @@ namespace evaluator {
 namespace {
 
 constexpr mpfr_rnd_t nearest = MPFR_RNDN;
-
-// The range: magnitudes from 10^-rangeDecades up to below 10^rangeDecades, and zero. It holds
-// 1000! (about 4e2567) and any number a person types, and keeps every value's cost bounded.
-constexpr long long rangeDecades = 10'000;
 
 // The range's ends, and their binary exponents (x = m * 2^e with 0.5 <= |m| < 1): a value with
 // another exponent lies plainly inside or outside, one with the same is compared.
@@ -74,6 +71,30 @@ constexpr unsigned long smallPowerOfTen(int n)
 // its side of every rounding boundary.
 constexpr int mostReadDigits = 200;
 
+// The binary exponent of the larger of two values; the lowest exponent for two zeros.
+mpfr_exp_t largerExponent(const Number &x, const Number &y)
+{
+    mpfr_exp_t e = mpfr_get_emin();
+    for (const Number *operand : {&x, &y}) {
+        if (!operand->isZero())
+            e = std::max(e, mpfr_get_exp(operand->get()));
+    }
+    return e;
+}
+
+// A sum or difference below about 2^-cancellationBits (5.7e-101) of its larger operand is a
+// rounding error (see number.h).
+constexpr mpfr_exp_t cancellationBits = 333;
+
+// After a sum or difference: such a rounding error becomes zero.
+bool settleSum(Number &x, mpfr_exp_t operandExponent)
+{
+    if (!x.isZero() && mpfr_number_p(x.get()) &&
+        mpfr_get_exp(x.get()) < operandExponent - cancellationBits)
+        mpfr_set_zero(x.get(), 1);
+    return settle(x);
+}
+
 } // namespace
 
 Number::Number()
@@ -100,14 +121,16 @@ bool Number::isZero() const
 
 bool add(Number &x, const Number &y)
 {
+    const mpfr_exp_t operandExponent = largerExponent(x, y);
     mpfr_add(x.get(), x.get(), y.get(), nearest);
-    return settle(x);
+    return settleSum(x, operandExponent);
 }
 
 bool subtract(Number &x, const Number &y)
 {
+    const mpfr_exp_t operandExponent = largerExponent(x, y);
     mpfr_sub(x.get(), x.get(), y.get(), nearest);
-    return settle(x);
+    return settleSum(x, operandExponent);
 }
 
 bool multiply(Number &x, const Number &y)

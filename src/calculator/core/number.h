@@ -15,9 +15,20 @@
 // exact value whenever it has at most 50 significant digits, and the rest is right to far more
 // than 50. Values live in [1e-10000, 1e10000) in magnitude, or are zero: an operation whose
 // value lies above fails, one whose value lies below gives zero.
+//
+// Most decimal fractions are inexact in binary, so equal values reached in different ways can
+// differ in their last bits: 1.1*1.1-1.21 would leave about 1e-154, and dividing by it would
+// give 7e153 instead of failing. Two numbers of at most 50 significant digits that differ at all
+// differ by more than 10^-100 of the larger one, and the working precision keeps their rounding
+// errors far below that; so a sum or difference below about 5e-101 of its larger operand is
+// that rounding error, and is zero.
 namespace evaluator {
 
 inline constexpr mpfr_prec_t workingBits = 512;
+
+// The range: magnitudes from 10^-rangeDecades up to below 10^rangeDecades, and zero. It holds
+// 1000! (about 4e2567) and any number a person types, and keeps every value's cost bounded.
+inline constexpr long long rangeDecades = 10'000;
 
 // One value. Its digits are stored inside the object, so creating, copying and destroying a
 // Number never allocates; it is never NaN or infinite.

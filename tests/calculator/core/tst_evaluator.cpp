@@ -88,6 +88,13 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("largest in range") << (u"9."_s + QString(49, u'9') + u"e9999"_s)
                                       << (u"9."_s + QString(49, u'9') + u"e+9999"_s);
 
+    // Equal values reached in different ways differ by nothing, although their decimal
+    // fractions are inexact in binary; a true difference of 99 digits' depth is kept.
+    QTest::newRow("difference of equal values") << u"1.1*1.1-1.21"_s << u"0"_s;
+    QTest::newRow("root of a difference of equal values") << u"√(1.21-1.1²)"_s << u"0"_s;
+    QTest::newRow("difference left from a large sum") << u"(1e38+0.1-1e38-0.1)*1e120"_s << u"0"_s;
+    QTest::newRow("deep true difference") << u"1e99+1-1e99"_s << u"1"_s;
+
     // Powers, squares and cubes: tighter than the signs, right to left.
     QTest::newRow("power") << u"2^3"_s << u"8"_s;
     QTest::newRow("power before a leading minus") << u"-2^2"_s << u"-4"_s;
@@ -245,6 +252,9 @@ void TestEvaluator::rejectsExpressions_data()
     QTest::newRow("division by negative zero") << u"1/-0"_s;
     QTest::newRow("division by zero expression") << u"1/(2-2)"_s;
     QTest::newRow("division by underflowed zero") << u"1/(1e-6000*1e-6000)"_s;
+    QTest::newRow("division by a difference of equal values") << u"1/(1.1*1.1-1.21)"_s;
+    QTest::newRow("division by a difference left from a large sum") << u"1/(1e38+0.1-1e38-0.1)"_s;
+    QTest::newRow("negative power of a difference of equal values") << u"(.786*.850-.6681)^-5"_s;
 
     // Non-finite values.
     QTest::newRow("overflowing literal") << u"1e10000"_s;

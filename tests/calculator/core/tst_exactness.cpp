@@ -1,0 +1,508 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "evaluator.h"
+#include "exactvalue.h"
+#include "numbertext.h"
+
+#include <QTest>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What random expressions are made of.
+struct Shape
+{
+    int maxDigits = 3;       // a number has 1 to this many digits, with or without a point
+    int depth = 3;           // operations nested at most this deep
+    bool powers = false;     // ^ with whole exponents from -6 to 6, ² and ³
+    bool zeros = false;      // differences of equal values, as divisors, bases and terms
+    bool typedForms = false; // × ÷ −, full-width forms, blanks, implied multiplication
+};
+
+// An expression as a tree, evaluated exactly on its own and written out as text.
+struct Node
+{
+    enum class Kind
+    {
+        number,
+        group,
+        minus,
+        plus,
+        sum,
+        difference,
+        product,
+        quotient,
+        power,
+        square,
+        cube,
+    };
+
+    Kind kind = Kind::number;
+    std::string integerDigits; // of a number
+    std::string fractionDigits;
+    bool point = false;          // a number written with a point, perhaps at an end
+    std::unique_ptr<Node> left;  // the operand of a group, sign, square or cube; the base
+    std::unique_ptr<Node> right; // the exponent
+};
+
+using NodePtr = std::unique_ptr<Node>;
+
+NodePtr makeNode(Node::Kind kind, NodePtr left = {}, NodePtr right = {})
+{
+    auto node = std::make_unique<Node>();
+    node->kind = kind;
+    node->left = std::move(left);
+    node->right = std::move(right);
+    return node;
+}
+
+NodePtr makeNumber(std::string integerDigits, std::string fractionDigits = {})
+{
+    auto node = makeNode(Node::Kind::number);
+    node->point = !fractionDigits.empty();
+    node->integerDigits = std::move(integerDigits);
+    node->fractionDigits = std::move(fractionDigits);
+    return node;
+}
+
+exact::Outcome evaluateExactly(const Node &node)
+{
+    using Kind = Node::Kind;
+    switch (node.kind) {
+    case Kind::number:
+        return exact::number(node.integerDigits, node.fractionDigits);
+    case Kind::group:
+    case Kind::plus:
+        return evaluateExactly(*node.left);
+    case Kind::minus:
+        return exact::negate(evaluateExactly(*node.left));
+    case Kind::sum:
+        return exact::add(evaluateExactly(*node.left), evaluateExactly(*node.right));
+    case Kind::difference:
+        return exact::subtract(evaluateExactly(*node.left), evaluateExactly(*node.right));
+    case Kind::product:
+        return exact::multiply(evaluateExactly(*node.left), evaluateExactly(*node.right));
+    case Kind::quotient:
+        return exact::divide(evaluateExactly(*node.left), evaluateExactly(*node.right));
+    case Kind::power:
+        return exact::raise(evaluateExactly(*node.left), evaluateExactly(*node.right));
+    case Kind::square:
+        return exact::raise(evaluateExactly(*node.left), exact::number("2", ""));
+    case Kind::cube:
+        return exact::raise(evaluateExactly(*node.left), exact::number("3", ""));
+    }
+    return {};
+}
+
+// How tightly a node binds, from the loosest: the grammar's levels.
+int level(Node::Kind kind)
+{
+    using Kind = Node::Kind;
+    switch (kind) {
+    case Kind::sum:
+    case Kind::difference:
+        return 0;
+    case Kind::product:
+    case Kind::quotient:
+        return 1;
+    case Kind::minus:
+    case Kind::plus:
+        return 2;
+    case Kind::power:
+        return 3;
+    case Kind::square:
+    case Kind::cube:
+        return 4;
+    case Kind::number:
+    case Kind::group:
+        return 5;
+    }
+    return 0;
+}
+
+// Random expressions of one shape, from a fixed seed.
+class Generator
+{
+public:
+    Generator(const Shape &shape, unsigned seed) : m_shape(shape), m_random(seed) {}
+
+    NodePtr expression() { return operation(m_shape.depth); }
+
+    // The expression as text, in ASCII or, for the typed forms, with any of the other forms
+    // the language reads.
+    QString write(const Node &node)
+    {
+        std::vector<Token> tokens;
+        render(node, 0, tokens);
+        QString text;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (i > 0 && m_shape.typedForms && chance(0.2))
+                text += pick({u" "_s, u"\t"_s, u"\u3000"_s, u"  "_s});
+            text += typed(tokens[i]);
+        }
+        return text;
+    }
+
+private:
+    struct Token
+    {
+        QString text; // in ASCII, ² and ³
+        bool number = false;
+    };
+
+    bool chance(double p) { return std::bernoulli_distribution(p)(m_random); }
+
+    int uniform(int low, int high) { return std::uniform_int_distribution(low, high)(m_random); }
+
+    QString pick(std::initializer_list<QString> choices)
+    {
+        return *(choices.begin() + uniform(0, static_cast<int>(choices.size()) - 1));
+    }
+
+    NodePtr number()
+    {
+        // Short numbers often, so that sums and products land on ties.
+        const int count = chance(0.5) ? uniform(1, std::min(3, m_shape.maxDigits))
+                                      : uniform(1, m_shape.maxDigits);
+        std::string digits;
+        for (int i = 0; i < count; ++i)
+            digits += static_cast<char>('0' + uniform(0, 9));
+        if (chance(0.5))
+            return makeNumber(digits);
+        // The point anywhere: ".5" and "5." are numbers too.
+        const auto at = static_cast<std::size_t>(uniform(0, count));
+        auto node = makeNumber(digits.substr(0, at), digits.substr(at));
+        node->point = true;
+        return node;
+    }
+
+    // A whole exponent from -6 to 6, written as a number, with a sign, or as a small sum.
+    NodePtr exponent()
+    {
+        const int k = uniform(-6, 6);
+        const auto digits = [](int n) { return std::to_string(n < 0 ? -n : n); };
+        switch (uniform(0, 3)) {
+        case 0:
+            if (k >= 0)
+                return makeNumber(digits(k));
+            [[fallthrough]];
+        case 1:
+            return makeNode(k < 0 ? Node::Kind::minus : Node::Kind::plus, makeNumber(digits(k)));
+        case 2:
+            return makeNode(
+                Node::Kind::group,
+                makeNode(k < 0 ? Node::Kind::minus : Node::Kind::plus, makeNumber(digits(k))));
+        default: {
+            // (a+b) or (a-b), both numbers from 0 to 12.
+            const int first = k >= 0 ? uniform(0, k) : uniform(0, 6);
+            const int second = k >= 0 ? k - first : first - k;
+            return makeNode(Node::Kind::group,
+                            makeNode(k >= 0 ? Node::Kind::sum : Node::Kind::difference,
+                                     makeNumber(digits(first)), makeNumber(digits(second))));
+        }
+        }
+    }
+
+    // A difference of two equal values, written differently: a random expression without
+    // quotients and its exact value as a number, (1.1*1.1-1.21).
+    NodePtr zero()
+    {
+        for (;;) {
+            const Shape shape = m_shape;
+            m_shape.zeros = false;
+            m_shape.powers = false;
+            m_noQuotients = true;
+            NodePtr value = operation(2);
+            m_shape = shape;
+            m_noQuotients = false;
+            const exact::Outcome outcome = evaluateExactly(*value);
+            if (outcome.kind != exact::Kind::value)
+                continue;
+            const auto decimal = exact::decimal(outcome.value);
+            if (!decimal || decimal->integerDigits.size() + decimal->fractionDigits.size() > 40)
+                continue;
+            return makeNode(Node::Kind::group,
+                            makeNode(decimal->negative ? Node::Kind::sum : Node::Kind::difference,
+                                     makeNode(Node::Kind::group, std::move(value)),
+                                     makeNumber(decimal->integerDigits, decimal->fractionDigits)));
+        }
+    }
+
+    NodePtr operation(int depth)
+    {
+        using Kind = Node::Kind;
+        if (depth <= 0 || chance(0.15))
+            return m_shape.powers && chance(0.3) ? power(0) : number();
+        const int choice = uniform(0, m_shape.zeros ? 11 : 8);
+        switch (choice) {
+        case 0:
+        case 1:
+            return makeNode(Kind::sum, operation(depth - 1), operation(depth - 1));
+        case 2:
+        case 3:
+            return makeNode(Kind::difference, operation(depth - 1), operation(depth - 1));
+        case 4:
+            return makeNode(Kind::product, operation(depth - 1), operation(depth - 1));
+        case 5:
+            if (m_noQuotients)
+                return makeNode(Kind::product, operation(depth - 1), operation(depth - 1));
+            return makeNode(Kind::quotient, operation(depth - 1), operation(depth - 1));
+        case 6:
+            return makeNode(chance(0.7) ? Kind::minus : Kind::plus, operation(depth - 1));
+        case 7:
+            return makeNode(Kind::group, operation(depth - 1));
+        case 8:
+            return m_shape.powers ? power(depth - 1) : operation(depth);
+        case 9:
+            return makeNode(Kind::quotient, operation(depth - 1), zero());
+        case 10:
+            return makeNode(Kind::power, zero(), exponent());
+        default:
+            return makeNode(Kind::sum, operation(depth - 1), zero());
+        }
+    }
+
+    NodePtr power(int depth)
+    {
+        NodePtr base = depth > 0 && chance(0.5) ? operation(std::min(depth, 1)) : number();
+        switch (uniform(0, 3)) {
+        case 0:
+            return makeNode(Node::Kind::square, std::move(base));
+        case 1:
+            return makeNode(Node::Kind::cube, std::move(base));
+        default:
+            return makeNode(Node::Kind::power, std::move(base), exponent());
+        }
+    }
+
+    void render(const Node &node, int minimumLevel, std::vector<Token> &out)
+    {
+        using Kind = Node::Kind;
+        const bool parenthesize = level(node.kind) < minimumLevel;
+        if (parenthesize)
+            out.push_back({u"("_s});
+        switch (node.kind) {
+        case Kind::number: {
+            QString text = QString::fromLatin1(node.integerDigits);
+            if (node.point)
+                text += u'.' + QString::fromLatin1(node.fractionDigits);
+            out.push_back({text, true});
+            break;
+        }
+        case Kind::group:
+            out.push_back({u"("_s});
+            render(*node.left, 0, out);
+            out.push_back({u")"_s});
+            break;
+        case Kind::minus:
+        case Kind::plus:
+            out.push_back({node.kind == Kind::minus ? u"-"_s : u"+"_s});
+            render(*node.left, 2, out);
+            break;
+        case Kind::sum:
+        case Kind::difference:
+            render(*node.left, 0, out);
+            out.push_back({node.kind == Kind::sum ? u"+"_s : u"-"_s});
+            render(*node.right, 1, out);
+            break;
+        case Kind::product: {
+            render(*node.left, 1, out);
+            // Implied multiplication: a factor that starts with "(", or a number after ")".
+            std::vector<Token> factor;
+            render(*node.right, 3, factor);
+            if (m_shape.typedForms && chance(0.5) &&
+                (factor.front().text == u"(" ||
+                 (out.back().text == u")" && factor.front().number))) {
+                out.insert(out.end(), factor.begin(), factor.end());
+                break;
+            }
+            out.push_back({u"*"_s});
+            render(*node.right, 2, out);
+            break;
+        }
+        case Kind::quotient:
+            render(*node.left, 1, out);
+            out.push_back({u"/"_s});
+            render(*node.right, 2, out);
+            break;
+        case Kind::power:
+            render(*node.left, 4, out);
+            out.push_back({u"^"_s});
+            render(*node.right, 2, out);
+            break;
+        case Kind::square:
+        case Kind::cube:
+            render(*node.left, 4, out);
+            out.push_back({node.kind == Kind::square ? u"²"_s : u"³"_s});
+            break;
+        }
+        if (parenthesize)
+            out.push_back({u")"_s});
+    }
+
+    QString typed(const Token &token)
+    {
+        if (!m_shape.typedForms)
+            return token.text;
+        QString text;
+        if (token.number) {
+            const bool fullWidth = chance(0.3);
+            for (const QChar c : token.text) {
+                if (c == u'.')
+                    text += fullWidth ? u'．' : u'.';
+                else
+                    text += fullWidth ? QChar(u'０' + (c.unicode() - u'0')) : c;
+            }
+            return text;
+        }
+        const QChar c = token.text.front();
+        switch (c.unicode()) {
+        case u'*':
+            return pick({u"*"_s, u"×"_s, u"＊"_s});
+        case u'/':
+            return pick({u"/"_s, u"÷"_s, u"／"_s});
+        case u'-':
+            return pick({u"-"_s, u"−"_s, u"－"_s});
+        case u'+':
+            return pick({u"+"_s, u"＋"_s});
+        case u'(':
+            return pick({u"("_s, u"（"_s});
+        case u')':
+            return pick({u")"_s, u"）"_s});
+        case u'^':
+            return pick({u"^"_s, u"＾"_s});
+        default:
+            return token.text;
+        }
+    }
+
+    Shape m_shape;
+    std::mt19937 m_random;
+    bool m_noQuotients = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Shape)
+
+class TestExactness : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundsExactValues_data();
+    void roundsExactValues();
+    void agreesWithExactArithmetic_data();
+    void agreesWithExactArithmetic();
+};
+
+// The exact side's own rounding, on values whose rounding is known by hand.
+void TestExactness::roundsExactValues_data()
+{
+    QTest::addColumn<QString>("value"); // digits, "/" and a divisor's digits, "+1e-N"
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("shown"); // empty: no claim
+
+    QTest::newRow("tie rounds away from zero") << u"2.675"_s << 2 << u"2.68"_s;
+    QTest::newRow("negative tie") << u"-1/8"_s << 2 << u"-0.13"_s;
+    QTest::newRow("thirds") << u"1/3"_s << 9 << u"0.333333333"_s;
+    QTest::newRow("rounds up to a whole") << u"2/3"_s << 0 << u"1"_s;
+    QTest::newRow("small negative is zero") << u"-0.0004"_s << 3 << u"0"_s;
+    QTest::newRow("carry into a new digit") << u"999.9996"_s << 3 << u"1000"_s;
+    QTest::newRow("near a tie: no claim") << u"1/8+1e-45"_s << 2 << QString();
+    QTest::newRow("off a tie by more") << u"1/8+1e-35"_s << 2 << u"0.13"_s;
+    // Every value lies within half a unit of a tie, so from about 5e30 at 9 places on only the
+    // ties themselves remain, and only as long as a result's 50 digits can hold them.
+    QTest::newRow("large whole number") << u"1e30"_s << 9 << (u"1"_s + QString(30, u'0'));
+    QTest::newRow("too large to tell from a tie") << u"1e31"_s << 9 << QString();
+    QTest::newRow("tie of 46 digits")
+        << u"1e45+0.5"_s << 0 << (u"1"_s + QString(44, u'0') + u"1"_s);
+    QTest::newRow("tie beyond a result's digits") << u"1e50+0.5"_s << 0 << QString();
+}
+
+void TestExactness::roundsExactValues()
+{
+    QFETCH(QString, value);
+    QFETCH(int, places);
+    QFETCH(QString, shown);
+
+    const auto read = [](QStringView text) {
+        const qsizetype e = text.indexOf(u'e');
+        const QStringView mantissa = e < 0 ? text : text.left(e);
+        const long long exponent = e < 0 ? 0 : text.mid(e + 1).toLongLong();
+        const qsizetype point = mantissa.indexOf(u'.');
+        const QString whole = (point < 0 ? mantissa : mantissa.left(point)).toString();
+        const QString fraction = point < 0 ? QString() : mantissa.mid(point + 1).toString();
+        return exact::number(whole.toStdString(), fraction.toStdString(), exponent);
+    };
+    QStringView text = value;
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        text = text.mid(1);
+    const qsizetype plus = text.indexOf(u'+');
+    const QStringView first = plus < 0 ? text : text.left(plus);
+    const qsizetype slash = first.indexOf(u'/');
+    exact::Outcome outcome =
+        slash < 0 ? read(first)
+                  : exact::divide(read(first.left(slash)), read(first.mid(slash + 1)));
+    if (plus >= 0)
+        outcome = exact::add(outcome, read(text.mid(plus + 1)));
+    if (negative)
+        outcome = exact::negate(outcome);
+
+    QCOMPARE(exact::shownText(outcome, places).value_or(QString()), shown);
+}
+
+void TestExactness::agreesWithExactArithmetic_data()
+{
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("short numbers") << Shape{3, 4} << 1u << 1000;
+    QTest::newRow("numbers of up to 20 digits") << Shape{20, 3} << 2u << 1000;
+    QTest::newRow("whole powers of short numbers") << Shape{4, 3, true} << 3u << 1000;
+    QTest::newRow("whole powers of long numbers") << Shape{20, 3, true} << 4u << 1000;
+    QTest::newRow("differences of equal values") << Shape{4, 3, true, true} << 5u << 1000;
+    QTest::newRow("typed forms") << Shape{8, 3, true, true, true} << 6u << 1000;
+}
+
+// Random expressions against exact rational arithmetic: each must fail where the exact
+// arithmetic fails, and otherwise show the exact value's digits at every place count from
+// 0 to 9 (within the limits exactvalue.h states).
+void TestExactness::agreesWithExactArithmetic()
+{
+    QFETCH(Shape, shape);
+    QFETCH(unsigned, seed);
+    QFETCH(int, count);
+
+    Generator generator(shape, seed);
+    exact::Tally tally;
+    for (int i = 0; i < count; ++i) {
+        const NodePtr tree = generator.expression();
+        const QString text = generator.write(*tree);
+        const exact::Outcome expected = evaluateExactly(*tree);
+        const QByteArray mismatch = exact::compare(expected, evaluator::evaluate(text), &tally);
+        QVERIFY2(mismatch.isEmpty(),
+                 "expression " + QByteArray::number(i) + ": " + text.toUtf8() + "\n" + mismatch);
+    }
+    qInfo("%d expressions: %d place counts compared (%d of them ties), %d failures, %d unsure, "
+          "%d place counts skipped",
+          tally.expressions, tally.comparisons, tally.ties, tally.failures, tally.unsure,
+          tally.skipped);
+    // The shape must give something to compare.
+    QVERIFY(tally.comparisons >= count);
+    QVERIFY(tally.ties > 0);
+    if (shape.zeros)
+        QVERIFY(tally.failures > 0);
+}
+
+QTEST_APPLESS_MAIN(TestExactness)
+#include "tst_exactness.moc"

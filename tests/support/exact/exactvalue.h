@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <gmpxx.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+// The evaluator's results checked against exact rational arithmetic (GMP), a different way of
+// computing from the evaluator's rounded binary numbers: the exact value of + - * /, signs and
+// whole powers, and the text the program must show for it rounded to 0..9 places, half away
+// from zero, digit for digit.
+//
+// Along with the exact value goes a bound on the evaluator's relative error: zero while every
+// step is exact in binary, one rounding at the working precision per inexact step, and grown
+// by each step as error analysis grows it (a difference of nearly equal values most). Where
+// that bound, or the evaluator's range and cancellation rules (number.h), leave its result
+// open, the outcome is `unsure` and nothing is claimed. Elsewhere the evaluator must agree:
+// fail where the exact arithmetic fails, and otherwise show the same digits at every place
+// count, except where the exact value is not itself a tie but lies closer to one than 10^-40
+// times its own size, or has more digits before the point than the result's 50 leave room for.
+namespace exact {
+
+enum class Kind
+{
+    value,  // the evaluator gives this value
+    fails,  // division by zero, zero to a negative power, or a value beyond the range
+    unsure, // the evaluator's result is not decided here
+};
+
+struct Outcome
+{
+    Kind kind = Kind::unsure;
+    mpq_class value;  // for Kind::value
+    double error = 0; // bound on the evaluator's relative error; 0 when it holds the value
+};
+
+// A decimal number written with these digits and this power of ten, as the evaluator reads it.
+Outcome number(std::string_view integerDigits, std::string_view fractionDigits,
+               long long exponent = 0);
+
+Outcome negate(const Outcome &x);
+Outcome add(const Outcome &x, const Outcome &y);
+Outcome subtract(const Outcome &x, const Outcome &y);
+Outcome multiply(const Outcome &x, const Outcome &y);
+Outcome divide(const Outcome &x, const Outcome &y);
+// A whole exponent of at most maxExponent in magnitude, held exactly; any other is unsure.
+Outcome raise(const Outcome &base, const Outcome &exponent);
+inline constexpr int maxExponent = 64;
+
+// The decimal digits of a value that has finitely many, for writing it as a number: the value
+// is integerDigits.fractionDigits, negative or not. Nothing for a value such as 1/3.
+struct Decimal
+{
+    bool negative = false;
+    std::string integerDigits;
+    std::string fractionDigits;
+};
+std::optional<Decimal> decimal(const mpq_class &value);
+
+// What the program shows for the value rounded to `places` (0..9) decimal places: the value
+// rounded half away from zero, written plainly ("-12.5", "0"). Nothing where no claim is made:
+// an outcome other than a value, a value the evaluator may hold less exactly than the rounding
+// needs, a near tie, or a value of 10^(49 - places) or more.
+std::optional<QString> shownText(const Outcome &expected, int places);
+
+// What a comparison looked at, for a test to make sure it looked at something.
+struct Tally
+{
+    int expressions = 0;
+    int failures = 0;    // outcomes that must fail, and did
+    int unsure = 0;      // outcomes not decided
+    int comparisons = 0; // place counts compared digit for digit
+    int ties = 0;        // of these, exact ties, which round away from zero
+    int skipped = 0;     // place counts left out: near a tie, or too many digits
+};
+
+// Compares the evaluator's result text (evaluator::evaluate, empty for a failure) with the
+// outcome at every place count from 0 to 9: an empty text on agreement, otherwise what differs.
+QByteArray compare(const Outcome &expected, const QString &result, Tally *tally = nullptr);
+
+// The outcome in words, for a failure message.
+QByteArray describe(const Outcome &outcome);
+
+} // namespace exact
