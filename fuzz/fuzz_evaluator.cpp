@@ -54,18 +54,48 @@ void raise(Value &x, int exponent)
     x.exact = exact::raise(x.exact, exact::number(std::to_string(exponent), {}));
 }
 
+// x%, a hundredth of x.
+void percent(Value &x)
+{
+    if (x.number && !evaluator::percent(*x.number))
+        x.number.reset();
+    x.exact = exact::divide(x.exact, exact::number("100", {}));
+}
+
+// A function's value: the evaluator's function, and nothing exact unless it fails anyway.
+void apply(bool (*function)(Number &), Value &x)
+{
+    if (x.number && !function(*x.number))
+        x.number.reset();
+    if (x.exact.kind != exact::Kind::fails)
+        x.exact = {};
+}
+
+// What was read, with whether it is just a percentage: an operand whose last postfix is %, with
+// no power and no other factor. Such a term after + or - is that share of the sum before it.
+struct Read
+{
+    Value value;
+    bool percentage = false;
+};
+
 // The language written down as a grammar, evaluated the obvious way:
-//   expression = term { ("+" | "-") term }
+//   expression = term { ("+" | "-") term }      a term that is just a percentage, after + or -,
+//                                               is that share of the sum before it
 //   term       = unary { ("*" | "/") unary | factor }     factor only where implied, see below
 //   unary      = { "+" | "-" } power
 //   power      = postfix { "^" { "+" | "-" } postfix }     right to left, each sign on its power
-//   postfix    = primary { "²" | "³" }
-//   primary    = number | "(" expression ")" | function "(" expression ")"
+//   postfix    = primary { "²" | "³" | "%" | "!" }         no "%" right after "%"
+//   primary    = number | pi | "(" expression ")" | function "(" expression ")"
 //              | function { "+" | "-" } number
-//   function   = "sqrt" | "sin" | "cos" | "tan" | "cot" (any letter case) | "√"
-// where the implied factor is a power that starts with "(", a function name or "√", or with a
-// number right after a ")". Blanks (space, tab, full-width space) between tokens; full-width
-// forms of the digits and of + - * / ( ) . ^, × ÷ and − read as their ASCII counterparts.
+//   pi         = "π" | "pi" (any letter case)
+//   function   = "sqrt" | "cbrt" | "abs" | "lg" | "log" | "ln" | "sin" | "cos" | "tan" | "cot"
+//              | "arcsin" | "asin" | "arccos" | "acos" | "arctan" | "atan" (any letter case)
+//              | "√" | "∛"
+// where the implied factor is a power that starts with "(", a name, "√", "∛" or "π", or with a
+// number right after a ")" or π. Blanks (space, tab, full-width space) between tokens;
+// full-width forms of the digits and of + - * / ( ) . ^ % !, × ÷ and − read as their ASCII
+// counterparts.
 // Parentheses nest at most evaluator::maxNesting deep. The arithmetic is the evaluator's own,
 // step by step, so the two must agree on every bit: this reference checks the reading of the
 // language, and the exact outcome beside it checks the arithmetic.
@@ -92,7 +122,7 @@ private:
         const QChar c = m_text[at];
         if (c.decompositionTag() == QChar::Wide) {
             const QString plain = c.decomposition();
-            if (plain.size() == 1 && QStringView(u"0123456789+-*/().^ ").contains(plain[0]))
+            if (plain.size() == 1 && QStringView(u"0123456789+-*/().^%! ").contains(plain[0]))
                 return plain[0].unicode();
             return c.unicode();
         }
@@ -137,51 +167,53 @@ private:
 
     std::optional<Value> expression(int depth)
     {
-        auto value = term(depth);
-        while (value) {
-            if (next(u'+')) {
-                const auto right = term(depth);
-                if (!right)
-                    return std::nullopt;
-                combine(*value, *right, evaluator::add, exact::add);
-            } else if (next(u'-')) {
-                const auto right = term(depth);
-                if (!right)
-                    return std::nullopt;
-                combine(*value, *right, evaluator::subtract, exact::subtract);
-            } else {
+        auto first = term(depth);
+        if (!first)
+            return std::nullopt;
+        Value value = std::move(first->value);
+        for (;;) {
+            const bool plus = next(u'+');
+            if (!plus && !next(u'-'))
                 break;
-            }
+            auto right = term(depth);
+            if (!right)
+                return std::nullopt;
+            if (right->percentage)
+                combine(right->value, value, evaluator::multiply, exact::multiply);
+            if (plus)
+                combine(value, right->value, evaluator::add, exact::add);
+            else
+                combine(value, right->value, evaluator::subtract, exact::subtract);
         }
         return value;
     }
 
-    std::optional<Value> term(int depth)
+    std::optional<Read> term(int depth)
     {
-        auto value = unary(depth);
-        while (value) {
+        auto read = unary(depth);
+        while (read) {
+            Value &value = read->value;
             const char16_t c = peek();
+            std::optional<Read> right;
             if (next(u'*')) {
-                const auto right = unary(depth);
-                if (!right)
+                if (!(right = unary(depth)))
                     return std::nullopt;
-                combine(*value, *right, evaluator::multiply, exact::multiply);
+                combine(value, right->value, evaluator::multiply, exact::multiply);
             } else if (next(u'/')) {
-                const auto right = unary(depth);
-                if (!right)
+                if (!(right = unary(depth)))
                     return std::nullopt;
-                combine(*value, *right, evaluator::divide, exact::divide);
-            } else if (c == u'(' || c == u'√' || isLetter(c) ||
+                combine(value, right->value, evaluator::divide, exact::divide);
+            } else if (c == u'(' || c == u'√' || c == u'∛' || c == u'π' || isLetter(c) ||
                        (m_afterParenthesis && (isDigit(c) || c == u'.'))) {
-                const auto right = power(depth);
-                if (!right)
+                if (!(right = power(depth)))
                     return std::nullopt;
-                combine(*value, *right, evaluator::multiply, exact::multiply);
+                combine(value, right->value, evaluator::multiply, exact::multiply);
             } else {
                 break;
             }
+            read->percentage = false;
         }
-        return value;
+        return read;
     }
 
     // Signs before what follows: true when they make it negative.
@@ -196,24 +228,27 @@ private:
         }
     }
 
-    std::optional<Value> unary(int depth)
+    std::optional<Read> unary(int depth)
     {
         const bool negative = signs();
         return power(depth, negative);
     }
 
-    std::optional<Value> power(int depth, bool negative = false)
+    std::optional<Read> power(int depth, bool negative = false)
     {
         std::vector<std::pair<bool, Value>> bases;
+        bool percentage = false;
         for (;;) {
             auto base = postfix(depth);
             if (!base)
                 return std::nullopt;
-            bases.emplace_back(negative, std::move(*base));
+            percentage = base->percentage;
+            bases.emplace_back(negative, std::move(base->value));
             if (!next(u'^'))
                 break;
             negative = signs();
         }
+        percentage = percentage && bases.size() == 1;
         Value value = std::move(bases.back().second);
         if (bases.back().first)
             negate(value);
@@ -228,55 +263,73 @@ private:
             value = std::move(base);
             bases.pop_back();
         }
-        return value;
+        return Read{std::move(value), percentage};
     }
 
-    std::optional<Value> postfix(int depth)
+    std::optional<Read> postfix(int depth)
     {
         auto value = primary(depth);
-        while (value) {
-            int exponent;
-            if (peek() == u'²')
-                exponent = 2;
-            else if (peek() == u'³')
-                exponent = 3;
-            else
+        if (!value)
+            return std::nullopt;
+        bool percentage = false;
+        for (;;) {
+            const char16_t c = peek();
+            if (c == u'²' || c == u'³') {
+                raise(*value, c == u'²' ? 2 : 3);
+            } else if (c == u'%') {
+                if (percentage)
+                    return std::nullopt;
+                percent(*value);
+            } else if (c == u'!') {
+                apply(evaluator::factorial, *value);
+            } else {
                 break;
+            }
+            percentage = c == u'%';
             ++m_pos;
             m_afterParenthesis = false;
-            raise(*value, exponent);
         }
-        return value;
+        return Read{std::move(*value), percentage};
     }
 
-    // A function's value: the evaluator's function, and nothing exact unless it fails anyway.
-    static void apply(bool (*function)(Number &), Value &x)
+    // π, as the evaluator holds it; a number may follow it as a factor.
+    Value pi()
     {
-        if (x.number && !function(*x.number))
-            x.number.reset();
-        if (x.exact.kind != exact::Kind::fails)
-            x.exact = {};
+        m_afterParenthesis = true;
+        Value value;
+        value.number.emplace();
+        evaluator::setPi(*value.number);
+        return value;
     }
 
     std::optional<Value> primary(int depth)
     {
         const char16_t c = peek();
-        if (c == u'√' || isLetter(c)) {
+        if (c == u'π') {
+            ++m_pos;
+            return pi();
+        }
+        if (c == u'√' || c == u'∛' || isLetter(c)) {
             bool (*function)(Number &) = nullptr;
-            if (c == u'√') {
+            if (c == u'√' || c == u'∛') {
                 ++m_pos;
-                function = evaluator::squareRoot;
+                function = c == u'√' ? evaluator::squareRoot : evaluator::cubeRoot;
             } else {
                 const qsizetype start = m_pos;
                 while (m_pos < m_text.size() && isLetter(at(m_pos)))
                     ++m_pos;
                 const QStringView name = m_text.sliced(start, m_pos - start);
+                if (name.compare(u"pi", Qt::CaseInsensitive) == 0)
+                    return pi();
                 const std::pair<QStringView, bool (*)(Number &)> names[] = {
-                    {u"sqrt", evaluator::squareRoot},
-                    {u"sin", evaluator::sinDegrees},
-                    {u"cos", evaluator::cosDegrees},
-                    {u"tan", evaluator::tanDegrees},
-                    {u"cot", evaluator::cotDegrees}};
+                    {u"sqrt", evaluator::squareRoot},      {u"cbrt", evaluator::cubeRoot},
+                    {u"abs", evaluator::absolute},         {u"lg", evaluator::commonLog},
+                    {u"log", evaluator::commonLog},        {u"ln", evaluator::naturalLog},
+                    {u"sin", evaluator::sinDegrees},       {u"cos", evaluator::cosDegrees},
+                    {u"tan", evaluator::tanDegrees},       {u"cot", evaluator::cotDegrees},
+                    {u"arcsin", evaluator::arcsinDegrees}, {u"asin", evaluator::arcsinDegrees},
+                    {u"arccos", evaluator::arccosDegrees}, {u"acos", evaluator::arccosDegrees},
+                    {u"arctan", evaluator::arctanDegrees}, {u"atan", evaluator::arctanDegrees}};
                 for (const auto &[known, f] : names) {
                     if (name.compare(known, Qt::CaseInsensitive) == 0)
                         function = f;
@@ -341,7 +394,7 @@ private:
 
     QStringView m_text;
     qsizetype m_pos = 0;
-    bool m_afterParenthesis = false; // the last token read was ")"
+    bool m_afterParenthesis = false; // the last token read was ")" or π
 };
 
 QByteArray describe(QStringView text, const QString &result)
