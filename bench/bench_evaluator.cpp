@@ -96,20 +96,26 @@ double threadSeconds()
 // Other work on a shared machine can halve the speed of a core for seconds at a time, so two
 // lengths timed in separate benchmarks may see different speeds; the two halves of a pair run
 // within milliseconds of each other and see the same one.
+constexpr int pairsPerIteration = 3;
+
 void doubling(benchmark::State &state, const QString &chunk)
 {
     const QString expressions[] = {generatedExpression(state.range(0), chunk),
                                    generatedExpression(2 * state.range(0), chunk)};
     std::vector<double> ratios;
     for (auto _ : state) {
-        double seconds[2] = {};
-        const int first = static_cast<int>(ratios.size() % 2);
-        for (const int which : {first, 1 - first}) {
-            const double start = threadSeconds();
-            benchmark::DoNotOptimize(evaluator::evaluateNumber(expressions[which]));
-            seconds[which] = threadSeconds() - start;
+        // Several pairs each time, so that the longest inputs, which take seconds, still give a
+        // median of more than one pair.
+        for (int pair = 0; pair < pairsPerIteration; ++pair) {
+            double seconds[2] = {};
+            const int first = static_cast<int>(ratios.size() % 2);
+            for (const int which : {first, 1 - first}) {
+                const double start = threadSeconds();
+                benchmark::DoNotOptimize(evaluator::evaluateNumber(expressions[which]));
+                seconds[which] = threadSeconds() - start;
+            }
+            ratios.push_back(seconds[1] / seconds[0]);
         }
-        ratios.push_back(seconds[1] / seconds[0]);
     }
     const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
     std::nth_element(ratios.begin(), middle, ratios.end());
