@@ -96,7 +96,7 @@ double threadSeconds()
 // Other work on a shared machine can halve the speed of a core for seconds at a time, so two
 // lengths timed in separate benchmarks may see different speeds; the two halves of a pair run
 // within milliseconds of each other and see the same one.
-constexpr int pairsPerIteration = 3;
+constexpr int pairsPerIteration = 5;
 
 void doubling(benchmark::State &state, const QString &chunk)
 {
