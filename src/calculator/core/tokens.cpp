@@ -124,41 +124,47 @@ Token named(std::string_view letters)
 
 } // namespace
 
-Tokens::Tokens(QStringView text) : m_text(static_cast<std::size_t>(text.size()), '\0')
+Tokens::Tokens(QStringView text) : m_text(text) {}
+
+char Tokens::at(std::size_t position) const
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = languageChar(text[i].unicode());
-        if (c == 0) {
-            m_valid = false;
-            return;
-        }
-        m_text[static_cast<std::size_t>(i)] = c;
-    }
+    return languageChar(m_text[static_cast<qsizetype>(position)].unicode());
 }
 
 Token Tokens::next()
 {
-    if (!m_valid)
-        return {TokenKind::invalid};
-    const std::size_t size = m_text.size();
-    while (m_position < size && isBlank(m_text[m_position]))
+    const auto size = static_cast<std::size_t>(m_text.size());
+    while (m_position < size && isBlank(at(m_position)))
         ++m_position;
     if (m_position == size)
         return {TokenKind::end};
-    const char c = m_text[m_position];
+    const char c = at(m_position);
+    m_scratch.clear();
     if (isDigit(c) || c == '.') {
-        const std::string_view rest = std::string_view(m_text).substr(m_position);
-        const numbertext::DecimalParts number = numbertext::scanLeadingNumber(rest);
+        // The characters that can belong to the number, as the language reads them: digits and
+        // points, then an exponent. The number itself may be shorter ("1.2.3", "1e+").
+        std::size_t end = m_position;
+        const auto take = [&](auto belongs) {
+            for (char next; end < size && belongs(next = at(end)); ++end)
+                m_scratch.push_back(next);
+        };
+        take([](char d) { return isDigit(d) || d == '.'; });
+        if (end < size && (at(end) == 'e' || at(end) == 'E')) {
+            m_scratch.push_back(at(end++));
+            if (end < size && (at(end) == '+' || at(end) == '-'))
+                m_scratch.push_back(at(end++));
+            take(isDigit);
+        }
+        const numbertext::DecimalParts number = numbertext::scanLeadingNumber(m_scratch);
         if (number.length == 0)
             return {TokenKind::invalid};
         m_position += number.length;
         return {TokenKind::number, Function::none, number};
     }
     if (isLetter(c)) {
-        const std::size_t start = m_position;
-        while (m_position < size && isLetter(m_text[m_position]))
-            ++m_position;
-        return named(std::string_view(m_text).substr(start, m_position - start));
+        for (char next; m_position < size && isLetter(next = at(m_position)); ++m_position)
+            m_scratch.push_back(next);
+        return named(m_scratch);
     }
     ++m_position;
     switch (c) {

@@ -55,11 +55,11 @@ struct Token
 {
     TokenKind kind = TokenKind::end;
     Function function = Function::none;   // for TokenKind::function
-    numbertext::DecimalParts number = {}; // for TokenKind::number; views into the Tokens' text
+    numbertext::DecimalParts number = {}; // for TokenKind::number; views into the Tokens
 };
 
-// Reads the text one token at a time, left to right. A text holding any character outside the
-// language gives one invalid token and nothing else.
+// Reads the text one token at a time, left to right, without copying it; a character outside
+// the language is an invalid token. A number token's parts stay valid until the next call.
 class Tokens
 {
 public:
@@ -68,9 +68,12 @@ public:
     Token next();
 
 private:
-    std::string m_text; // one byte per typed character, as the language reads it
+    // The character at `position` as the language reads it: one byte, 0 outside the language.
+    char at(std::size_t position) const;
+
+    QStringView m_text;
     std::size_t m_position = 0;
-    bool m_valid = true;
+    std::string m_scratch; // the characters of the number or name being read
 };
 
 } // namespace evaluator
