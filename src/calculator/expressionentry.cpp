@@ -7,7 +7,6 @@
 #include "controls.h"
 #include "evaluator.h"
 #include "mainwindow.h"
-#include "numbertext.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -34,10 +33,7 @@ void clearShownResult(MainWindow &window, const AppState &state)
 
 QString evaluateRounded(const MainWindow &window, const QString &expression)
 {
-    const QString result = evaluator::evaluate(expression);
-    if (result.isEmpty())
-        return {};
-    return numbertext::roundedResultText(result, window.chosenDecimalPlaces());
+    return evaluator::evaluateRounded(expression, window.chosenDecimalPlaces());
 }
 
 void copyAfterEvaluation(const MainWindow &window, const QString &expression, const QString &result)

@@ -310,4 +310,10 @@ QString evaluate(QStringView expression)
     return value ? toText(*value) : QString();
 }
 
+QString evaluateRounded(QStringView expression, int places)
+{
+    const QString result = evaluate(expression);
+    return result.isEmpty() ? QString() : numbertext::roundedResultText(result, places);
+}
+
 } // namespace evaluator

@@ -55,4 +55,8 @@ std::optional<Number> evaluateNumber(QStringView expression);
 // it; the empty text is the one failure signal.
 QString evaluate(QStringView expression);
 
+// The result rounded to `places` decimal places, half away from zero, as the boxes and the
+// command line show it; the empty text is the one failure signal.
+QString evaluateRounded(QStringView expression, int places);
+
 } // namespace evaluator
