@@ -9,9 +9,33 @@
 #include <QApplication>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
+
+// Standard input as it comes. Each line is evaluated as soon as it has arrived, also from a
+// program that writes a line into a pipe and waits for its result; and a NUL byte is a
+// character like any other (QFile reads stdin line by line with fgets, which stops at one).
+class StandardInput : public QIODevice
+{
+public:
+    StandardInput() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        for (;;) {
+            const ssize_t count = ::read(STDIN_FILENO, data, std::size_t(maxSize));
+            if (count >= 0 || errno != EINTR)
+                return count;
+        }
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
 
 bool print(std::FILE *stream, const QString &text)
 {
@@ -28,9 +52,9 @@ int evaluateOnCommandLine(int argc, char *argv[], const commandline::Evaluation 
     // Results go out a line at a time, also into a pipe, so that a program that writes a line
     // and waits for its result is answered at once.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-    QFile input, output, messages;
+    StandardInput input;
+    QFile output, messages;
     const QIODevice::OpenMode unbuffered = QIODevice::Unbuffered;
-    input.open(stdin, QIODevice::ReadOnly | unbuffered);
     output.open(stdout, QIODevice::WriteOnly | unbuffered);
     messages.open(stderr, QIODevice::WriteOnly | unbuffered);
     const int status = commandline::evaluate(evaluation, places, input, output, messages);

@@ -230,6 +230,9 @@ private Q_SLOTS:
         QTest::newRow("bytes that are no UTF-8")
             << lines << "1+\xFF\n2\n"_ba << 1 << "2\n"_ba
             << u"kestrum-calc: standard input, line 1: cannot evaluate \"1+\uFFFD\"\n"_s;
+        QTest::newRow("a NUL byte in a line")
+            << lines << QByteArray("1+1\n1\0+1\n2\n", 11) << 1 << "2\n2\n"_ba
+            << u"kestrum-calc: standard input, line 2: cannot evaluate \"1\uFFFD+1\"\n"_s;
         QTest::newRow("-e and standard input in order")
             << QStringList{u"1"_s, u"-"_s, u"4"_s, u"-"_s} << "2\n3\n"_ba << 1 << "1\n2\n3\n4\n"_ba
             << QString();

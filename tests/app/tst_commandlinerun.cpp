@@ -139,6 +139,14 @@ private Q_SLOTS:
             << false << none << none << QStringList{u"-e"_s, u"-"_s} << "1+1\r\n1/0\r\n10/3\r\n"_ba
             << "2\n3.3\n"_ba
             << "kestrum-calc: standard input, line 2: cannot evaluate \"1/0\"\n"_ba << 1;
+        QTest::newRow("standard input: NUL bytes and a line of megabytes")
+            << false << none << none << QStringList{u"-e"_s, u"-"_s}
+            << QByteArray("1\0+1\n", 5) + QByteArray(3 << 20, '\0') + "\n2^10"_ba
+            << "1024\n"_ba
+            << "kestrum-calc: standard input, line 1: cannot evaluate \"1\xEF\xBF\xBD+1\"\n"
+               "kestrum-calc: standard input, line 2: longer than 32767 characters, not "
+               "evaluated\n"_ba
+            << 1;
         QTest::newRow("a failing -e among others")
             << false << none << none
             << QStringList{u"-e"_s, u"2*3"_s, u"-e"_s, u"tan(90)"_s, u"-e"_s, u"-"_s} << "7\n"_ba

@@ -143,17 +143,22 @@ struct InputLine
 };
 
 // The next line of the input without its line end, or nothing at its end. A line too long for
-// the boxes is read to its end and dropped: the read stops short of a line end only then, or at
+// the boxes is read to its end and dropped: a read stops short of a line end only then, or at
 // the end of the input.
 std::optional<InputLine> readLine(QIODevice &input, bool first)
 {
     QByteArray bytes = input.readLine(longestLineBytes);
     if (bytes.isEmpty())
         return std::nullopt;
-    if (!bytes.endsWith('\n') && !input.atEnd()) {
-        for (QByteArray rest = bytes; !rest.isEmpty() && !rest.endsWith('\n');)
-            rest = input.readLine(longestLineBytes);
-        return InputLine{{}, true};
+    if (!bytes.endsWith('\n')) {
+        bool more = false;
+        for (QByteArray rest; !(rest = input.readLine(longestLineBytes)).isEmpty();) {
+            more = true;
+            if (rest.endsWith('\n'))
+                break;
+        }
+        if (more)
+            return InputLine{{}, true};
     }
     if (bytes.endsWith('\n'))
         bytes.chop(1);
