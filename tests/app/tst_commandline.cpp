@@ -205,11 +205,15 @@ private Q_SLOTS:
             << QStringList{QString()} << QByteArray() << 1 << QByteArray()
             << u"kestrum-calc: expression 1 (-e): cannot evaluate \"\"\n"_s;
         QTest::newRow("a message on one line, a long expression cut")
-            << QStringList{u"1\n+1"_s, u"1/0+"_s + u"1"_s.repeated(70)} << QByteArray() << 1
-            << QByteArray()
+            << QStringList{u"1\n+1"_s, u"1/0+"_s + u"1"_s.repeated(70),
+                           u"1/0+"_s + u"1"_s.repeated(55) + u"😀1"_s}
+            << QByteArray() << 1 << QByteArray()
             << u"kestrum-calc: expression 1 (-e): cannot evaluate \"1\uFFFD+1\"\n"
                u"kestrum-calc: expression 2 (-e): cannot evaluate \"1/0+"_s +
-                   u"1"_s.repeated(56) + u"…\"\n"_s;
+                   u"1"_s.repeated(56) +
+                   u"…\"\n"
+                   u"kestrum-calc: expression 3 (-e): cannot evaluate \"1/0+"_s +
+                   u"1"_s.repeated(55) + u"…\"\n"_s;
 
         QTest::newRow("lines ending in LF")
             << lines << "1+1\n10/3\n"_ba << 1 << "2\n3.3\n"_ba << QString();

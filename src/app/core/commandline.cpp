@@ -176,8 +176,10 @@ std::optional<InputLine> readLine(QIODevice &input, bool first)
 // as U+FFFD, and a long one cut.
 QString shown(const QString &expression)
 {
-    constexpr qsizetype longest = 60;
-    QString text = expression.size() > longest ? expression.left(longest) + u'…' : expression;
+    qsizetype cut = 60;
+    if (expression.size() > cut && expression[cut - 1].isHighSurrogate())
+        --cut; // a character outside the BMP stays whole
+    QString text = expression.size() > cut ? expression.left(cut) + u'…' : expression;
     for (QChar &c : text) {
         const char16_t u = c.unicode();
         if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029)

@@ -37,8 +37,6 @@ struct Evaluation
 {
     QStringList expressions;
     std::optional<int> places;
-
-    bool operator==(const Evaluation &) const = default;
 };
 
 struct StartWindow
