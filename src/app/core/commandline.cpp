@@ -142,35 +142,58 @@ struct InputLine
     bool tooLong = false;
 };
 
-// The next line of the input without its line end, or nothing at its end. A line too long for
-// the boxes is read to its end and dropped: a read stops short of a line end only then, or at
-// the end of the input.
-std::optional<InputLine> readLine(QIODevice &input, bool first)
+// Standard input, line by line, read into one buffer that lasts the whole run.
+class LineReader
 {
-    QByteArray bytes = input.readLine(longestLineBytes);
-    if (bytes.isEmpty())
-        return std::nullopt;
-    if (!bytes.endsWith('\n')) {
-        bool more = false;
-        for (QByteArray rest; !(rest = input.readLine(longestLineBytes)).isEmpty();) {
-            more = true;
-            if (rest.endsWith('\n'))
-                break;
+public:
+    explicit LineReader(QIODevice &input) : m_input(input) {}
+
+    // The next line without its line end, or nothing at the end of the input. A line too long
+    // for the boxes is read to its end and dropped: a read stops short of a line end only then,
+    // or at the end of the input.
+    std::optional<InputLine> next()
+    {
+        QByteArrayView bytes = chunk();
+        if (bytes.isEmpty())
+            return std::nullopt;
+        QByteArray last; // the next read reuses the buffer
+        if (!bytes.endsWith('\n')) {
+            last = bytes.toByteArray();
+            bytes = last;
+            bool more = false;
+            for (QByteArrayView rest = chunk(); !rest.isEmpty(); rest = chunk()) {
+                more = true;
+                if (rest.endsWith('\n'))
+                    break;
+            }
+            if (more)
+                return InputLine{{}, true};
         }
-        if (more)
-            return InputLine{{}, true};
+        if (bytes.endsWith('\n'))
+            bytes.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        // A byte order mark, as some editors write at the start of a UTF-8 file.
+        if (m_first && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+        m_first = false;
+        InputLine line{QString::fromUtf8(bytes)};
+        line.tooLong = line.text.size() > linelength::longest;
+        return line;
     }
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
-    // A byte order mark, as some editors write at the start of a UTF-8 file.
-    if (first && bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    InputLine line{QString::fromUtf8(bytes)};
-    line.tooLong = line.text.size() > linelength::longest;
-    return line;
-}
+
+private:
+    // Up to a line end, at most longestLineBytes bytes.
+    QByteArrayView chunk()
+    {
+        const qint64 count = m_input.readLine(m_buffer.data(), m_buffer.size());
+        return count > 0 ? QByteArrayView(m_buffer.data(), count) : QByteArrayView();
+    }
+
+    QIODevice &m_input;
+    QByteArray m_buffer{longestLineBytes + 1, Qt::Uninitialized};
+    bool m_first = true;
+};
 
 // The expression as a message can show it on one line: line breaks and other control characters
 // as U+FFFD, and a long one cut.
@@ -262,6 +285,7 @@ int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevi
              QIODevice &messages)
 {
     Run run(places, output, messages);
+    LineReader lines(input);
     int number = 0;
     int lineNumber = 0;
     for (const QString &expression : evaluation.expressions) {
@@ -270,7 +294,7 @@ int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevi
             run.evaluate(expression, u"expression "_s + QString::number(number) + u" (-e)"_s);
             continue;
         }
-        while (const std::optional<InputLine> line = readLine(input, lineNumber == 0)) {
+        while (const std::optional<InputLine> line = lines.next()) {
             ++lineNumber;
             const QString where = u"standard input, line "_s + QString::number(lineNumber);
             if (line->tooLong)
