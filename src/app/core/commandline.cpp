@@ -119,8 +119,7 @@ Request evaluationFrom(const QStringList &arguments)
             places = argument.mid(placesOption.size() + 1);
         } else {
             return usageError(u"unknown argument '"_s + argument +
-                              u"' (with -e, only -e and "
-                              u"--places are understood)"_s);
+                              u"' (with -e, only -e and --places are understood)"_s);
         }
         evaluation.places = placesFrom(places);
         if (!evaluation.places)
