@@ -5,6 +5,7 @@
 
 #include "appstate.h"
 #include "controls.h"
+#include "decimalplaces.h"
 #include "inifile.h"
 #include "mainwindow.h"
 #include "numbertext.h"
@@ -28,7 +29,7 @@ struct Item
     const char16_t *key;
 };
 
-constexpr Item decimalPlacesItem{u"保留位数", u"保留位数"};
+constexpr Item decimalPlacesItem{decimalplaces::section, decimalplaces::key};
 constexpr Item alwaysOnTopItem{u"总在最前", u"总在最前"};
 constexpr Item copyResultItem{u"自动复制结果", u"自动复制结果"};
 constexpr Item copyFormulaItem{u"自动复制结果", u"自动复制算式"};

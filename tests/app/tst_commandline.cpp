@@ -1,55 +1,286 @@
 // SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The arguments the program answers on standard output instead of starting, and the ones it
-// leaves alone.
+// The arguments the program answers on standard output instead of starting, the ones it leaves
+// alone, and the evaluation of expressions on the command line.
 
 #include "commandline.h"
 
+#include <QBuffer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a request is, as one text a table can hold: "window", "answer: <first line>",
+// "usage: <first line>" or "evaluate <places or ->: <expressions joined by |>".
+QString described(const commandline::Request &request)
+{
+    if (std::holds_alternative<commandline::StartWindow>(request))
+        return u"window"_s;
+    if (const auto *answer = std::get_if<commandline::Answer>(&request))
+        return u"answer: "_s + answer->text.section(u'\n', 0, 0);
+    if (const auto *error = std::get_if<commandline::UsageError>(&request))
+        return u"usage: "_s + error->text.section(u'\n', 0, 0);
+    const auto &evaluation = std::get<commandline::Evaluation>(request);
+    return u"evaluate "_s + (evaluation.places ? QString::number(*evaluation.places) : u"-"_s) +
+           u": "_s + evaluation.expressions.join(u'|');
+}
+
+QString helpText()
+{
+    return std::get<commandline::Answer>(
+               commandline::parse({u"kestrum-calc"_s, u"--help"_s}, u"9.8.7"_s))
+        .text;
+}
+
+} // namespace
 
 class TestCommandLine : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void answer_data()
+    void parse_data()
     {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("firstLine"); // empty: the program starts as usual
+        QTest::addColumn<QStringList>("arguments"); // after the program's own name
+        QTest::addColumn<QString>("request");
 
-        const QString help = u"Usage: kestrum-calc [--help | --version]"_s;
-        const QString version = u"kestrum-calc 9.8.7"_s;
-        QTest::newRow("no arguments") << QStringList{u"kestrum-calc"_s} << QString();
-        QTest::newRow("--help") << QStringList{u"kestrum-calc"_s, u"--help"_s} << help;
-        QTest::newRow("--version") << QStringList{u"kestrum-calc"_s, u"--version"_s} << version;
+        const QString help = u"answer: Usage: kestrum-calc [--help | --version]"_s;
+        const QString version = u"answer: kestrum-calc 9.8.7"_s;
+        QTest::newRow("no arguments") << QStringList() << u"window"_s;
+        QTest::newRow("--help") << QStringList{u"--help"_s} << help;
+        QTest::newRow("--version") << QStringList{u"--version"_s} << version;
         QTest::newRow("after other arguments")
-            << QStringList{u"kestrum-calc"_s, u"-platform"_s, u"xcb"_s, u"--version"_s} << version;
+            << QStringList{u"-platform"_s, u"xcb"_s, u"--version"_s} << version;
         QTest::newRow("the first of the two counts")
-            << QStringList{u"kestrum-calc"_s, u"--version"_s, u"--help"_s} << version;
-        QTest::newRow("the program's own name is no option")
-            << QStringList{u"--help"_s, u"file.txt"_s} << QString();
-        QTest::newRow("near misses are ignored")
-            << QStringList{u"kestrum-calc"_s, u"-h"_s,         u"-help"_s,   u"--HELP"_s,
-                           u"--help=1"_s,     u"--version "_s, u"version"_s, u"-v"_s}
-            << QString();
-        QTest::newRow("no arguments at all") << QStringList() << QString();
+            << QStringList{u"--version"_s, u"--help"_s} << version;
+        QTest::newRow("--help also beside -e")
+            << QStringList{u"-e"_s, u"1"_s, u"--places"_s, u"0"_s, u"--help"_s} << help;
+        QTest::newRow("other arguments start the window")
+            << QStringList{u"-platform"_s, u"xcb"_s, u"10/3"_s, u"file.txt"_s} << u"window"_s;
+        QTest::newRow("near misses start the window")
+            << QStringList{u"-h"_s,         u"-help"_s,   u"--HELP"_s,  u"--help=1"_s,
+                           u"--version "_s, u"version"_s, u"-v"_s,      u"-E"_s,
+                           u"--e"_s,        u"-e1"_s,     u"--place"_s, u"-places"_s}
+            << u"window"_s;
+
+        QTest::newRow("-e") << QStringList{u"-e"_s, u"10/3"_s} << u"evaluate -: 10/3"_s;
+        QTest::newRow("several -e in order, standard input among them")
+            << QStringList{u"-e"_s, u"2"_s, u"-e"_s, u"-"_s, u"-e"_s, u"1"_s}
+            << u"evaluate -: 2|-|1"_s;
+        QTest::newRow("--places before or after")
+            << QStringList{u"--places"_s, u"3"_s, u"-e"_s, u"1"_s, u"-e"_s, u"2"_s}
+            << u"evaluate 3: 1|2"_s;
+        QTest::newRow("--places=N")
+            << QStringList{u"-e"_s, u"1"_s, u"--places=9"_s} << u"evaluate 9: 1"_s;
+        QTest::newRow("the last --places counts")
+            << QStringList{u"--places=1"_s, u"-e"_s, u"1"_s, u"--places"_s, u"4"_s}
+            << u"evaluate 4: 1"_s;
+        QTest::newRow("the value after -e is always an expression")
+            << QStringList{u"-e"_s, u"-5+3"_s, u"-e"_s, u"--help"_s, u"-e"_s, u"-e"_s}
+            << u"evaluate -: -5+3|--help|-e"_s;
+        QTest::newRow("an empty expression is still one")
+            << QStringList{u"-e"_s, QString()} << u"evaluate -: "_s;
+
+        const QString missing = u"usage: kestrum-calc: -e needs an expression, or - for "
+                                u"standard input"_s;
+        const QString noPlaces = u"usage: kestrum-calc: --places needs a number from 1 to 9"_s;
+        QTest::newRow("-e at the end") << QStringList{u"-e"_s, u"1"_s, u"-e"_s} << missing;
+        QTest::newRow("--places at the end")
+            << QStringList{u"-e"_s, u"1"_s, u"--places"_s} << noPlaces;
+        QTest::newRow("--places without -e")
+            << QStringList{u"--places"_s, u"3"_s}
+            << u"usage: kestrum-calc: --places goes with -e EXPRESSION"_s;
+        QTest::newRow("other arguments beside -e")
+            << QStringList{u"-platform"_s, u"xcb"_s, u"-e"_s, u"1"_s}
+            << u"usage: kestrum-calc: unknown argument '-platform' (with -e, only -e and "
+               u"--places are understood)"_s;
+        QTest::newRow("a second expression without its -e")
+            << QStringList{u"-e"_s, u"1"_s, u"2"_s}
+            << u"usage: kestrum-calc: unknown argument '2' (with -e, only -e and --places are "
+               u"understood)"_s;
+        for (const QString &places : {u"0"_s, u"10"_s, u"-1"_s, u"3.5"_s, u" 3"_s, u"03"_s, u"３"_s,
+                                      u"three"_s, QString()}) {
+            QTest::addRow("--places '%s'", qPrintable(places))
+                << QStringList{u"-e"_s, u"1"_s, u"--places"_s, places}
+                << u"usage: kestrum-calc: --places takes a number from 1 to 9, not '"_s + places +
+                       u'\'';
+        }
+        QTest::newRow("--places= empty")
+            << QStringList{u"--places="_s, u"-e"_s, u"1"_s}
+            << u"usage: kestrum-calc: --places takes a number from 1 to 9, not ''"_s;
     }
 
-    void answer()
+    void parse()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(QString, firstLine);
-        const std::optional<QString> text = commandline::answer(arguments, u"9.8.7"_s);
-        if (firstLine.isEmpty()) {
-            QCOMPARE(text, std::nullopt);
-            return;
+        arguments.prepend(u"kestrum-calc"_s);
+        const commandline::Request request = commandline::parse(arguments, u"9.8.7"_s);
+        QTEST(described(request), "request");
+        if (const auto *answer = std::get_if<commandline::Answer>(&request))
+            QVERIFY2(answer->text.endsWith(u'\n'), "the text ends with a line break");
+        if (const auto *error = std::get_if<commandline::UsageError>(&request)) {
+            QCOMPARE(error->text.section(u'\n', 1),
+                     u"Try 'kestrum-calc --help' for more information.\n"_s);
         }
-        QVERIFY(text.has_value());
-        QCOMPARE(text->section(u'\n', 0, 0), firstLine);
-        QVERIFY2(text->endsWith(u'\n'), "the text ends with a line break");
+    }
+
+    // arguments[0] is the program, whatever it holds.
+    void theProgramsOwnNameIsNoOption()
+    {
+        QCOMPARE(described(commandline::parse({u"--help"_s, u"file.txt"_s}, u"9.8.7"_s)),
+                 u"window"_s);
+        QCOMPARE(described(commandline::parse({u"-e"_s, u"1"_s}, u"9.8.7"_s)), u"window"_s);
+        QCOMPARE(described(commandline::parse({}, u"9.8.7"_s)), u"window"_s);
+    }
+
+    // What --help says, fact by fact.
+    void help_data()
+    {
+        QTest::addColumn<QString>("words");
+
+        QTest::newRow("usage with -e") << u"kestrum-calc [--places N] -e EXPRESSION "
+                                          u"[-e EXPRESSION]...\n"_s;
+        QTest::newRow("usage with standard input") << u"kestrum-calc [--places N] -e -\n"_s;
+        QTest::newRow("no window") << u"With -e it opens no window and needs no display"_s;
+        QTest::newRow("the lines of standard input")
+            << u"-e -           evaluate each line of standard input (UTF-8, LF or CRLF"_s;
+        QTest::newRow("places") << u"--places N     round to N decimal places, 1 to 9; by "
+                                   u"default to the places\n                 the window uses"_s;
+        QTest::newRow("the default places in the window")
+            << u"places chosen under 设置 → 保留位数 (1 to 9; 1 on a first start)"_s;
+        QTest::newRow("exit status") << u"the exit status is 0 when all were evaluated, 1 when "
+                                        u"one was not,\nand 2 for a mistake in the options"_s;
+        QTest::newRow("an example") << u"  $ kestrum-calc -e 10/3 -e 100-20%\n  3.3\n  80\n"
+                                       u"  $ kestrum-calc --places 3 -e 10/3\n  3.333\n"_s;
+        QTest::newRow("both files") << u"The settings (配置.ini) and the history (计算记录.txt)"_s;
+        QTest::newRow("an installed copy")
+            << u"by an installed copy (/usr/bin from the Debian package, <prefix>/bin from\n"
+               u"    cmake --install) in ~/.config/kestrum-calc/"_s;
+        QTest::newRow("a portable copy") << u"by a portable copy, anywhere else, in its own "
+                                            u"folder beside the program, or\n    in "
+                                            u"~/.config/kestrum-calc/ when that folder is "
+                                            u"read-only."_s;
+    }
+
+    void help()
+    {
+        QFETCH(QString, words);
+        QVERIFY2(helpText().contains(words), qPrintable(helpText()));
+    }
+
+    // 80 columns, where a Chinese character takes two.
+    void helpFitsATerminal()
+    {
+        for (const QString &line : helpText().split(u'\n')) {
+            qsizetype columns = 0;
+            for (const QChar c : line)
+                columns += c.unicode() >= 0x2E80 ? 2 : 1;
+            QVERIFY2(columns <= 80, qPrintable(line));
+        }
+    }
+
+    void evaluate_data()
+    {
+        QTest::addColumn<QStringList>("expressions");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QString>("messages");
+
+        const QStringList lines{u"-"_s};
+        QTest::newRow("several in order") << QStringList{u"10/3"_s, u"2^10"_s, u"100-20%"_s}
+                                          << QByteArray() << 1 << "3.3\n1024\n80\n"_ba << QString();
+        QTest::newRow("9 places, half away from zero")
+            << QStringList{u"10/3"_s, u"-2/3"_s, u"0.0000000005"_s} << QByteArray() << 9
+            << "3.333333333\n-0.666666667\n0.000000001\n"_ba << QString();
+        QTest::newRow("0 places: whole numbers, as the window with a list index beyond it")
+            << QStringList{u"10/3"_s, u"2.5"_s} << QByteArray() << 0 << "3\n3\n"_ba << QString();
+        QTest::newRow("a failure in the middle")
+            << QStringList{u"1+1"_s, u"1/0"_s, u"2*3"_s} << QByteArray() << 1 << "2\n6\n"_ba
+            << u"kestrum-calc: expression 2 (-e): cannot evaluate \"1/0\"\n"_s;
+        QTest::newRow("an empty expression fails")
+            << QStringList{QString()} << QByteArray() << 1 << QByteArray()
+            << u"kestrum-calc: expression 1 (-e): cannot evaluate \"\"\n"_s;
+        QTest::newRow("a message on one line, a long expression cut")
+            << QStringList{u"1\n+1"_s, u"1/0+"_s + u"1"_s.repeated(70),
+                           u"1/0+"_s + u"1"_s.repeated(55) + u"😀1"_s}
+            << QByteArray() << 1 << QByteArray()
+            << u"kestrum-calc: expression 1 (-e): cannot evaluate \"1\uFFFD+1\"\n"
+               u"kestrum-calc: expression 2 (-e): cannot evaluate \"1/0+"_s +
+                   u"1"_s.repeated(56) +
+                   u"…\"\n"
+                   u"kestrum-calc: expression 3 (-e): cannot evaluate \"1/0+"_s +
+                   u"1"_s.repeated(55) + u"…\"\n"_s;
+
+        QTest::newRow("lines ending in LF")
+            << lines << "1+1\n10/3\n"_ba << 1 << "2\n3.3\n"_ba << QString();
+        QTest::newRow("lines ending in CR LF")
+            << lines << "1+1\r\n10/3\r\n"_ba << 1 << "2\n3.3\n"_ba << QString();
+        QTest::newRow("the last line without a line end")
+            << lines << "1+1\n10/3"_ba << 1 << "2\n3.3\n"_ba << QString();
+        QTest::newRow("blank lines are skipped but counted")
+            << lines << "\n1+1\n \t\n\r\n1/0\n2\n\n"_ba << 1 << "2\n2\n"_ba
+            << u"kestrum-calc: standard input, line 5: cannot evaluate \"1/0\"\n"_s;
+        QTest::newRow("no input at all") << lines << QByteArray() << 1 << QByteArray() << QString();
+        QTest::newRow("UTF-8, with a byte order mark first")
+            << lines
+            << "\xEF\xBB\xBF\xEF\xBC\x92^10\n6\xC3\x97"
+               "7\xE2\x88\x92"
+               "2\n"_ba
+            << 1 << "1024\n40\n"_ba << QString();
+        QTest::newRow("bytes that are no UTF-8")
+            << lines << "1+\xFF\n2\n"_ba << 1 << "2\n"_ba
+            << u"kestrum-calc: standard input, line 1: cannot evaluate \"1+\uFFFD\"\n"_s;
+        QTest::newRow("a NUL byte in a line")
+            << lines << QByteArray("1+1\n1\0+1\n2\n", 11) << 1 << "2\n2\n"_ba
+            << u"kestrum-calc: standard input, line 2: cannot evaluate \"1\uFFFD+1\"\n"_s;
+        QTest::newRow("-e and standard input in order")
+            << QStringList{u"1"_s, u"-"_s, u"4"_s, u"-"_s} << "2\n3\n"_ba << 1 << "1\n2\n3\n4\n"_ba
+            << QString();
+
+        // 1+1+…+1 with 16,384 ones is 32,767 characters long, the longest line the boxes take.
+        const QByteArray longest = "1" + QByteArray("+1").repeated(16383);
+        const QByteArray fullWidthLongest =
+            "\xEF\xBC\x91" + QByteArray("\xEF\xBC\x8B\xEF\xBC\x91").repeated(16383);
+        const QString tooLong =
+            u"kestrum-calc: standard input, line 2: longer than 32767 characters, not "
+            u"evaluated\n"_s;
+        QTest::newRow("the longest line") << lines << longest + "\n" + longest + "\r\n"
+                                          << 1 << "16384\n16384\n"_ba << QString();
+        QTest::newRow("one character more") << lines << "2+2\n" + longest + "0\n5\n"
+                                            << 1 << "4\n5\n"_ba << tooLong;
+        QTest::newRow("the longest line in full-width characters")
+            << lines << "2+2\n" + fullWidthLongest << 1 << "4\n16384\n"_ba << QString();
+        QTest::newRow("one full-width character more")
+            << lines << "2+2\n" + fullWidthLongest + "\xEF\xBC\x90\n5\n"
+            << 1 << "4\n5\n"_ba << tooLong;
+        QTest::newRow("a line of megabytes")
+            << lines << "2+2\n" + QByteArray(8 << 20, '1') + "\n5" << 1 << "4\n5\n"_ba << tooLong;
+        QTest::newRow("an expression too long")
+            << QStringList{QString::fromLatin1(longest + "0")} << QByteArray() << 1 << QByteArray()
+            << u"kestrum-calc: expression 1 (-e): longer than 32767 characters, not evaluated\n"_s;
+    }
+
+    void evaluate()
+    {
+        QFETCH(QStringList, expressions);
+        QFETCH(QByteArray, input);
+        QFETCH(int, places);
+        QFETCH(QString, messages);
+
+        QBuffer in(&input);
+        QByteArray out, err;
+        QBuffer output(&out), errors(&err);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QVERIFY(output.open(QIODevice::WriteOnly));
+        QVERIFY(errors.open(QIODevice::WriteOnly));
+        const int status = commandline::evaluate({expressions, {}}, places, in, output, errors);
+        QTEST(out, "output");
+        QCOMPARE(QString::fromUtf8(err), messages);
+        QCOMPARE(status, messages.isEmpty() ? 0 : 1);
     }
 };
 

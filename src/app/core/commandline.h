@@ -7,14 +7,53 @@
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 
-// The two arguments the program answers without starting: "--help" and "--version". Their text
-// goes to standard output and the program ends before it opens a window or looks for its files.
-// Every other argument is left alone (Qt takes its own, such as -platform, the rest are ignored).
+class QIODevice;
+
+// What the program's arguments ask for. "--help" and "--version" are answered on standard
+// output before anything else; "-e" evaluates expressions on the command line, with no window
+// and no display. Without any of these the window starts, and every other argument is left
+// alone (Qt takes its own, such as -platform, the rest are ignored). With "-e" or "--places",
+// every argument must be one of the program's own.
 namespace commandline {
 
-// The text to print for the program's arguments (arguments[0] is the program itself), or
-// nothing when the program should start as usual. The first of the two options counts.
-std::optional<QString> answer(const QStringList &arguments, const QString &version);
+// The text to print for --help or --version; the program then ends with status 0.
+struct Answer
+{
+    QString text;
+};
+
+// A mistake in the arguments: the text to print on standard error; the program then ends with
+// status 2.
+struct UsageError
+{
+    QString text;
+};
+
+// -e EXPRESSION, several in order, where "-" stands for every line of standard input; and
+// --places N, or nothing for the places the window would use.
+struct Evaluation
+{
+    QStringList expressions;
+    std::optional<int> places;
+};
+
+struct StartWindow
+{
+};
+
+using Request = std::variant<StartWindow, Answer, UsageError, Evaluation>;
+
+// arguments[0] is the program itself.
+Request parse(const QStringList &arguments, const QString &version);
+
+// Evaluates the expressions in order and writes each result, rounded to `places`, on a line of
+// `output`; each expression that is not evaluated gets a line on `messages` saying which one it
+// was. Lines of `input` are read as UTF-8, ending in LF or CR LF; blank lines are skipped, and a
+// line longer than the boxes take (32,767 characters) is refused whole without being kept in
+// memory. The exit status: 0 when every expression was evaluated, else 1.
+int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevice &output,
+             QIODevice &messages);
 
 } // namespace commandline

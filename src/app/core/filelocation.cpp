@@ -33,6 +33,19 @@ bool canCreateFilesIn(const QString &directory)
     return probe.open();
 }
 
+// The two files beside the program, or in the user's folder, read beside the program until a
+// save has put them there.
+FileLocations locations(const QString &programDirectory, bool portable)
+{
+    if (portable)
+        return filesIn(programDirectory);
+    FileLocations files =
+        filesIn(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    files.settings.fallbackPath = programDirectory + u'/' + settingsName;
+    files.records.fallbackPath = programDirectory + u'/' + recordsName;
+    return files;
+}
+
 } // namespace
 
 FileLocations filesIn(const QString &directory)
@@ -42,12 +55,18 @@ FileLocations filesIn(const QString &directory)
 
 FileLocations chooseFileLocations(const QString &programDirectory)
 {
-    if (!runsWhereInstalled(programDirectory) && canCreateFilesIn(programDirectory))
-        return filesIn(programDirectory);
-    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(userFolder);
-    FileLocations locations = filesIn(userFolder);
-    locations.settings.fallbackPath = programDirectory + u'/' + settingsName;
-    locations.records.fallbackPath = programDirectory + u'/' + recordsName;
-    return locations;
+    const bool portable =
+        !runsWhereInstalled(programDirectory) && canCreateFilesIn(programDirectory);
+    if (!portable)
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    return locations(programDirectory, portable);
+}
+
+FileLocations fileLocationsToRead(const QString &programDirectory)
+{
+    // access(2), which QFileInfo asks, knows read-only mounts and what root may do; it can
+    // differ from creating a file only where creating fails for other reasons (no inode left).
+    const bool portable =
+        !runsWhereInstalled(programDirectory) && QFileInfo(programDirectory).isWritable();
+    return locations(programDirectory, portable);
 }

@@ -24,5 +24,10 @@ struct FileLocations
 
 FileLocations chooseFileLocations(const QString &programDirectory);
 
+// The same places found without creating any file or folder, for a run that only reads them
+// (the command line's evaluation): whether the program's folder can be written is asked of the
+// system instead of tried.
+FileLocations fileLocationsToRead(const QString &programDirectory);
+
 // Both files in one folder, read and saved there.
 FileLocations filesIn(const QString &directory);
