@@ -36,33 +36,38 @@ no_owner() {
     ! xclip -o -selection clipboard >/dev/null 2>&1 && ! xclip -o -selection primary >/dev/null 2>&1
 }
 
+# nothing_selected: no text selected in the box with the focus, and neither the clipboard nor the
+# primary selection has an owner. A paste over a selection would delete it, and a selection (a
+# double click too) makes the program the owner of the primary selection.
+nothing_selected() {
+    xdotool key --clearmodifiers ctrl+End
+    xsel --clipboard --clear
+    xsel --primary --clear
+    wait_until no_owner || fail "the selections keep an owner"
+}
+
 # unchanged <what> <main|keypad> <box> <text>: after a paste of nothing the program runs and the
-# box still holds its text. Reading the box copies its text, and selecting it makes the program
-# the owner of the primary selection: the test clears both selections again, so that the next
-# paste meets nothing either.
+# box still holds its text. Reading the box selects and copies its text: the test then clears
+# both selections again, so that the next paste meets nothing either.
 unchanged() {
     alive "$1"
     check "$3 after $1" "$4" "$(copy_from "$2" "$3")"
-    xdotool key --clearmodifiers ctrl+End # the text is no longer selected
-    xsel --clipboard --clear
-    xsel --primary --clear
-    wait_until no_owner || fail "the selections keep an owner after reading $3"
+    nothing_selected
 }
 
 # paste_every_way <main|keypad> <box> [text]: click into the box, then Ctrl+V, Shift+Insert,
 # Ctrl+Shift+Insert, a middle click and the context menu's "Paste". With a text, the box must
 # still hold it after each; without, the box cannot be read and the program must still run.
-# Nothing is selected while pasting: a paste over a selection deletes it.
 paste_every_way() {
     local side=$1 box=$2 text=${3-}
     after() { # after <what>
         if [ -n "$text" ]; then unchanged "$1" "$side" "$box" "$text"; else handled "$1"; fi
     }
     click "$side" "$box"
+    nothing_selected
     for keys in ctrl+v shift+Insert ctrl+shift+Insert; do
         xdotool key --clearmodifiers "$keys"
         after "$keys in $box"
-        click "$side" "$box"
     done
     local window=$MAIN_WINDOW at=${MAIN_AT[$box]:-}
     [ "$side" = main ] || { window=$KEYPAD; at=${KEYPAD_AT[$box]}; }
