@@ -11,12 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The bytes the program must write, spelt out rather than encoded by the code under test.
+// The bytes the program must write, spelt out rather than encoded by the code under test:
+// [保留位数] 保留位数=3, then [总在最前] 总在最前=真, each line ending in CRLF.
 const QByteArray decimalPlacesThenOnTop =
-    "[\xb1\xa3\xc1\xf4\xce\xbb\xca\xfd]\r\n\xb1\xa3\xc1\xf4\xce\xbb\xca\xfd=3\r\n" // [保留位数]
-                                                                                   // 保留位数=3
-    "[\xd7\xdc\xd4\xda\xd7\xee\xc7\xb0]\r\n\xd7\xdc\xd4\xda\xd7\xee\xc7\xb0=\xd5\xe6\r\n"_ba; // [总在最前]
-                                                                                              // 总在最前=真
+    "[\xb1\xa3\xc1\xf4\xce\xbb\xca\xfd]\r\n\xb1\xa3\xc1\xf4\xce\xbb\xca\xfd=3\r\n"
+    "[\xd7\xdc\xd4\xda\xd7\xee\xc7\xb0]\r\n\xd7\xdc\xd4\xda\xd7\xee\xc7\xb0=\xd5\xe6\r\n"_ba;
 
 } // namespace
 
