@@ -83,4 +83,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The Qt libraries come from dpkg-shlibdeps; the interface's CJK font is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-zenhei)
+# The program asks Qt for X11 (XWayland on a Wayland desktop); where that display does not
+# answer, Qt falls back to its Wayland platform, which this package brings.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 include(CPack)

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Text to number and back, and rounding: any text reads as the C library reads its longest
-// leading decimal number; any double's text reads back to the same double; a rounded text lies
-// within half a unit of its last place of the value and is never "-0".
+// leading decimal number, and the evaluator's number reader takes as many characters as the C
+// library does and splits them into parts that read back as the same number; any double's text
+// reads back to the same double; a rounded text lies within half a unit of its last place of the
+// value and is never "-0".
 
 #include "evaluator.h"
 #include "fuzzsupport.h"
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -55,6 +58,49 @@ void checkTextToNumber(QStringView text)
     const double expected = referenceNumber(text);
     FUZZ_CHECK(same(value, expected), "text: " + text.toString().toUtf8().toHex(' ') + "\nvalue: " +
                                           number(value) + "\nexpected: " + number(expected));
+}
+
+// How many characters of the bytes the C library reads as a number: strtod on the run of
+// characters that can belong to one (so neither blanks before it, "inf", "nan" nor hexadecimal
+// count), and where it stops.
+std::size_t referenceLength(std::string_view bytes)
+{
+    std::string run;
+    for (const char c : bytes) {
+        if (!isNumberCharacter(static_cast<unsigned char>(c)))
+            break;
+        run.push_back(c);
+    }
+    char *end = nullptr;
+    std::strtod(run.c_str(), &end);
+    return static_cast<std::size_t>(end - run.c_str());
+}
+
+// The reader the evaluator takes its numbers from, on raw bytes: it stops where strtod stops, and
+// its parts (sign, digits as written, exponent) are the number strtod reads.
+void checkLeadingNumber(std::string_view bytes)
+{
+    const numbertext::DecimalParts parts = numbertext::scanLeadingNumber(bytes);
+    const std::size_t expectedLength = referenceLength(bytes);
+    const QByteArray detail =
+        "bytes: " + QByteArray(bytes.data(), qsizetype(bytes.size())).toHex(' ') +
+        "\nlength: " + QByteArray::number(qulonglong(parts.length)) +
+        "\nstrtod's length: " + QByteArray::number(qulonglong(expectedLength));
+    FUZZ_CHECK(parts.length == expectedLength, detail);
+    if (parts.length == 0)
+        return;
+    const std::string taken(bytes.substr(0, parts.length));
+    const std::string rebuilt = (parts.negative ? "-" : "") + std::string(parts.integerDigits) +
+                                "." + std::string(parts.fractionDigits) + "e" +
+                                std::to_string(parts.exponent);
+    const double expected = std::strtod(taken.c_str(), nullptr);
+    const double fromParts = std::strtod(rebuilt.c_str(), nullptr);
+    FUZZ_CHECK(same(fromParts, expected),
+               detail + "\nparts: " + QByteArray::fromStdString(rebuilt) +
+                   "\nvalue: " + number(fromParts) + "\nexpected: " + number(expected));
+    const numbertext::LeadingNumber read = numbertext::readLeadingNumber(bytes);
+    FUZZ_CHECK(read.length == expectedLength && same(read.value, expected),
+               detail + "\nvalue: " + number(read.value) + "\nexpected: " + number(expected));
 }
 
 int countSignificantDigits(const QString &text)
@@ -132,6 +178,7 @@ void checkDouble(double value, int places)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    checkLeadingNumber(std::string_view(reinterpret_cast<const char *>(data), size));
     checkTextToNumber(fuzzsupport::utf8Text(data, size));
     checkTextToNumber(fuzzsupport::utf16Text(data, size));
 

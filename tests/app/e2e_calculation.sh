@@ -14,17 +14,17 @@ type_text "10/3"
 xdotool key Return
 check "result of 10/3 with the first decimal-places item" "3.3" "$(read_expression_box)"
 
-# Full-width text arrives whole, as an input method commits it; xdotool cannot type it.
+# Full-width text arrives whole, as an input method commits it; xdotool cannot type it. The
+# paste waits until xclip owns the clipboard.
 xdotool key Delete
-printf '%s' '２^10＋（１．５）×２' | xclip -selection clipboard -i >/dev/null 2>&1
+own_clipboard '２^10＋（１．５）×２'
+focus_expression_box
 xdotool key --clearmodifiers ctrl+v Return
-sleep 0.2
-check "result of a pasted full-width expression" "1027" "$(read_expression_box)"
+check_soon "result of a pasted full-width expression" "1027" read_expression_box
 xdotool key Delete
 type_text "2^3^2/8-2^2"
 xdotool key Return
-sleep 0.2
-check "result of typed powers" "60" "$(read_expression_box)"
+check_soon "result of typed powers" "60" read_expression_box
 
 # Nine places, chosen on the settings page as a user does: every digit right where a double
 # holds only 16 of them.

@@ -53,7 +53,7 @@ if command -v man >/dev/null; then
     grep -q '^ENVIRONMENT' "$WORK/manual.txt" || fail "the manual page has no ENVIRONMENT section"
     echo "ok: the manual page renders without warnings ($(wc -l <"$WORK/manual.txt") lines)"
 else
-    echo "skipped: man is not installed (package man-db)"
+    skip "the manual page: man is not installed (package man-db)"
 fi
 
 # --version and --help from the installed tree: standard output, status 0, no display needed,

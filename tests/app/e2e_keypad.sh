@@ -38,7 +38,7 @@ if drag_window "$MAIN_WINDOW" -50 30; then
     check "keypad follows a drag" "$((ml + mw)) $mt 172 330" \
         "$(wait_geometry "$KEYPAD" "$((ml + mw)) $mt 172 330")"
 else
-    echo "skipped: a drag with the mouse (no synthetic pointer input for the title bar here)"
+    skip "a drag with the mouse (no synthetic pointer input for the title bar here)"
 fi
 
 # 7 × 6 = on the keypad.

@@ -17,6 +17,7 @@ DEB=$WORK/package/kestrum-calc_${PROJECT_VERSION}_$(dpkg --print-architecture).d
 
 field() { dpkg-deb --field "$DEB" "$1"; }
 check "package version" "$PROJECT_VERSION" "$(field Version)"
+check "recommended packages" "qt6-wayland" "$(field Recommends)"
 check "maintainer" "$(sed -n 's/^ -- \(.*>\)  .*/\1/p;T;q' "$SOURCE_DIR/CHANGELOG")" "$(field Maintainer)"
 dpkg-deb --contents "$DEB" | awk '{ print $6 }' >"$WORK/contents"
 # The menu entry also tells the program that it runs where it was installed.
@@ -41,16 +42,16 @@ if command -v lintian >/dev/null; then
     ! grep -q '^[EW]: ' "$WORK/lintian.log" || fail "lintian: $(cat "$WORK/lintian.log")"
     echo "ok: lintian reports no error and no warning"
 else
-    echo "skipped: lintian is not installed (package lintian)"
+    skip "lintian: not installed (package lintian)"
 fi
 
 # reuse lint reads what git tracks; a source tree outside git has nothing for it to go by.
 if ! command -v reuse >/dev/null; then
-    echo "skipped: reuse is not installed (package reuse)"
+    skip "reuse lint: not installed (package reuse)"
 elif ! command -v git >/dev/null; then
-    echo "skipped: reuse lint reads what git tracks, and git is not installed (package git)"
+    skip "reuse lint reads what git tracks, and git is not installed (package git)"
 elif ! git -C "$SOURCE_DIR" rev-parse --git-dir >/dev/null 2>&1; then
-    echo "skipped: reuse lint: the sources are not a git checkout"
+    skip "reuse lint: the sources are not a git checkout"
 else
     reuse --root "$SOURCE_DIR" lint >"$WORK/reuse.log" 2>&1 || fail "reuse lint: $(cat "$WORK/reuse.log")"
     echo "ok: reuse lint: $(grep -m 1 'Files with license information' "$WORK/reuse.log")"

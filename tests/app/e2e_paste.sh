@@ -24,36 +24,65 @@ xclip -o -selection primary >/dev/null 2>&1 && fail "the primary selection has a
 
 alive() { kill -0 "$CALC_PID" 2>/dev/null || fail "the program died: $1"; }
 
-# A paste of nothing shows nothing to wait for: give the program a moment to handle the keys
-# (it crashed at once when it failed), then look whether it still runs.
+# A paste of nothing into a box that cannot be read back (the read-only help box, the font
+# dialog) shows nothing to wait for: give the program a moment to handle the keys (it crashed at
+# once when it failed), then look whether it still runs.
 handled() {
     sleep 0.15
     alive "$1"
 }
 
-# paste_every_way <main|keypad> <box>: click into the box, then Ctrl+V, Shift+Insert,
-# Ctrl+Shift+Insert, a middle click and the context menu's "Paste". Nothing is selected on the
-# way: a selection would make the program the owner of the primary selection.
+no_owner() {
+    ! xclip -o -selection clipboard >/dev/null 2>&1 && ! xclip -o -selection primary >/dev/null 2>&1
+}
+
+# nothing_selected: no text selected in the box with the focus, and neither the clipboard nor the
+# primary selection has an owner. A paste over a selection would delete it, and a selection (a
+# double click too) makes the program the owner of the primary selection.
+nothing_selected() {
+    xdotool key --clearmodifiers ctrl+End
+    xsel --clipboard --clear
+    xsel --primary --clear
+    wait_until no_owner || fail "the selections keep an owner"
+}
+
+# unchanged <what> <main|keypad> <box> <text>: after a paste of nothing the program runs and the
+# box still holds its text. Reading the box selects and copies its text: the test then clears
+# both selections again, so that the next paste meets nothing either.
+unchanged() {
+    alive "$1"
+    check "$3 after $1" "$4" "$(copy_from "$2" "$3")"
+    nothing_selected
+}
+
+# paste_every_way <main|keypad> <box> [text]: click into the box, then Ctrl+V, Shift+Insert,
+# Ctrl+Shift+Insert, a middle click and the context menu's "Paste". With a text, the box must
+# still hold it after each; without, the box cannot be read and the program must still run.
 paste_every_way() {
-    click "$1" "$2"
+    local side=$1 box=$2 text=${3-}
+    after() { # after <what>
+        if [ -n "$text" ]; then unchanged "$1" "$side" "$box" "$text"; else handled "$1"; fi
+    }
+    click "$side" "$box"
+    nothing_selected
     for keys in ctrl+v shift+Insert ctrl+shift+Insert; do
         xdotool key --clearmodifiers "$keys"
-        handled "$keys in $2"
+        after "$keys in $box"
     done
-    local window=$MAIN_WINDOW at=${MAIN_AT[$2]:-}
-    [ "$1" = main ] || { window=$KEYPAD; at=${KEYPAD_AT[$2]}; }
+    local window=$MAIN_WINDOW at=${MAIN_AT[$box]:-}
+    [ "$side" = main ] || { window=$KEYPAD; at=${KEYPAD_AT[$box]}; }
     # shellcheck disable=SC2086
     xdotool mousemove --window "$window" $at click 2
-    handled "a middle click in $2"
+    after "a middle click in $box"
     local shown
     shown=$(shown_windows)
     # shellcheck disable=SC2086
     xdotool mousemove --window "$window" $at click 3
-    wait_until more_windows_than "$shown" || fail "no context menu in $2"
+    wait_until more_windows_than "$shown" || fail "no context menu in $box"
     xdotool key p
-    handled "the context menu's paste in $2"
     xdotool key Escape
-    echo "ok: pasting nothing into $2"
+    after "the context menu's paste in $box"
+    echo "ok: pasting nothing into $box"
 }
 # The program's shown windows; a context menu is one more.
 shown_windows() { { xdotool search --onlyvisible --pid "$CALC_PID" 2>/dev/null || true; } | wc -l; }
@@ -62,14 +91,18 @@ gone() { [ -z "$(window_id "$1")" ]; }
 
 focus_expression_box
 type_text "12"
-paste_every_way main 算式框
-paste_every_way main 记录框
-paste_every_way main 缓存框
+paste_every_way main 算式框 "12"
+paste_every_way main 记录框 "1+2=3"
+click main 缓存框
+type_text "5"
+paste_every_way main 缓存框 "5"
 click main 帮助
 paste_every_way main 帮助框
 click main 键盘
 KEYPAD=$(wait_window "$KEYPAD_CAPTION")
-paste_every_way keypad 键盘框
+click keypad 键盘框
+type_text "34"
+paste_every_way keypad 键盘框 "34"
 click main 键盘 # closes it
 wait_until gone "$KEYPAD_CAPTION" || fail "the keypad stays open"
 click main 设置

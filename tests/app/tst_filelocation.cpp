@@ -57,15 +57,15 @@ private Q_SLOTS:
     // menu entry at <prefix>/share/applications), "installed, through a link" (a symbolic link
     // to such a bin folder), or "bin without menu entry" (<prefix>/bin, and nothing installed
     // beside it). Which files the program's folder and the user's folder hold at start-up
-    // ("settings", "records"), and where each file is read from: "program" or "user" (its
-    // folder). The files are saved in the user's folder unless the copy is portable and its
-    // folder writable.
+    // ("settings", "records"), where both files are saved and where each file is read from:
+    // "program" or "user" (its folder).
     void choice_data()
     {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QStringList>("inProgramFolder");
         QTest::addColumn<QStringList>("inUserFolder");
+        QTest::addColumn<QString>("savedIn");
         QTest::addColumn<QString>("settingsReadFrom");
         QTest::addColumn<QString>("recordsReadFrom");
         const QString portable = u"portable"_s;
@@ -73,27 +73,29 @@ private Q_SLOTS:
         const QStringList none;
         const QStringList both{u"settings"_s, u"records"_s};
         QTest::newRow("writable folder: a portable copy")
-            << portable << false << both << none << u"program"_s << u"program"_s;
+            << portable << false << both << none << u"program"_s << u"program"_s << u"program"_s;
         QTest::newRow("read-only folder without files")
-            << portable << true << none << none << u"user"_s << u"user"_s;
+            << portable << true << none << none << u"user"_s << u"user"_s << u"user"_s;
         QTest::newRow("read-only folder with both files: a portable copy on read-only media")
-            << portable << true << both << none << u"program"_s << u"program"_s;
+            << portable << true << both << none << u"user"_s << u"program"_s << u"program"_s;
         QTest::newRow("read-only folder with both files, the user's folder with its own")
-            << portable << true << both << both << u"user"_s << u"user"_s;
+            << portable << true << both << both << u"user"_s << u"user"_s << u"user"_s;
         QTest::newRow("read-only folder with the settings, the user's folder with the records")
             << portable << true << QStringList{u"settings"_s} << QStringList{u"records"_s}
-            << u"program"_s << u"user"_s;
+            << u"user"_s << u"program"_s << u"user"_s;
         // Root may write into /usr/bin: the package's program is an installed copy all the same.
         QTest::newRow("installed, the prefix writable: an installed copy")
-            << installed << false << none << none << u"user"_s << u"user"_s;
+            << installed << false << none << none << u"user"_s << u"user"_s << u"user"_s;
         QTest::newRow("installed, writable, files an earlier version kept beside the program")
-            << installed << false << both << none << u"program"_s << u"program"_s;
+            << installed << false << both << none << u"user"_s << u"program"_s << u"program"_s;
         QTest::newRow("installed, read-only")
-            << installed << true << none << none << u"user"_s << u"user"_s;
+            << installed << true << none << none << u"user"_s << u"user"_s << u"user"_s;
         QTest::newRow("installed, run through a symbolic link to its bin folder")
-            << u"installed, through a link"_s << false << none << none << u"user"_s << u"user"_s;
+            << u"installed, through a link"_s << false << none << none << u"user"_s << u"user"_s
+            << u"user"_s;
         QTest::newRow("a writable bin folder without the menu entry: a portable copy")
-            << u"bin without menu entry"_s << false << both << none << u"program"_s << u"program"_s;
+            << u"bin without menu entry"_s << false << both << none << u"program"_s << u"program"_s
+            << u"program"_s;
     }
 
     void choice()
@@ -102,6 +104,7 @@ private Q_SLOTS:
         QFETCH(bool, readOnly);
         QFETCH(QStringList, inProgramFolder);
         QFETCH(QStringList, inUserFolder);
+        QFETCH(QString, savedIn);
         QFETCH(QString, settingsReadFrom);
         QFETCH(QString, recordsReadFrom);
         QTemporaryDir dir;
@@ -157,13 +160,12 @@ private Q_SLOTS:
         if (!couldDropRights)
             QSKIP("cannot change the file-system user id to test a read-only folder");
 
-        const bool portable = layout == u"portable" || layout == u"bin without menu entry";
-        const QString saveFolder = readOnly || !portable ? userFolder : program;
+        const auto folderOf = [&](const QString &where) {
+            return where == u"program" ? program : userFolder;
+        };
+        const QString saveFolder = folderOf(savedIn);
         QCOMPARE(chosen.settings.path, saveFolder + u"/配置.ini"_s);
         QCOMPARE(chosen.records.path, saveFolder + u"/计算记录.txt"_s);
-        const auto folderOf = [&](const QString &readFrom) {
-            return readFrom == u"program" ? program : userFolder;
-        };
         QCOMPARE(chosen.settings.readPath(), folderOf(settingsReadFrom) + u"/配置.ini"_s);
         QCOMPARE(chosen.records.readPath(), folderOf(recordsReadFrom) + u"/计算记录.txt"_s);
         // Saves write into an existing folder only.

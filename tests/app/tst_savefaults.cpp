@@ -231,9 +231,9 @@ void TestSaveFaults::fullFileSystem()
     const QString fs = dir.filePath(u"fs"_s);
     QVERIFY(QDir().mkdir(fs));
     if (::mount("tmpfs", QFile::encodeName(fs).constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP(
-            qPrintable(u"cannot mount a 64 KiB tmpfs to fill up (%1): needs root with the "
-                       u"CAP_SYS_ADMIN capability"_s.arg(QString::fromLocal8Bit(strerror(errno)))));
+        QSKIP(qPrintable(u"cannot mount a 64 KiB tmpfs to fill up (%1): needs root, or a user and "
+                         u"mount namespace of its own (unshare -rm)"_s.arg(
+                             QString::fromLocal8Bit(strerror(errno)))));
     const auto unmount =
         qScopeGuard([&] { ::umount2(QFile::encodeName(fs).constData(), MNT_DETACH); });
 

@@ -48,6 +48,13 @@ declare -A KEYPAD_AT=(
 )
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# skip <what is missing>: a part of the test that cannot run here. The other parts still run;
+# when they all pass, the test ends with status 77, which ctest reports as skipped.
+SKIPPED_PARTS=()
+skip() {
+    echo "skipped: $*"
+    SKIPPED_PARTS+=("$*")
+}
 check() { # check <what> <expected> <actual>
     [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"
     echo "ok: $1 = '$3'"
@@ -83,6 +90,7 @@ end_child() {
 }
 
 cleanup() {
+    local status=$?
     set +e
     [ -z "${CALC_PID:-}" ] || end_child "$CALC_PID"
     [ -z "${CLIP_PID:-}" ] || end_child "$CLIP_PID"
@@ -92,6 +100,10 @@ cleanup() {
     [ -z "${BUS_PID:-}" ] || kill "$BUS_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$WORK"
+    if [ "$status" -eq 0 ] && [ ${#SKIPPED_PARTS[@]} -gt 0 ]; then
+        echo "SKIPPED: ${#SKIPPED_PARTS[@]} part(s) could not run here; everything else passed"
+        exit 77
+    fi
 }
 trap cleanup EXIT
 

@@ -298,7 +298,7 @@ void TestKeypadWindow::startUpOpensKeypad()
         {{testfiles::settingsName, testfiles::gb18030(u"[显示键盘]\r\n显示键盘=1\r\n"_s)}},
         RunningProgram::Start::Later);
     Application &app = p.app();
-    app.state().keypadShown = 1; // what loading the settings file gives
+    QCOMPARE(app.state().keypadShown, 0); // until the settings are loaded
     p.start();
     QVERIFY(app.keypad().windowExists());
     QCOMPARE(app.state().keypadShown, 1);

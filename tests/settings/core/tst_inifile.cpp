@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "filecodec.h"
 #include "inifile.h"
+#include "testfiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,10 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray gbk(QStringView text)
-{
-    return filecodec::encode(text);
-}
+// The bytes the program must write, spelt out rather than encoded by the code under test:
+// [保留位数] 保留位数=3, then [总在最前] 总在最前=真, each line ending in CRLF.
+const QByteArray decimalPlacesThenOnTop =
+    "[\xb1\xa3\xc1\xf4\xce\xbb\xca\xfd]\r\n\xb1\xa3\xc1\xf4\xce\xbb\xca\xfd=3\r\n"
+    "[\xd7\xdc\xd4\xda\xd7\xee\xc7\xb0]\r\n\xd7\xdc\xd4\xda\xd7\xee\xc7\xb0=\xd5\xe6\r\n"_ba;
 
 } // namespace
 
@@ -66,9 +67,11 @@ void TestIniFile::readItem_data()
     QTest::newRow("gbk names and value")
         << "[\xd7\xd6\xcc\xe5\xc9\xe8\xd6\xc3]\r\n\xce\xc4\xd7\xd6\xd7\xd6\xcc\xe5=\xcb\xce\xcc\xe5\r\n"_ba
         << u"字体设置"_s << u"文字字体"_s << u"宋体"_s;
-    // In GBK, ']' and '=' can be the second byte of a character: 臷 is E5 5D, 婁 is 8A 3D.
+    // In GBK, '[' and ']' can be the second byte of a character: 錥 is E5 5B, 錧 is E5 5D.
     QTest::newRow("gbk trail bytes that look like brackets")
-        << gbk(u"[臷]\r\n婁=1\r\nx=2\r\n") << u"臷"_s << u"x"_s << u"2"_s;
+        << "[\xe5]\xe5[]\r\n\xe5]=1\r\nx=2\r\n"_ba << u"錧錥"_s << u"x"_s << u"2"_s;
+    QTest::newRow("gbk trail byte that looks like a bracket, in a key")
+        << "[\xe5]\xe5[]\r\n\xe5]=1\r\nx=2\r\n"_ba << u"錧錥"_s << u"錧"_s << u"1"_s;
     QTest::newRow("undecodable bytes elsewhere")
         << "\xff\xfe\x00\r\n[A]\r\n\x81\r\nx=1\r\n"_ba << u"A"_s << u"x"_s << u"1"_s;
 }
@@ -132,8 +135,9 @@ void TestIniFile::writeItem_data()
         << "[\xd7\xd4\xb6\xaf\xb8\xb4\xd6\xc6\xbd\xe1\xb9\xfb]\r\n"
            "\xd7\xd4\xb6\xaf\xb8\xb4\xd6\xc6\xcb\xe3\xca\xbd=\xd5\xe6\r\n"_ba;
     QTest::newRow("gbk value replaced")
-        << gbk(u"[总在最前]\r\n总在最前=真\r\n") << u"总在最前"_s << u"总在最前"_s << u"假"_s
-        << gbk(u"[总在最前]\r\n总在最前=假\r\n");
+        << "[\xd7\xdc\xd4\xda\xd7\xee\xc7\xb0]\r\n\xd7\xdc\xd4\xda\xd7\xee\xc7\xb0=\xd5\xe6\r\n"_ba
+        << u"总在最前"_s << u"总在最前"_s << u"假"_s
+        << "[\xd7\xdc\xd4\xda\xd7\xee\xc7\xb0]\r\n\xd7\xdc\xd4\xda\xd7\xee\xc7\xb0=\xbc\xd9\r\n"_ba;
     QTest::newRow("undecodable bytes elsewhere kept")
         << "\xff\xfe\x00\r\n[A]\r\n\x81\r\nx=1\r\n[B]\r\n\x00\x80\r\n"_ba << u"A"_s << u"x"_s
         << u"2"_s << "\xff\xfe\x00\r\n[A]\r\n\x81\r\nx=2\r\n[B]\r\n\x00\x80\r\n"_ba;
@@ -173,15 +177,13 @@ void TestIniFile::writesThroughTheFile()
     QVERIFY(inifile::writeItem(path, u"保留位数"_s, u"保留位数"_s, u"2"_s));
     QVERIFY(inifile::writeItem(path, u"总在最前"_s, u"总在最前"_s, u"真"_s));
     QVERIFY(inifile::writeItem(path, u"保留位数"_s, u"保留位数"_s, u"3"_s));
-    QCOMPARE(filecodec::readWholeFile(path),
-             gbk(u"[保留位数]\r\n保留位数=3\r\n[总在最前]\r\n总在最前=真\r\n"));
+    QCOMPARE(testfiles::readBytes(path), decimalPlacesThenOnTop);
     QCOMPARE(inifile::readItem(path, u"总在最前"_s, u"总在最前"_s), u"真"_s);
 
     // A refused item leaves the file as it was.
     QVERIFY(!inifile::writeItem(path, u"字体设置"_s, u"文字字体"_s, u"a\nb"_s));
     QCOMPARE(inifile::readItem(path, u"字体设置"_s, u"文字字体"_s), QString());
-    QCOMPARE(filecodec::readWholeFile(path),
-             gbk(u"[保留位数]\r\n保留位数=3\r\n[总在最前]\r\n总在最前=真\r\n"));
+    QCOMPARE(testfiles::readBytes(path), decimalPlacesThenOnTop);
 
     // No file is created where the folder is missing.
     QVERIFY(!inifile::writeItem(dir.filePath(u"missing/配置.ini"_s), u"A"_s, u"x"_s, u"1"_s));

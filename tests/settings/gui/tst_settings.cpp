@@ -317,15 +317,17 @@ void TestSettings::unusableFontValuesKeepTheDesignedFont_data()
 {
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("colour");
-    QTest::addColumn<int>("expectedSize"); // 0: the designed size
+    QTest::addColumn<int>("expectedSize");
     QTest::addColumn<int>("expectedColour");
 
+    // The history box is designed with characters 19 pixels high: 14 points at 96 dots per inch.
+    constexpr int designedSize = 14;
     QTest::newRow("smallest and black") << u"1"_s << u"0"_s << 1 << black;
     QTest::newRow("largest and white") << u"200"_s << u"16777215"_s << 200 << white;
-    QTest::newRow("zero and negative") << u"0"_s << u"-1"_s << 0 << black;
-    QTest::newRow("too large") << u"201"_s << u"16777216"_s << 0 << black;
-    QTest::newRow("beyond double") << u"1e999"_s << u"-1e999"_s << 0 << black;
-    QTest::newRow("not numbers") << u"big"_s << u"red"_s << 0 << black;
+    QTest::newRow("zero and negative") << u"0"_s << u"-1"_s << designedSize << black;
+    QTest::newRow("too large") << u"201"_s << u"16777216"_s << designedSize << black;
+    QTest::newRow("beyond double") << u"1e999"_s << u"-1e999"_s << designedSize << black;
+    QTest::newRow("not numbers") << u"big"_s << u"red"_s << designedSize << black;
 }
 
 void TestSettings::unusableFontValuesKeepTheDesignedFont()
@@ -335,11 +337,8 @@ void TestSettings::unusableFontValuesKeepTheDesignedFont()
     QFETCH(int, expectedSize);
     QFETCH(int, expectedColour);
 
-    Fixture f(u"[字体设置]\r\n文字大小="_s + size + u"\r\n文字颜色="_s + colour + u"\r\n"_s,
-              Fixture::Start::Later);
-    const int designedSize = getFontSize(f.window().historyBox());
-    f.start();
-    QCOMPARE(getFontSize(f.window().historyBox()), expectedSize ? expectedSize : designedSize);
+    Fixture f(u"[字体设置]\r\n文字大小="_s + size + u"\r\n文字颜色="_s + colour + u"\r\n"_s);
+    QCOMPARE(getFontSize(f.window().historyBox()), expectedSize);
     QCOMPARE(getTextColour(f.window().historyBox()), expectedColour);
 }
 
