@@ -193,7 +193,8 @@ void changeText(QPlainTextEdit *box, const QString &text)
 
 QString asBoxText(const QString &text)
 {
-    // The box's own document type, laid out as the box lays out its text (only when shown).
+    // A document like the box's own breaks the text into lines exactly as the box does; its
+    // plain-text layout does no work until something shows it.
     QTextDocument document;
     document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     document.setPlainText(text);
