@@ -9,7 +9,8 @@ source "$(dirname "$0")/xsession.sh"
 
 RECORDS=$PROGRAM_DIR/计算记录.txt
 records_bytes() { od -An -tx1 <"$RECORDS" 2>/dev/null; }
-bytes_of() { printf "$1" | od -An -tx1; }
+bytes_of() { printf '%b' "$1" | od -An -tx1; }
+lines_of() { printf '%b' "$1" | tr -d '\r'; } # as copied from the history box
 records_stamp() { stat -c '%y %s' "$RECORDS"; }
 
 printf '[退出自动保存记录]\r\n退出自动保存记录=真\r\n' | iconv -f UTF-8 -t GB18030 \
@@ -108,14 +109,14 @@ evaluate B "6+6"
 press_save B
 check_soon "records after 保存 in B" "$(bytes_of "${history}5+5=10\r\n6+6=12\r\n")" records_bytes
 use B
-check "B's history after its 保存" "$(printf "${history}5+5=10\n6+6=12" | tr -d '\r')" \
+check "B's history after its 保存" "$(lines_of "${history}5+5=10\r\n6+6=12")" \
     "$(read_history_box)"
 evaluate A "7+7"
 press_save A
 history="${history}5+5=10\r\n6+6=12\r\n7+7=14\r\n"
 check_soon "records after 保存 in A again" "$(bytes_of "$history")" records_bytes
 use A
-check "A's history after its second 保存" "$(printf "$history" | tr -d '\r' | head -c -1)" \
+check "A's history after its second 保存" "$(lines_of "$history")" \
     "$(read_history_box)"
 [ -z "${E2E_SHOT:-}" ] || import -window root "$E2E_SHOT"
 
