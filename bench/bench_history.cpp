@@ -159,11 +159,17 @@ BENCHMARK(enterOnLine)
     ->Arg(lastLineTyped)
     ->Unit(benchmark::kMillisecond);
 
+// A save after one more evaluation: a box that has not changed since its last save is not
+// written again.
 void saveRecordsFile(benchmark::State &bench)
 {
     Loaded &l = loaded();
-    for (auto _ : bench)
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        controls::appendText(l.window.historyBox(), u"1+1=2\r\n"_s);
+        bench.ResumeTiming();
         saveRecords(l.window, l.state);
+    }
     bench.counters["fileMB"] = double(QFile(l.dir.filePath(u"计算记录.txt"_s)).size()) / 1e6;
 }
 BENCHMARK(saveRecordsFile)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace controls {
@@ -40,6 +41,13 @@ int fromQColor(const QColor &colour)
 QString toWidgetText(QString text)
 {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// The raw text keeps every character (toPlainText would turn no-break spaces into spaces).
+QString textOf(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    return text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
 }
 
 } // namespace
@@ -126,9 +134,7 @@ QString getText(const QLineEdit *box)
 
 QString getText(const QPlainTextEdit *box)
 {
-    // The raw text keeps every character (toPlainText would turn no-break spaces into spaces).
-    QString text = box->document()->toRawText();
-    return text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return textOf(box->document());
 }
 
 void setText(QLineEdit *box, const QString &text)
@@ -154,6 +160,45 @@ void appendText(QPlainTextEdit *box, const QString &text)
     cursor.insertText(toWidgetText(text));
     box->setTextCursor(cursor);
     box->ensureCursorVisible();
+}
+
+void changeText(QPlainTextEdit *box, const QString &text)
+{
+    // Document positions count one character for each line break.
+    QTextDocument *document = box->document();
+    const QString held = document->toRawText();
+    QString wanted = text;
+    wanted.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+    const qsizetype shorter = std::min(held.size(), wanted.size());
+    qsizetype front = 0;
+    while (front < shorter && held[front] == wanted[front])
+        ++front;
+    qsizetype back = 0;
+    while (back < shorter - front &&
+           held[held.size() - 1 - back] == wanted[wanted.size() - 1 - back])
+        ++back;
+    // Never cut a character outside the BMP in two.
+    if (front > 0 && wanted[front - 1].isHighSurrogate())
+        --front;
+    if (back > 0 && wanted[wanted.size() - back].isLowSurrogate())
+        --back;
+    if (front == held.size() && front == wanted.size())
+        return;
+    QTextCursor cursor(document);
+    cursor.setPosition(int(front));
+    cursor.setPosition(int(held.size() - back), QTextCursor::KeepAnchor);
+    cursor.insertText(wanted.sliced(front, wanted.size() - front - back)
+                          .replace(QChar::ParagraphSeparator, u'\n'));
+}
+
+QString asBoxText(const QString &text)
+{
+    // A document like the box's own breaks the text into lines exactly as the box does; its
+    // plain-text layout does no work until something shows it.
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    document.setPlainText(text);
+    return textOf(&document);
 }
 
 void replaceSelection(QLineEdit *box, const QString &text)

@@ -52,6 +52,12 @@ void setText(QLineEdit *box, const QString &text);
 void setText(QPlainTextEdit *box, const QString &text);
 void appendText(QLineEdit *box, const QString &text);
 void appendText(QPlainTextEdit *box, const QString &text);
+// Gives the box this text by replacing only the part that differs from what it holds, so that
+// the caret and the view stay with the text around them.
+void changeText(QPlainTextEdit *box, const QString &text);
+// The text a multi-line box gives back once it has been given this text: every line break it
+// knows ("\r\n", a lone "\r" or "\n", U+2029) becomes "\r\n".
+QString asBoxText(const QString &text);
 void replaceSelection(QLineEdit *box, const QString &text);
 
 int getTextColour(const QWidget *box);

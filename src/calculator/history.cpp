@@ -8,9 +8,14 @@
 #include "expressionentry.h"
 #include "filecodec.h"
 #include "mainwindow.h"
+#include "recordsmerge.h"
+#include "savelock.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <optional>
 
 using namespace controls;
 
@@ -47,15 +52,43 @@ void clearHistory(MainWindow &window)
     setFocus(window.expressionBox());
 }
 
-void saveRecords(const MainWindow &window, const AppState &state)
+void saveRecords(MainWindow &window, AppState &state)
 {
+    const FilePlace &file = state.recordsFile;
+    QPlainTextEdit *history = window.historyBox();
+    const QString box = getText(history);
+    QByteArray data = filecodec::encode(box);
+    // Another running copy may save the same file: the saves take turns, and each reads the file
+    // again to keep what the other saved since this copy last read or wrote it.
+    const SaveLock lock(file.path);
+    const std::optional<QByteArray> &asRead = state.recordsAsRead;
+    std::optional<QString> merged;
+    if (asRead) {
+        const QString readFrom = file.readPath();
+        const QByteArray disk = filecodec::readWholeFile(readFrom);
+        if (disk == *asRead) {
+            if (data == disk && readFrom == file.path && QFileInfo::exists(readFrom))
+                return; // the file already holds the box: it stays untouched
+        } else {
+            merged = recordsmerge::mergedRecords(asBoxText(filecodec::decode(*asRead)),
+                                                 asBoxText(filecodec::decode(disk)), box);
+            if (!merged)
+                return;
+            data = filecodec::encode(*merged);
+        }
+    }
     // A failed write leaves the previous file as it was; like every file error it stays silent.
-    filecodec::writeFileAtomically(state.recordsFile.path,
-                                   filecodec::encode(getText(window.historyBox())));
+    if (!filecodec::writeFileAtomically(file.path, data))
+        return;
+    state.recordsAsRead = data;
+    // The box shows what the file now holds, so that the next save starts from it.
+    if (merged && *merged != box)
+        changeText(history, *merged);
 }
 
-void loadRecords(MainWindow &window, const AppState &state)
+void loadRecords(MainWindow &window, AppState &state)
 {
-    setText(window.historyBox(),
-            filecodec::decode(filecodec::readWholeFile(state.recordsFile.readPath())));
+    const QByteArray data = filecodec::readWholeFile(state.recordsFile.readPath());
+    setText(window.historyBox(), filecodec::decode(data));
+    state.recordsAsRead = data;
 }

@@ -3,8 +3,11 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
+
+#include <optional>
 
 // One of the program's two files: where saves write it, and where it is read from. The two
 // differ only for a copy that saves into the user's folder (an installed copy, or a portable one
@@ -36,4 +39,9 @@ struct AppState
     QString lastResult;     // text of the last evaluation result
     int autoClear = 0;      // 1: after an evaluation the expression box holds the result alone
     QString skinFile;       // skin file name read from the settings file
+
+    // Each file's bytes as this copy last read or wrote them; nothing until it has. A save
+    // compares them with the file as it is then, to keep what another running copy saved since.
+    std::optional<QByteArray> recordsAsRead;
+    std::optional<QByteArray> settingsAsRead;
 };

@@ -48,9 +48,9 @@ void onAutoClearClicked(MainWindow &window, AppState &state)
 }
 
 // The skin is attached at the next start; its items are written at once all the same.
-void onSkinSelected(const MainWindow &window, const AppState &state)
+void onSkinSelected(const MainWindow &window, AppState &state)
 {
-    writeSkinItems(state.settingsFile, getListIndex(window.skinList()));
+    writeSkinItems(state, getListIndex(window.skinList()));
 }
 
 } // namespace
@@ -95,5 +95,5 @@ void SettingsPage::chooseHistoryFont()
     setFontSize(box, choice->size);
     setFontFace(box, choice->face);
     setTextColour(box, choice->colour);
-    writeFontItems(m_window, m_state.settingsFile);
+    writeFontItems(m_window, m_state);
 }

@@ -6,13 +6,17 @@
 #include "appstate.h"
 #include "controls.h"
 #include "decimalplaces.h"
+#include "filecodec.h"
 #include "inifile.h"
 #include "mainwindow.h"
 #include "numbertext.h"
+#include "savelock.h"
+#include "settingsmerge.h"
 #include "skin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -48,39 +52,91 @@ constexpr Item skinFileItem{u"皮肤文件", u"皮肤文件"};
 constexpr char16_t trueText[] = u"真";
 constexpr char16_t falseText[] = u"假";
 
-// Write failures are not reported: the program goes on with its choices in the controls.
-void writeText(const FilePlace &file, const Item &item, const QString &value)
+using ItemValue = settingsmerge::Item;
+
+ItemValue text(const Item &item, const QString &value)
 {
-    inifile::writeItem(file.path, QString::fromUtf16(item.section), QString::fromUtf16(item.key),
-                       value, file.readPath());
+    return {QString::fromUtf16(item.section), QString::fromUtf16(item.key), value};
 }
 
-void writeFlag(const FilePlace &path, const Item &item, bool flag)
+ItemValue flag(const Item &item, bool flag)
 {
-    writeText(path, item, QString::fromUtf16(flag ? trueText : falseText));
+    return text(item, QString::fromUtf16(flag ? trueText : falseText));
 }
 
-void writeInteger(const FilePlace &path, const Item &item, int value)
+ItemValue integer(const Item &item, int value)
 {
-    writeText(path, item, QString::number(value));
+    return text(item, QString::number(value));
 }
 
-QString readText(const FilePlace &file, const Item &item)
+enum class Write
 {
-    return inifile::readItem(file.readPath(), QString::fromUtf16(item.section),
-                             QString::fromUtf16(item.key));
+    changedItems, // those this copy changed since it last read or wrote the file
+    givenItems,   // every item given
+};
+
+// Writes the items over the file as it is now, in one atomic save, and remembers them as
+// written. Another running copy may save the same file: the saves take turns (SaveLock), and
+// with Write::changedItems an item this copy has not changed stays as the other copy left it.
+// For a single copy the bytes are the same either way. Write failures are not reported: the
+// program goes on with its choices in the controls.
+void writeItems(AppState &state, const QList<ItemValue> &items, Write which)
+{
+    const FilePlace &file = state.settingsFile;
+    const SaveLock lock(file.path);
+    const QString readFrom = file.readPath();
+    const QFileInfo read(readFrom);
+    // A file that exists but cannot be read would otherwise be replaced by these items alone.
+    if (read.exists() && !read.isReadable())
+        return;
+    const QByteArray disk = filecodec::readWholeFile(readFrom);
+    const std::optional<QByteArray> &asRead = state.settingsAsRead;
+    const QByteArray updated = which == Write::changedItems && asRead
+                                   ? settingsmerge::withChangedItems(disk, *asRead, items)
+                                   : settingsmerge::withItems(disk, items);
+    const bool alreadyThere = updated == disk && read.exists() && readFrom == file.path;
+    if (!alreadyThere && !filecodec::writeFileAtomically(file.path, updated))
+        return;
+    state.settingsAsRead = settingsmerge::withItems(asRead.value_or(disk), items);
+}
+
+QString readText(const QByteArray &content, const Item &item)
+{
+    return inifile::valueIn(content, QString::fromUtf16(item.section),
+                            QString::fromUtf16(item.key));
 }
 
 // Only "真" is true; "1", "true" and the empty text are all false.
-bool readFlag(const FilePlace &path, const Item &item)
+bool readFlag(const QByteArray &content, const Item &item)
 {
-    return readText(path, item) == QStringView(trueText);
+    return readText(content, item) == QStringView(trueText);
 }
 
 // Non-numeric text reads as 0; values beyond the int range are clamped before conversion.
-int readInteger(const FilePlace &path, const Item &item)
+int readInteger(const QByteArray &content, const Item &item)
 {
-    return numbertext::toInteger(numbertext::textToNumber(readText(path, item)));
+    return numbertext::toInteger(numbertext::textToNumber(readText(content, item)));
+}
+
+FontChoice fontItemsIn(const QByteArray &content)
+{
+    return {readInteger(content, fontSizeItem), readText(content, fontFaceItem),
+            readInteger(content, fontColourItem)};
+}
+
+QList<ItemValue> fontItems(const MainWindow &window)
+{
+    const QPlainTextEdit *box = window.historyBox();
+    return {integer(fontSizeItem, getFontSize(box)), text(fontFaceItem, getFontFace(box)),
+            integer(fontColourItem, getTextColour(box))};
+}
+
+QList<ItemValue> skinItems(int skinIndex)
+{
+    QList<ItemValue> items{integer(skinIndexItem, skinIndex)};
+    if (const std::optional<Skin> skin = skinAt(skinIndex))
+        items.append(text(skinFileItem, QString::fromUtf16(skin->file)));
+    return items;
 }
 
 // A stored position is used only when it lies strictly inside the primary screen.
@@ -100,68 +156,64 @@ void applyStoredPosition(MainWindow &window, int left, int top)
 
 FontChoice readFontItems(const FilePlace &settingsFile)
 {
-    return {readInteger(settingsFile, fontSizeItem), readText(settingsFile, fontFaceItem),
-            readInteger(settingsFile, fontColourItem)};
+    return fontItemsIn(filecodec::readWholeFile(settingsFile.readPath()));
 }
 
-void writeFontItems(const MainWindow &window, const FilePlace &settingsFile)
+void writeFontItems(const MainWindow &window, AppState &state)
 {
-    const QPlainTextEdit *box = window.historyBox();
-    writeInteger(settingsFile, fontSizeItem, getFontSize(box));
-    writeText(settingsFile, fontFaceItem, getFontFace(box));
-    writeInteger(settingsFile, fontColourItem, getTextColour(box));
+    writeItems(state, fontItems(window), Write::givenItems);
 }
 
-void writeSkinItems(const FilePlace &settingsFile, int skinIndex)
+void writeSkinItems(AppState &state, int skinIndex)
 {
-    writeInteger(settingsFile, skinIndexItem, skinIndex);
-    if (const std::optional<Skin> skin = skinAt(skinIndex))
-        writeText(settingsFile, skinFileItem, QString::fromUtf16(skin->file));
+    writeItems(state, skinItems(skinIndex), Write::givenItems);
 }
 
-void saveSettings(const MainWindow &window, const AppState &state)
+void saveSettings(const MainWindow &window, AppState &state)
 {
-    const FilePlace &path = state.settingsFile;
-    writeInteger(path, decimalPlacesItem, getListIndex(window.decimalPlacesList()));
-    writeFlag(path, alwaysOnTopItem, getChecked(window.alwaysOnTopBox()));
-    writeFlag(path, copyResultItem, getChecked(window.copyResultBox()));
-    writeFlag(path, copyFormulaItem, getChecked(window.copyFormulaBox()));
-    writeFlag(path, savePositionItem, getChecked(window.savePositionBox()));
+    QList<ItemValue> items{
+        integer(decimalPlacesItem, getListIndex(window.decimalPlacesList())),
+        flag(alwaysOnTopItem, getChecked(window.alwaysOnTopBox())),
+        flag(copyResultItem, getChecked(window.copyResultBox())),
+        flag(copyFormulaItem, getChecked(window.copyFormulaBox())),
+        flag(savePositionItem, getChecked(window.savePositionBox())),
+    };
     if (getChecked(window.savePositionBox())) {
         const Bounds bounds = getBounds(&window);
-        writeInteger(path, windowLeftItem, bounds.left);
-        writeInteger(path, windowTopItem, bounds.top);
+        items.append({integer(windowLeftItem, bounds.left), integer(windowTopItem, bounds.top)});
     }
-    writeFlag(path, saveSettingsOnExitItem, getChecked(window.saveSettingsOnExitBox()));
-    writeFlag(path, saveRecordsOnExitItem, getChecked(window.saveRecordsOnExitBox()));
-    writeFontItems(window, path);
-    writeInteger(path, keypadShownItem, state.keypadShown);
-    writeSkinItems(path, getListIndex(window.skinList()));
+    items.append({flag(saveSettingsOnExitItem, getChecked(window.saveSettingsOnExitBox())),
+                  flag(saveRecordsOnExitItem, getChecked(window.saveRecordsOnExitBox()))});
+    items.append(fontItems(window));
+    items.append(integer(keypadShownItem, state.keypadShown));
+    items.append(skinItems(getListIndex(window.skinList())));
+    writeItems(state, items, Write::changedItems);
 }
 
 void loadSettings(MainWindow &window, AppState &state)
 {
-    const FilePlace &path = state.settingsFile;
-    setListIndex(window.decimalPlacesList(), readInteger(path, decimalPlacesItem));
-    setChecked(window.alwaysOnTopBox(), readFlag(path, alwaysOnTopItem));
-    setChecked(window.copyResultBox(), readFlag(path, copyResultItem));
-    setChecked(window.copyFormulaBox(), readFlag(path, copyFormulaItem));
-    setChecked(window.savePositionBox(), readFlag(path, savePositionItem));
+    const QByteArray content = filecodec::readWholeFile(state.settingsFile.readPath());
+    state.settingsAsRead = content;
+    setListIndex(window.decimalPlacesList(), readInteger(content, decimalPlacesItem));
+    setChecked(window.alwaysOnTopBox(), readFlag(content, alwaysOnTopItem));
+    setChecked(window.copyResultBox(), readFlag(content, copyResultItem));
+    setChecked(window.copyFormulaBox(), readFlag(content, copyFormulaItem));
+    setChecked(window.savePositionBox(), readFlag(content, savePositionItem));
     // Applied whatever "保存窗口位置" says: a position saved earlier still counts.
-    applyStoredPosition(window, readInteger(path, windowLeftItem),
-                        readInteger(path, windowTopItem));
-    setChecked(window.saveSettingsOnExitBox(), readFlag(path, saveSettingsOnExitItem));
-    setChecked(window.saveRecordsOnExitBox(), readFlag(path, saveRecordsOnExitItem));
+    applyStoredPosition(window, readInteger(content, windowLeftItem),
+                        readInteger(content, windowTopItem));
+    setChecked(window.saveSettingsOnExitBox(), readFlag(content, saveSettingsOnExitItem));
+    setChecked(window.saveRecordsOnExitBox(), readFlag(content, saveRecordsOnExitItem));
 
     QPlainTextEdit *box = window.historyBox();
-    const FontChoice font = readFontItems(path);
+    const FontChoice font = fontItemsIn(content);
     if (isUsableFontSize(font.size))
         setFontSize(box, font.size);
     setFontFace(box, font.face);
     if (isUsableColour(font.colour))
         setTextColour(box, font.colour);
 
-    state.keypadShown = readInteger(path, keypadShownItem);
-    setListIndex(window.skinList(), readInteger(path, skinIndexItem));
-    state.skinFile = readText(path, skinFileItem);
+    state.keypadShown = readInteger(content, keypadShownItem);
+    setListIndex(window.skinList(), readInteger(content, skinIndexItem));
+    state.skinFile = readText(content, skinFileItem);
 }

@@ -17,8 +17,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -241,6 +243,22 @@ private Q_SLOTS:
 
         saveRecords(f.window, f.state);
         QTEST(readBytes(f.recordsPath()), "savedAgain");
+    }
+
+    // Another copy holding the save lock for longer than a save waits for it (a copy that hangs)
+    // does not cost this copy its work: after waiting, the save goes ahead without the lock,
+    // and leaves the other copy's lock alone.
+    void savesWithoutTheLockAfterWaiting()
+    {
+        Fixture f;
+        QVERIFY(writeBytes(f.recordsPath(), "1+1=2\r\n"));
+        loadRecords(f.window, f.state);
+        QLockFile held(f.dir.filePath(u".kestrum-calc-计算记录.txt.lock"_s));
+        QVERIFY(held.tryLock(0));
+        appendText(f.history(), u"2+2=4\r\n"_s);
+        saveRecords(f.window, f.state);
+        QCOMPARE(readBytes(f.recordsPath()), QByteArray("1+1=2\r\n2+2=4\r\n"));
+        QVERIFY(QFileInfo::exists(held.fileName()));
     }
 
     // Started from another working directory, the program shows and saves the records of its

@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+// Held while one running copy of the program reads a file, merges and saves it, so that two
+// copies saving at the same moment take turns instead of each writing what it read before the
+// other's save. The lock is a file beside the saved one, ".kestrum-calc-<file name>.lock",
+// removed when the lock is released; one left by a copy that died is taken over (QLockFile
+// tells a dead holder by its process id).
+//
+// Waits for a bounded time. A copy that cannot get the lock (a copy holding it that hangs, a
+// folder where no file can be made) saves without it, merging with the file as it reads it
+// then: waiting for ever would hang the window, and giving up would lose its work.
+class SaveLock
+{
+public:
+    explicit SaveLock(const QString &path);
+    SaveLock(const SaveLock &) = delete;
+    SaveLock &operator=(const SaveLock &) = delete;
+
+    bool isLocked() const { return m_lock.isLocked(); }
+
+    static QString lockPath(const QString &path);
+
+private:
+    QLockFile m_lock;
+};
