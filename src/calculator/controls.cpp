@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QWindow>
 
 #include <cmath>
@@ -255,6 +256,11 @@ int lineCount(const QPlainTextEdit *box)
 {
     const QTextDocument *document = box->document();
     return document->isEmpty() ? 0 : document->blockCount();
+}
+
+void showStatus(QWidget *control, const QString &text)
+{
+    QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), text, control);
 }
 
 void pressBackspace(QWidget *box)

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -42,6 +44,7 @@ public:
     QCheckBox *saveSettingsOnExitBox() const { return m_saveSettingsOnExitBox; } // 选择框5
     QCheckBox *saveRecordsOnExitBox() const { return m_saveRecordsOnExitBox; }   // 选择框6
     QCheckBox *copyFormulaBox() const { return m_copyFormulaBox; }               // 选择框7
+    QCheckBox *groupDigitsBox() const { return m_groupDigitsBox; }               // 选择框8
     QPushButton *fontButton() const { return m_fontButton; }                 // 字体设置按钮
     QPushButton *saveSettingsButton() const { return m_saveSettingsButton; } // 保存按钮
     // Page 2, help.
@@ -77,6 +80,7 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText);
 
     AppState &m_state;
     TabControl *m_tabs = nullptr;
@@ -94,6 +98,7 @@ private:
     QCheckBox *m_saveSettingsOnExitBox = nullptr;
     QCheckBox *m_saveRecordsOnExitBox = nullptr;
     QCheckBox *m_copyFormulaBox = nullptr;
+    QCheckBox *m_groupDigitsBox = nullptr;
     QPushButton *m_fontButton = nullptr;
     QPushButton *m_saveSettingsButton = nullptr;
     QPlainTextEdit *m_helpBox = nullptr;

@@ -37,6 +37,7 @@ constexpr Item windowLeftItem{u"保存窗口位置", u"窗口左边"};
 constexpr Item windowTopItem{u"保存窗口位置", u"窗口顶边"};
 constexpr Item saveSettingsOnExitItem{u"退出自动保存设置", u"退出自动保存设置"};
 constexpr Item saveRecordsOnExitItem{u"退出自动保存记录", u"退出自动保存记录"};
+constexpr Item groupDigitsItem{u"千位分隔", u"千位分隔"};
 constexpr Item fontSizeItem{u"字体设置", u"文字大小"};
 constexpr Item fontFaceItem{u"字体设置", u"文字字体"};
 constexpr Item fontColourItem{u"字体设置", u"文字颜色"};
@@ -133,6 +134,7 @@ void saveSettings(const MainWindow &window, const AppState &state)
     }
     writeFlag(path, saveSettingsOnExitItem, getChecked(window.saveSettingsOnExitBox()));
     writeFlag(path, saveRecordsOnExitItem, getChecked(window.saveRecordsOnExitBox()));
+    writeFlag(path, groupDigitsItem, getChecked(window.groupDigitsBox()));
     writeFontItems(window, path);
     writeInteger(path, keypadShownItem, state.keypadShown);
     writeSkinItems(path, getListIndex(window.skinList()));
@@ -151,6 +153,7 @@ void loadSettings(MainWindow &window, AppState &state)
                         readInteger(path, windowTopItem));
     setChecked(window.saveSettingsOnExitBox(), readFlag(path, saveSettingsOnExitItem));
     setChecked(window.saveRecordsOnExitBox(), readFlag(path, saveRecordsOnExitItem));
+    setChecked(window.groupDigitsBox(), readFlag(path, groupDigitsItem));
 
     QPlainTextEdit *box = window.historyBox();
     const FontChoice font = readFontItems(path);
