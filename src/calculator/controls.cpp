@@ -258,6 +258,16 @@ int lineCount(const QPlainTextEdit *box)
     return document->isEmpty() ? 0 : document->blockCount();
 }
 
+QString getSelectedText(const QLineEdit *box)
+{
+    return box->selectedText();
+}
+
+QString getSelectedText(const QPlainTextEdit *box)
+{
+    return box->textCursor().selectedText();
+}
+
 void showStatus(QWidget *control, const QString &text)
 {
     QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), text, control);

@@ -51,6 +51,8 @@ QString getText(const QPlainTextEdit *box);
 void setText(QLineEdit *box, const QString &text);
 void setText(QPlainTextEdit *box, const QString &text);
 void appendText(QLineEdit *box, const QString &text);
+QString getSelectedText(const QLineEdit *box);
+QString getSelectedText(const QPlainTextEdit *box);
 void appendText(QPlainTextEdit *box, const QString &text);
 void replaceSelection(QLineEdit *box, const QString &text);
 

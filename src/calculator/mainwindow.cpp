@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 
+#include "accountline.h"
 #include "appstate.h"
 #include "controls.h"
 #include "controltable.h"
@@ -14,8 +15,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFont>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,6 +145,13 @@ const char16_t helpText[] =
     u"中文字形由文泉驿正黑字体提供。\r\n"
     u"感谢每一位报告问题、提出建议的用户。\r\n";
 
+QString selectedText(const QWidget *box)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(box))
+        return controls::getSelectedText(line);
+    return controls::getSelectedText(static_cast<const QPlainTextEdit *>(box));
+}
+
 template <typename T> T *control(QWidget *window, const char16_t *name)
 {
     return window->findChild<T *>(text(name));
@@ -243,6 +253,14 @@ void MainWindow::addCapitalAmountMenu(QWidget *box, const std::function<QString(
         else
             menu = static_cast<QPlainTextEdit *>(box)->createStandardContextMenu(pos);
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        // The menu's own Copy and Cut, then the plain digits over what they copied.
+        if (const std::optional<QString> plain = accountline::plainCopy(selectedText(box))) {
+            for (QAction *action : menu->actions()) {
+                if (action->objectName() == u"edit-copy" || action->objectName() == u"edit-cut")
+                    connect(action, &QAction::triggered, box,
+                            [plain] { QGuiApplication::clipboard()->setText(*plain); });
+            }
+        }
         menu->addSeparator();
         menu->addAction(QStringLiteral("复制大写金额"), box,
                         [box, amountText] { copyCapitalAmount(box, amountText()); });
@@ -295,15 +313,41 @@ void MainWindow::layoutMainWindow()
     controls::moveControl(m_rule, 0, {}, w);
 }
 
+// Copy and Cut of a number shown grouped by thousands put its plain digits on the clipboard.
+bool MainWindow::copyPlainDigits(QWidget *box, const QKeyEvent &event)
+{
+    const bool cut = event.matches(QKeySequence::Cut);
+    if (!cut && !event.matches(QKeySequence::Copy))
+        return false;
+    const std::optional<QString> plain = accountline::plainCopy(selectedText(box));
+    if (!plain)
+        return false;
+    if (cut) {
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            line->cut();
+        else
+            static_cast<QPlainTextEdit *>(box)->cut();
+    }
+    QGuiApplication::clipboard()->setText(*plain);
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Text committed by an input method follows the key rules of a typed key. The history box
     // acts on Enter alone, which no committed text is.
     if (watched == m_expressionBox) {
-        if (const std::optional<int> code = controls::keyDownCode(*event))
-            return onExpressionKeyDown(*this, m_state, *code);
+        if (const std::optional<int> code = controls::keyDownCode(*event)) {
+            if (onExpressionKeyDown(*this, m_state, *code))
+                return true;
+            if (event->type() == QEvent::KeyPress)
+                return copyPlainDigits(m_expressionBox, *static_cast<QKeyEvent *>(event));
+            return false;
+        }
     } else if (watched == m_historyBox && event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (copyPlainDigits(m_historyBox, *keyEvent))
+            return true;
         const int code = controls::keyCode(*keyEvent);
         evaluateHistoryLine(*this, m_state, code);
         // Shift+Enter would put a line separator inside the line, and Ctrl+Enter nothing:

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -81,6 +82,7 @@ private:
     void createControls();
     void connectHandlers();
     void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText);
+    bool copyPlainDigits(QWidget *box, const QKeyEvent &event);
 
     AppState &m_state;
     TabControl *m_tabs = nullptr;

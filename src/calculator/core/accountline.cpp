@@ -84,6 +84,14 @@ std::optional<QString> lineAmount(QStringView line)
     return amounts::plainNumber(splitLabel(line).body.trimmed());
 }
 
+std::optional<QString> plainCopy(QStringView selected)
+{
+    std::optional<QString> plain = amounts::plainNumber(selected);
+    if (plain && *plain == selected)
+        return std::nullopt;
+    return plain;
+}
+
 std::optional<LineResult> evaluateLine(QStringView line, int places, bool grouped,
                                        const LinesAbove &linesAbove)
 {

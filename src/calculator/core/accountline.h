@@ -47,6 +47,11 @@ std::optional<QString> lineResult(QStringView line);
 // a single number. Nothing otherwise.
 std::optional<QString> lineAmount(QStringView line);
 
+// What Copy and Cut put on the clipboard for a selection that is one number grouped by thousands
+// or after a currency sign: its plain digits. Nothing for any other selection, which is copied
+// as it stands.
+std::optional<QString> plainCopy(QStringView selected);
+
 // Evaluates a line, its result rounded to `places` decimals. A total sums the results of the
 // lines above, up to the nearest empty line or line that is itself a total. Nothing when the
 // line is refused: a label with nothing after it, a comma that groups no thousands, an

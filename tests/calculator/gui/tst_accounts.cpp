@@ -12,6 +12,7 @@
 #include "mainwindow.h"
 #include "runningprogram.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void historyEnter();
     void expressionBoxTotalsTheLastBlock();
     void groupedResultContinuedAndCopiedPlain();
+    void copyOfAGroupedNumberIsPlain();
     void capitalsCopiedOrExplained();
     void qtMenusInChinese();
 };
@@ -233,6 +235,46 @@ void TestAccounts::groupedResultContinuedAndCopiedPlain()
     QCOMPARE(getText(box), u"4,938,270"_s);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"4,938,270=4938270"_s);
+}
+
+void TestAccounts::copyOfAGroupedNumberIsPlain()
+{
+    RunningProgram p;
+    MainWindow &w = p.window();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QLineEdit *box = w.expressionBox();
+    setText(box, u"2,469,134"_s);
+    setFocus(box);
+
+    box->selectAll();
+    QTest::keySequence(box, QKeySequence::Copy);
+    QCOMPARE(clipboard->text(), u"2469134"_s);
+    box->setSelection(0, 4); // "2,46": no number grouped by thousands
+    QTest::keySequence(box, QKeySequence::Copy);
+    QCOMPARE(clipboard->text(), u"2,46"_s);
+
+    // The right-click menu's Copy, on the history box.
+    QPlainTextEdit *history = w.historyBox();
+    setText(history, u"1234567*2=2,469,134\r\n"_s);
+    QTextCursor cursor = history->textCursor();
+    cursor.setPosition(10);
+    cursor.setPosition(19, QTextCursor::KeepAnchor);
+    history->setTextCursor(cursor);
+    Q_EMIT history->customContextMenuRequested(QPoint(5, 5));
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *copy = menu->findChild<QAction *>(u"edit-copy"_s);
+    QVERIFY(copy);
+    copy->trigger();
+    menu->close();
+    QCOMPARE(clipboard->text(), u"2469134"_s);
+
+    // Cut with the keys takes the text away and leaves the plain digits.
+    setFocus(history);
+    history->setTextCursor(cursor);
+    QTest::keySequence(history, QKeySequence::Cut);
+    QCOMPARE(clipboard->text(), u"2469134"_s);
+    QCOMPARE(getText(history), u"1234567*2=\r\n"_s);
 }
 
 void TestAccounts::capitalsCopiedOrExplained()
