@@ -74,7 +74,7 @@ int lineFromChar(const QPlainTextEdit *box, int position);
 QString lineText(const QPlainTextEdit *box, int line);
 // Number of lines the box's text cuts into at its line breaks; 0 for an empty box.
 int lineCount(const QPlainTextEdit *box);
-// A short message under the control, gone at the next mouse move or after a few seconds.
+// A short message just under the control, gone after a few seconds or at the next message.
 void showStatus(QWidget *control, const QString &text);
 // One press of Backspace to the box, along the ordinary key path (its key-down handler first).
 void pressBackspace(QWidget *box);

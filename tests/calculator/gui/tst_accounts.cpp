@@ -17,14 +17,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScopedPointer>
 #include <QTest>
-#include <QToolTip>
 
 using namespace controls;
 using namespace Qt::StringLiterals;
@@ -265,9 +266,13 @@ void TestAccounts::copyOfAGroupedNumberIsPlain()
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QAction *copy = menu->findChild<QAction *>(u"edit-copy"_s);
     QVERIFY(copy);
-    copy->trigger();
-    menu->close();
+    const QPointer<QMenu> shownMenu = menu;
+    QTest::keyClick(menu, Qt::Key_Down); // 剪切, the first enabled entry
+    QTest::keyClick(menu, Qt::Key_Down); // 复制
+    QCOMPARE(menu->activeAction(), copy);
+    QTest::keyClick(menu, Qt::Key_Return);
     QCOMPARE(clipboard->text(), u"2469134"_s);
+    QTRY_VERIFY(shownMenu.isNull()); // each right click makes a menu, and its closing ends it
 
     // Cut with the keys takes the text away and leaves the plain digits.
     setFocus(history);
@@ -288,14 +293,18 @@ void TestAccounts::capitalsCopiedOrExplained()
     copyCapitalAmount(box, u"1+2=2,469,134"_s); // a logged line: its result
     QCOMPARE(clipboard->text(), u"贰佰肆拾陆万玖仟壹佰叁拾肆元整"_s);
 
+    const auto status = [&p] {
+        const QList<QLabel *> shown = p.window().findChildren<QLabel *>(u"状态提示"_s);
+        return shown.size() == 1 && shown.front()->isVisible() ? shown.front()->text() : QString();
+    };
     clipboard->setText(u"kept"_s);
     copyCapitalAmount(box, u"12+3"_s);
     QCOMPARE(clipboard->text(), u"kept"_s);
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), u"没有可写成大写的金额"_s);
+    QCOMPARE(status(), u"没有可写成大写的金额"_s);
     copyCapitalAmount(box, u"10000000000000000"_s);
     QCOMPARE(clipboard->text(), u"kept"_s);
-    QTRY_VERIFY(QToolTip::text().startsWith(u"金额超出范围"_s));
+    QTRY_VERIFY(status().startsWith(u"金额超出范围"_s));   // in place of the first message
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QString(), 10000); // gone by itself
 }
 
 void TestAccounts::qtMenusInChinese()
