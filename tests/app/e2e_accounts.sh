@@ -83,18 +83,21 @@ check "the history box" "午饭：25+30=55
 # An amount pasted from a document, into the expression box.
 check "result of a pasted 1,234.5+1" "1235.5" "$(result_copied paste_expression "1,234.5+1")"
 
-# Results grouped by thousands, continued with an operator; the clipboard gets plain digits.
+# Results grouped by thousands, continued with an operator; the clipboard gets plain digits,
+# also from Ctrl+C (so the grouped form is read from the history box).
 click main 设置
 click main 千位分隔
 shot accounts-settings
 focus_expression_box
 xdotool key Delete
 check "clipboard after 1234567*2" "2469134" "$(result_copied type_and_enter "1234567*2")"
-check "grouped result of 1234567*2" "2,469,134" "$(read_expression_box)"
+check "the grouped history line" "1234567*2=2,469,134" "$(read_history_box | tail -n 1)"
+check "Ctrl+C of the grouped result in the expression box" "2469134" "$(read_expression_box)"
 check "clipboard after +1" "2469135" "$(result_copied type_and_enter "+1")"
-check "grouped result continued with +1" "2,469,135" "$(read_expression_box)"
+check "the grouped result continued" "2,469,134+1=2,469,135" "$(read_history_box | tail -n 1)"
 
 # The amount in capitals: the expression box's number, then the result of a history line.
+focus_expression_box
 xdotool key Delete
 type_text "1234.56"
 check "capitals of 1234.56 from the expression box's menu" "壹仟贰佰叁拾肆元伍角陆分" \
@@ -116,6 +119,6 @@ start_program
 focus_expression_box
 type_text "1000*1000"
 xdotool key Return
-check "grouped result after a restart" "1,000,000" "$(read_expression_box)"
+check "grouped result after a restart" "1000*1000=1,000,000" "$(read_history_box | tail -n 1)"
 close_program || fail "exit code $?"
 echo "ok: exit code 0"
