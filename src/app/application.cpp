@@ -10,10 +10,26 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QToolBar>
 
 using namespace controls;
+
+namespace {
+
+// Qt's own texts (the edit boxes' menus, the buttons of standard dialogs) in Chinese like the
+// rest of the interface, whatever the desktop's locale. Without Debian's qt6-translations-l10n
+// they stay in English.
+void installQtTranslations(QTranslator &translator)
+{
+    if (translator.load(QStringLiteral("qtbase_zh_CN"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
+
+} // namespace
 
 Application::Application(const QString &fileDirectory) : Application(filesIn(fileDirectory)) {}
 
@@ -21,6 +37,7 @@ Application::Application(const FileLocations &files)
     : m_files(files), m_mainWindow(m_state), m_keypad(m_mainWindow, m_state),
       m_settingsPage(m_mainWindow, m_state)
 {
+    installQtTranslations(m_qtTranslator);
     QObject::connect(&m_mainWindow, &MainWindow::closing, &m_mainWindow, [this] { shutDown(); });
 }
 

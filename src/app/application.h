@@ -9,6 +9,8 @@
 #include "mainwindow.h"
 #include "settingspage.h"
 
+#include <QTranslator>
+
 // The running program: its state, its main window, the keypad and the settings page, with the
 // start-up sequence run once the main window exists and the shut-down sequence run when the user
 // closes it.
@@ -29,6 +31,7 @@ public:
     SettingsPage &settingsPage() { return m_settingsPage; }
 
 private:
+    QTranslator m_qtTranslator; // Qt's own texts in Chinese
     FileLocations m_files;
     AppState m_state;
     MainWindow m_mainWindow;

@@ -12,12 +12,14 @@
 #include <QDeadlineTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -26,6 +28,9 @@
 namespace controls {
 
 namespace {
+
+constexpr int statusBackground = 0xE1FFFF; // pale yellow, as 0x00BBGGRR
+constexpr int statusShownMs = 4000;
 
 QColor toQColor(int colour)
 {
@@ -300,6 +305,39 @@ int lineCount(const QPlainTextEdit *box)
 {
     const QTextDocument *document = box->document();
     return document->isEmpty() ? 0 : document->blockCount();
+}
+
+QString getSelectedText(const QLineEdit *box)
+{
+    return box->selectedText();
+}
+
+QString getSelectedText(const QPlainTextEdit *box)
+{
+    return box->textCursor().selectedText();
+}
+
+// A window of its own, not QToolTip: Qt hides its tooltip at the next focus change, which the
+// closing of the right-click menu that asked for the message brings a moment later.
+void showStatus(QWidget *control, const QString &text)
+{
+    const QString name = QStringLiteral("状态提示");
+    if (QWidget *previous = control->window()->findChild<QLabel *>(name))
+        previous->close();
+    auto *label = new QLabel(text, control->window(), Qt::ToolTip);
+    label->setObjectName(name);
+    label->setAttribute(Qt::WA_DeleteOnClose);
+    label->setAttribute(Qt::WA_ShowWithoutActivating);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setMargin(2);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, toQColor(black));
+    palette.setColor(QPalette::Window, toQColor(statusBackground));
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->move(control->mapToGlobal(QPoint(0, control->height())));
+    label->show();
+    QTimer::singleShot(statusShownMs, label, &QWidget::close);
 }
 
 void pressBackspace(QWidget *box)

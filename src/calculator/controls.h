@@ -51,6 +51,8 @@ QString getText(const QPlainTextEdit *box);
 void setText(QLineEdit *box, const QString &text);
 void setText(QPlainTextEdit *box, const QString &text);
 void appendText(QLineEdit *box, const QString &text);
+QString getSelectedText(const QLineEdit *box);
+QString getSelectedText(const QPlainTextEdit *box);
 void appendText(QPlainTextEdit *box, const QString &text);
 // Gives the box this text by replacing only the part that differs from what it holds, so that
 // the caret and the view stay with the text around them.
@@ -78,6 +80,8 @@ int lineFromChar(const QPlainTextEdit *box, int position);
 QString lineText(const QPlainTextEdit *box, int line);
 // Number of lines the box's text cuts into at its line breaks; 0 for an empty box.
 int lineCount(const QPlainTextEdit *box);
+// A short message just under the control, gone after a few seconds or at the next message.
+void showStatus(QWidget *control, const QString &text);
 // One press of Backspace to the box, along the ordinary key path (its key-down handler first).
 void pressBackspace(QWidget *box);
 

@@ -4,8 +4,8 @@
 #include "expressionentry.h"
 
 #include "appstate.h"
+#include "capitalamount.h"
 #include "controls.h"
-#include "evaluator.h"
 #include "mainwindow.h"
 
 #include <QCheckBox>
@@ -31,10 +31,7 @@ void clearShownResult(MainWindow &window, const AppState &state)
     setTextColour(window.expressionBox(), blue);
 }
 
-QString evaluateRounded(const MainWindow &window, const QString &expression)
-{
-    return evaluator::evaluateRounded(expression, window.chosenDecimalPlaces());
-}
+namespace {
 
 void copyAfterEvaluation(const MainWindow &window, const QString &expression, const QString &result)
 {
@@ -42,6 +39,55 @@ void copyAfterEvaluation(const MainWindow &window, const QString &expression, co
         QGuiApplication::clipboard()->setText(result);
     if (getChecked(window.copyFormulaBox()))
         QGuiApplication::clipboard()->setText(expression + u'=' + result);
+}
+
+// The history box's last block ends at its last line, or above it when that line is the empty
+// one after the final line break: where the expression box logs its next line.
+int lastLineAboveExpression(const QPlainTextEdit *history)
+{
+    const int lines = lineCount(history);
+    if (lines > 0 && lineText(history, lines - 1).isEmpty())
+        return lines - 2;
+    return lines - 1;
+}
+
+} // namespace
+
+accountline::LinesAbove historyLinesFrom(const MainWindow &window, int line)
+{
+    const QPlainTextEdit *history = window.historyBox();
+    return [history, line]() mutable -> std::optional<QString> {
+        if (line < 0)
+            return std::nullopt;
+        return lineText(history, line--);
+    };
+}
+
+bool evaluateAndShow(MainWindow &window, AppState &state, EnterSource source, const QString &line,
+                     const accountline::LinesAbove &linesAbove)
+{
+    const std::optional<accountline::LineResult> result = accountline::evaluateLine(
+        line, window.chosenDecimalPlaces(), getChecked(window.groupDigitsBox()), linesAbove);
+    if (!result)
+        return false;
+    state.lastResult = result->shown;
+    QLineEdit *box = window.expressionBox();
+    if (source == EnterSource::ExpressionBox) {
+        appendText(window.historyBox(), line + u'=' + state.lastResult + QStringLiteral("\r\n"));
+    } else {
+        // After the last character of the whole text, and the caret with it, so the line break
+        // that Enter inserts next lands at the end.
+        appendText(window.historyBox(), u'=' + state.lastResult);
+    }
+    if (source == EnterSource::ExpressionBox && state.autoClear != 1) {
+        appendText(box, u'=' + state.lastResult);
+    } else {
+        setText(box, QString());
+        appendText(box, state.lastResult);
+    }
+    setTextColour(box, red);
+    copyAfterEvaluation(window, line, result->plain);
+    return true;
 }
 
 void evaluateExpression(MainWindow &window, AppState &state)
@@ -54,20 +100,26 @@ void evaluateExpression(MainWindow &window, AppState &state)
     const QString expression = getText(box);
     if (expression.isEmpty())
         return;
-    const QString rounded = evaluateRounded(window, expression);
-    if (rounded.isEmpty())
+    evaluateAndShow(window, state, EnterSource::ExpressionBox, expression,
+                    historyLinesFrom(window, lastLineAboveExpression(window.historyBox())));
+}
+
+void copyCapitalAmount(QWidget *box, const QString &text)
+{
+    const std::optional<QString> amount = accountline::lineAmount(text);
+    const capitalamount::Capitals capitals =
+        amount ? capitalamount::capitalsOf(*amount) : capitalamount::Capitals{};
+    switch (capitals.status) {
+    case capitalamount::Status::Written:
+        QGuiApplication::clipboard()->setText(capitals.text);
         return;
-    state.lastResult = rounded;
-    appendText(window.historyBox(), expression + u'=' + state.lastResult + QStringLiteral("\r\n"));
-    if (state.autoClear == 1) {
-        setText(box, QString());
-        setTextColour(box, red);
-        appendText(box, state.lastResult);
-    } else {
-        appendText(box, u'=' + state.lastResult);
-        setTextColour(box, red);
+    case capitalamount::Status::NoAmount:
+        showStatus(box, QStringLiteral("没有可写成大写的金额"));
+        return;
+    case capitalamount::Status::OutOfRange:
+        showStatus(box, QStringLiteral("金额超出范围：大写金额最多写到 9,999,999,999,999,999.99"));
+        return;
     }
-    copyAfterEvaluation(window, expression, state.lastResult);
 }
 
 bool onExpressionKeyDown(MainWindow &window, AppState &state, int keyCode)

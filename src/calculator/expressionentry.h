@@ -3,9 +3,12 @@
 
 #pragma once
 
+#include "accountline.h"
+
 #include <QString>
 
 class MainWindow;
+class QWidget;
 struct AppState;
 
 // Handlers of the expression box and the four buttons below it.
@@ -24,9 +27,26 @@ void cacheExpression(MainWindow &window, AppState &state);        // 按钮2 "�
 void insertCachedText(MainWindow &window, const AppState &state); // 按钮3 "↑"
 void clearExpression(MainWindow &window);                         // 按钮4 "C"
 
-// The expression's value rounded to the places chosen in the decimal-places list (read at this
-// moment), or the empty text when the evaluator rejects the expression.
-QString evaluateRounded(const MainWindow &window, const QString &expression);
-// Puts the result, or the formula, on the clipboard as the two auto-copy boxes ask.
-void copyAfterEvaluation(const MainWindow &window, const QString &expression,
-                         const QString &result);
+// Where Enter was pressed: the expression box logs its line in the history and shows the result
+// as autoClear says; a history line gets "=" and the result at the end of the history, and the
+// expression box the result alone.
+enum class EnterSource
+{
+    ExpressionBox,
+    HistoryLine
+};
+
+// Both Enter keys' one road: evaluates the line (with the lines above it, for a total), stores
+// lastResult, logs it in the history, shows it in red in the expression box and copies it as
+// the auto-copy boxes ask, in plain digits. The decimal places come from the decimal-places
+// list and the grouping from "千位分隔", both read at this moment. False, and nothing changed,
+// when the line is refused.
+bool evaluateAndShow(MainWindow &window, AppState &state, EnterSource source, const QString &line,
+                     const accountline::LinesAbove &linesAbove);
+
+// The lines of the history box from `line` upwards, for a total.
+accountline::LinesAbove historyLinesFrom(const MainWindow &window, int line);
+
+// "复制大写金额": the amount of the text in capitals on the clipboard; where the text holds no
+// amount or one too large, a short message beside `box` and the clipboard left alone.
+void copyCapitalAmount(QWidget *box, const QString &text);

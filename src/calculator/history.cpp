@@ -24,7 +24,8 @@ void evaluateHistoryLine(MainWindow &window, AppState &state, int keyCode)
     if (keyCode != key::enter)
         return;
     QPlainTextEdit *history = window.historyBox();
-    // Only the caret's line is read, so a long history costs no more than a short one.
+    // Only the caret's line is read (and for a total the block above it), so a long history
+    // costs no more than a short one.
     const int lines = lineCount(history);
     const int line = lineFromChar(history, getSelectionStart(history));
     if (line >= lines)
@@ -32,18 +33,8 @@ void evaluateHistoryLine(MainWindow &window, AppState &state, int keyCode)
     const QString expression = lineText(history, line);
     if (expression.isEmpty())
         return;
-    const QString rounded = evaluateRounded(window, expression);
-    if (rounded.isEmpty())
-        return;
-    state.lastResult = rounded;
-    // The result goes after the last character of the whole text, and the caret with it, so the
-    // line break that Enter inserts next lands at the end.
-    appendText(history, u'=' + state.lastResult);
-    QLineEdit *box = window.expressionBox();
-    setText(box, QString());
-    appendText(box, state.lastResult);
-    setTextColour(box, red);
-    copyAfterEvaluation(window, expression, state.lastResult);
+    evaluateAndShow(window, state, EnterSource::HistoryLine, expression,
+                    historyLinesFrom(window, line - 1));
 }
 
 void clearHistory(MainWindow &window)

@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 
+#include "accountline.h"
 #include "appstate.h"
 #include "controls.h"
 #include "controltable.h"
@@ -14,10 +15,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFont>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -54,6 +58,7 @@ constexpr controltable::Row controlTable[] = {
     {u"选择框1", Kind::CheckBox, 1, u"总在最前", 104, 94, 72, 24},
     {u"选择框3", Kind::CheckBox, 1, u"自动复制结果", 104, 120, 96, 24},
     {u"选择框7", Kind::CheckBox, 1, u"自动复制算式", 205, 120, 96, 24},
+    {u"选择框8", Kind::CheckBox, 1, u"千位分隔", 205, 94, 72, 24},
     {u"选择框4", Kind::CheckBox, 1, u"保存窗口位置", 104, 146, 96, 24},
     {u"选择框6", Kind::CheckBox, 1, u"退出自动保存记录", 104, 172, 116, 24},
     {u"选择框5", Kind::CheckBox, 1, u"退出自动保存设置", 104, 198, 120, 24},
@@ -123,11 +128,29 @@ const char16_t helpText[] =
     u"乘号可省略，如 2(3+4)、2π；全角数字与符号及 ×、÷、− 均可识别。\r\n"
     u"结果精确到 50 位有效数字，如 2^100 = 1267650600228229401496703205376。\r\n"
     u"\r\n"
+    u"记账：\r\n"
+    u"1、行首可写标签，以冒号结束，如 午饭：25+30，回车得 午饭：25+30=55。\r\n"
+    u"2、一行只写 合计、总计、小计、sum 或 total（可带标签），回车得上方各行结果之和，"
+    u"到空行或上一个合计为止；在计算框里写，则合计记录框的最后一段。\r\n"
+    u"3、金额可照单据写千位分隔和货币符号，如 1,234.5+1、￥1000*3；"
+    u"1,23 这样的逗号不算。\r\n"
+    u"4、设置页勾选“千位分隔”，结果显示为 1,234,567.5，可接着运算；"
+    u"复制到剪贴板的总是纯数字。\r\n"
+    u"5、计算框或记录框的右键菜单“复制大写金额”，把计算框的数或光标所在行的结果"
+    u"写成大写金额复制，如 1234.56 为 壹仟贰佰叁拾肆元伍角陆分。\r\n"
+    u"\r\n"
     u"致谢：\r\n"
     u"Kestrum计算器用 C++ 与 Qt 6 写成，在 Debian 上构建和测试。\r\n"
     u"表达式由程序自带的解析器计算，不执行任何脚本；高精度运算由 GNU MPFR 库完成。\r\n"
     u"中文字形由文泉驿正黑字体提供。\r\n"
     u"感谢每一位报告问题、提出建议的用户。\r\n";
+
+QString selectedText(const QWidget *box)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(box))
+        return controls::getSelectedText(line);
+    return controls::getSelectedText(static_cast<const QPlainTextEdit *>(box));
+}
 
 template <typename T> T *control(QWidget *window, const char16_t *name)
 {
@@ -179,6 +202,7 @@ void MainWindow::createControls()
     m_saveSettingsOnExitBox = control<QCheckBox>(this, u"选择框5");
     m_saveRecordsOnExitBox = control<QCheckBox>(this, u"选择框6");
     m_copyFormulaBox = control<QCheckBox>(this, u"选择框7");
+    m_groupDigitsBox = control<QCheckBox>(this, u"选择框8");
     m_fontButton = control<QPushButton>(this, u"字体设置按钮");
     m_saveSettingsButton = control<QPushButton>(this, u"保存按钮");
     m_helpBox = control<QPlainTextEdit>(this, u"编辑框4");
@@ -195,6 +219,12 @@ void MainWindow::connectHandlers()
 {
     m_expressionBox->installEventFilter(this);
     m_historyBox->installEventFilter(this);
+    addCapitalAmountMenu(m_expressionBox, [this] { return controls::getText(m_expressionBox); });
+    addCapitalAmountMenu(m_historyBox, [this] {
+        return controls::lineText(
+            m_historyBox,
+            controls::lineFromChar(m_historyBox, controls::getSelectionStart(m_historyBox)));
+    });
     connect(control<QPushButton>(this, u"按钮1"), &QPushButton::clicked, this,
             [this] { insertLastResult(*this, m_state); });
     connect(control<QPushButton>(this, u"按钮2"), &QPushButton::clicked, this,
@@ -207,6 +237,35 @@ void MainWindow::connectHandlers()
             [this] { clearHistory(*this); });
     connect(control<QPushButton>(this, u"按钮6"), &QPushButton::clicked, this,
             [this] { saveRecords(*this, m_state); });
+}
+
+// The box's own menu (in Qt's translation) with "复制大写金额" at its end.
+void MainWindow::addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText)
+{
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    QWidget *area = box;
+    if (auto *scrollArea = qobject_cast<QAbstractScrollArea *>(box))
+        area = scrollArea->viewport();
+    connect(box, &QWidget::customContextMenuRequested, this, [box, area, amountText](QPoint pos) {
+        QMenu *menu = nullptr;
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            menu = line->createStandardContextMenu();
+        else
+            menu = static_cast<QPlainTextEdit *>(box)->createStandardContextMenu(pos);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // The menu's own Copy and Cut, then the plain digits over what they copied.
+        if (const std::optional<QString> plain = accountline::plainCopy(selectedText(box))) {
+            for (QAction *action : menu->actions()) {
+                if (action->objectName() == u"edit-copy" || action->objectName() == u"edit-cut")
+                    connect(action, &QAction::triggered, box,
+                            [plain] { QGuiApplication::clipboard()->setText(*plain); });
+            }
+        }
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("复制大写金额"), box,
+                        [box, amountText] { copyCapitalAmount(box, amountText()); });
+        menu->popup(area->mapToGlobal(pos));
+    });
 }
 
 void MainWindow::open()
@@ -254,15 +313,41 @@ void MainWindow::layoutMainWindow()
     controls::moveControl(m_rule, 0, {}, w);
 }
 
+// Copy and Cut of a number shown grouped by thousands put its plain digits on the clipboard.
+bool MainWindow::copyPlainDigits(QWidget *box, const QKeyEvent &event)
+{
+    const bool cut = event.matches(QKeySequence::Cut);
+    if (!cut && !event.matches(QKeySequence::Copy))
+        return false;
+    const std::optional<QString> plain = accountline::plainCopy(selectedText(box));
+    if (!plain)
+        return false;
+    if (cut) {
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            line->cut();
+        else
+            static_cast<QPlainTextEdit *>(box)->cut();
+    }
+    QGuiApplication::clipboard()->setText(*plain);
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Text committed by an input method follows the key rules of a typed key. The history box
     // acts on Enter alone, which no committed text is.
     if (watched == m_expressionBox) {
-        if (const std::optional<int> code = controls::keyDownCode(*event))
-            return onExpressionKeyDown(*this, m_state, *code);
+        if (const std::optional<int> code = controls::keyDownCode(*event)) {
+            if (onExpressionKeyDown(*this, m_state, *code))
+                return true;
+            if (event->type() == QEvent::KeyPress)
+                return copyPlainDigits(m_expressionBox, *static_cast<QKeyEvent *>(event));
+            return false;
+        }
     } else if (watched == m_historyBox && event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (copyPlainDigits(m_historyBox, *keyEvent))
+            return true;
         const int code = controls::keyCode(*keyEvent);
         evaluateHistoryLine(*this, m_state, code);
         // Shift+Enter would put a line separator inside the line, and Ctrl+Enter nothing:

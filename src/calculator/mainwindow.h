@@ -5,8 +5,11 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,6 +45,7 @@ public:
     QCheckBox *saveSettingsOnExitBox() const { return m_saveSettingsOnExitBox; } // 选择框5
     QCheckBox *saveRecordsOnExitBox() const { return m_saveRecordsOnExitBox; }   // 选择框6
     QCheckBox *copyFormulaBox() const { return m_copyFormulaBox; }               // 选择框7
+    QCheckBox *groupDigitsBox() const { return m_groupDigitsBox; }               // 选择框8
     QPushButton *fontButton() const { return m_fontButton; }                 // 字体设置按钮
     QPushButton *saveSettingsButton() const { return m_saveSettingsButton; } // 保存按钮
     // Page 2, help.
@@ -77,6 +81,8 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText);
+    bool copyPlainDigits(QWidget *box, const QKeyEvent &event);
 
     AppState &m_state;
     TabControl *m_tabs = nullptr;
@@ -94,6 +100,7 @@ private:
     QCheckBox *m_saveSettingsOnExitBox = nullptr;
     QCheckBox *m_saveRecordsOnExitBox = nullptr;
     QCheckBox *m_copyFormulaBox = nullptr;
+    QCheckBox *m_groupDigitsBox = nullptr;
     QPushButton *m_fontButton = nullptr;
     QPushButton *m_saveSettingsButton = nullptr;
     QPlainTextEdit *m_helpBox = nullptr;

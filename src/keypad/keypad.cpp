@@ -3,6 +3,7 @@
 
 #include "keypad.h"
 
+#include "amounts.h"
 #include "appstate.h"
 #include "controls.h"
 #include "controltable.h"
@@ -62,6 +63,14 @@ constexpr FunctionKeyRow functionKeys[] = {
 };
 
 constexpr int reactivationDelayMs = 100;
+
+// The keypad box's text as the function and power keys read it: a number pasted as a result
+// is shown ("2,469,134", "￥1,000") in plain digits, anything else as it stands.
+QString keypadNumberText(const QLineEdit *box)
+{
+    const QString text = getText(box);
+    return amounts::plainNumber(text).value_or(text);
+}
 
 } // namespace
 
@@ -246,7 +255,7 @@ void Keypad::equalsKey()
 void Keypad::functionKey(FunctionKey function)
 {
     QLineEdit *box = m_window->keypadBox();
-    const QString input = getText(box);
+    const QString input = keypadNumberText(box);
     if (!keypadfunctions::passesInputCheck(input, keypadfunctions::InputPattern::Function))
         return;
     const std::optional<double> value = keypadfunctions::functionValue(function, input);
@@ -262,7 +271,7 @@ void Keypad::functionKey(FunctionKey function)
 void Keypad::powerKey()
 {
     QLineEdit *box = m_window->keypadBox();
-    const QString input = getText(box);
+    const QString input = keypadNumberText(box);
     if (!keypadfunctions::passesInputCheck(input, keypadfunctions::InputPattern::Power))
         return;
     m_status.powerBase = numbertext::textToNumber(input);
@@ -274,7 +283,7 @@ void Keypad::powerKey()
 void Keypad::completePower()
 {
     QLineEdit *box = m_window->keypadBox();
-    m_status.powerExponent = numbertext::textToNumber(getText(box));
+    m_status.powerExponent = numbertext::textToNumber(keypadNumberText(box));
     m_status.powerPending = false;
     setText(box, QString());
     appendText(box, keypadfunctions::powerText(m_status.powerBase, m_status.powerExponent));

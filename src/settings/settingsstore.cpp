@@ -42,6 +42,7 @@ constexpr Item windowLeftItem{u"保存窗口位置", u"窗口左边"};
 constexpr Item windowTopItem{u"保存窗口位置", u"窗口顶边"};
 constexpr Item saveSettingsOnExitItem{u"退出自动保存设置", u"退出自动保存设置"};
 constexpr Item saveRecordsOnExitItem{u"退出自动保存记录", u"退出自动保存记录"};
+constexpr Item groupDigitsItem{u"千位分隔", u"千位分隔"};
 constexpr Item fontSizeItem{u"字体设置", u"文字大小"};
 constexpr Item fontFaceItem{u"字体设置", u"文字字体"};
 constexpr Item fontColourItem{u"字体设置", u"文字颜色"};
@@ -183,7 +184,8 @@ void saveSettings(const MainWindow &window, AppState &state)
         items.append({integer(windowLeftItem, bounds.left), integer(windowTopItem, bounds.top)});
     }
     items.append({flag(saveSettingsOnExitItem, getChecked(window.saveSettingsOnExitBox())),
-                  flag(saveRecordsOnExitItem, getChecked(window.saveRecordsOnExitBox()))});
+                  flag(saveRecordsOnExitItem, getChecked(window.saveRecordsOnExitBox())),
+                  flag(groupDigitsItem, getChecked(window.groupDigitsBox()))});
     items.append(fontItems(window));
     items.append(integer(keypadShownItem, state.keypadShown));
     items.append(skinItems(getListIndex(window.skinList())));
@@ -204,6 +206,7 @@ void loadSettings(MainWindow &window, AppState &state)
                         readInteger(content, windowTopItem));
     setChecked(window.saveSettingsOnExitBox(), readFlag(content, saveSettingsOnExitItem));
     setChecked(window.saveRecordsOnExitBox(), readFlag(content, saveRecordsOnExitItem));
+    setChecked(window.groupDigitsBox(), readFlag(content, groupDigitsItem));
 
     QPlainTextEdit *box = window.historyBox();
     const FontChoice font = fontItemsIn(content);

@@ -313,6 +313,13 @@ void TestKeypadKeys::functionKeys_data()
     QTest::newRow("refused: empty") << QString() << u"开方键"_s << 2 << QString();
     QTest::newRow("square root of -4") << u"-4"_s << u"开方键"_s << 2 << u"非数字"_s;
     QTest::newRow("cot of 0.0") << u"0.0"_s << u"cot键"_s << 2 << u"无穷大"_s;
+    // A result shown grouped by thousands, pasted in
+    QTest::newRow("square of a grouped result")
+        << u"2,469,134"_s << u"乘方键"_s << 2 << u"6096622709956"_s;
+    QTest::newRow("1/x of a grouped amount after ￥")
+        << u"￥1,000"_s << u"倒数键"_s << 3 << u"0.001"_s;
+    QTest::newRow("refused: a comma grouping nothing")
+        << u"1,23"_s << u"乘方键"_s << 2 << u"1,23"_s;
 }
 
 void TestKeypadKeys::functionKeys()

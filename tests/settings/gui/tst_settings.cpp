@@ -155,6 +155,7 @@ void TestSettings::freshFileHoldsExactlyTheItems()
     setChecked(w.copyFormulaBox(), true);
     setChecked(w.savePositionBox(), savePosition);
     setChecked(w.saveSettingsOnExitBox(), true);
+    setChecked(w.groupDigitsBox(), true);
     setHistoryFont(w, {12, u"DejaVu Sans"_s, red});
     setListIndex(w.skinList(), 2);
     moveControl(&w, 120, 130);
@@ -168,6 +169,7 @@ void TestSettings::freshFileHoldsExactlyTheItems()
         (savePosition ? u"真"_s : u"假"_s) + u"\r\n"_s + positionLines +
         u"[退出自动保存设置]\r\n退出自动保存设置=真\r\n"
         u"[退出自动保存记录]\r\n退出自动保存记录=假\r\n"
+        u"[千位分隔]\r\n千位分隔=真\r\n"
         u"[字体设置]\r\n文字大小=12\r\n文字字体=DejaVu Sans\r\n文字颜色=255\r\n"
         u"[显示键盘]\r\n显示键盘=0\r\n"
         u"[皮肤文件]\r\n组合框2现行选中项=2\r\n皮肤文件=skinh.she\r\n"_s;
@@ -209,6 +211,7 @@ void TestSettings::loadAppliesEveryItem()
               u"[保存窗口位置]\r\n保存窗口位置=真\r\n窗口左边=150\r\n窗口顶边=160\r\n"
               u"[退出自动保存设置]\r\n退出自动保存设置=真\r\n"
               u"[退出自动保存记录]\r\n退出自动保存记录=真\r\n"
+              u"[千位分隔]\r\n千位分隔=真\r\n"
               u"[其他]\r\n文字大小=30\r\n"
               u"[字体设置]\r\n文字大小=20\r\n文字字体=DejaVu Serif\r\n文字颜色=16711680\r\n"
               u"[显示键盘]\r\n显示键盘=7\r\n"
@@ -227,6 +230,7 @@ void TestSettings::loadAppliesEveryItem()
     QCOMPARE(bounds.top, 160);
     QVERIFY(getChecked(w.saveSettingsOnExitBox()));
     QVERIFY(getChecked(w.saveRecordsOnExitBox()));
+    QVERIFY(getChecked(w.groupDigitsBox()));
     QCOMPARE(historyFont(w), (FontChoice{20, u"DejaVu Serif"_s, blue}));
     QCOMPARE(f.state().keypadShown, 7);
     QCOMPARE(getListIndex(w.skinList()), 1);
@@ -260,6 +264,7 @@ void TestSettings::onlyTrueTicks()
         {u"保存窗口位置"_s, u"保存窗口位置"_s},
         {u"退出自动保存设置"_s, u"退出自动保存设置"_s},
         {u"退出自动保存记录"_s, u"退出自动保存记录"_s},
+        {u"千位分隔"_s, u"千位分隔"_s},
     };
     Fixture f({}, Fixture::Start::Later);
     for (const auto &[section, key] : flags)
@@ -269,7 +274,8 @@ void TestSettings::onlyTrueTicks()
     MainWindow &w = f.window();
     const QCheckBox *boxes[] = {w.alwaysOnTopBox(),        w.copyResultBox(),
                                 w.copyFormulaBox(),        w.savePositionBox(),
-                                w.saveSettingsOnExitBox(), w.saveRecordsOnExitBox()};
+                                w.saveSettingsOnExitBox(), w.saveRecordsOnExitBox(),
+                                w.groupDigitsBox()};
     for (const QCheckBox *box : boxes)
         QVERIFY2(getChecked(box) == ticked, qPrintable(box->objectName()));
     QCOMPARE(onTop(w), ticked);

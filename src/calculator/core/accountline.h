@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+
+// What Enter makes of a line of the expression box or the history box: the lines people write
+// for accounts. A line may start with a label ending in a colon ("午饭：25+30"), may write its
+// amounts as documents do ("￥1,234.50"), and may ask for the total of the lines above it
+// ("合计"). Every number goes through the evaluator; nothing here computes on its own.
+namespace accountline {
+
+// The result of a line: as the boxes show it (grouped by thousands when asked) and in plain
+// digits, for the clipboard.
+struct LineResult
+{
+    QString shown;
+    QString plain;
+};
+
+// Gives the lines above the one evaluated, the nearest first, and nothing past the first line.
+using LinesAbove = std::function<std::optional<QString>()>;
+
+// A label is the text before the first colon (":" or "："), when it is not empty and holds no
+// "=". The rest of the line is its body; a line without a label is all body.
+struct Parts
+{
+    QStringView label; // with its colon; empty when the line has no label
+    QStringView body;
+};
+Parts splitLabel(QStringView line);
+
+// The body, blanks aside, is one of the words asking for a total, in any letter case:
+// 合计, 总计, 小计, sum, total. A line evaluated already ("合计=98") counts too.
+bool isTotalLine(QStringView line);
+
+// The number after the line's last "=", in plain digits; nothing when the line has no "=" or
+// no number follows it.
+std::optional<QString> lineResult(QStringView line);
+
+// The amount a line stands for: its result when it has one, else the line's body when that is
+// a single number. Nothing otherwise.
+std::optional<QString> lineAmount(QStringView line);
+
+// What Copy and Cut put on the clipboard for a selection that is one number grouped by thousands
+// or after a currency sign: its plain digits. Nothing for any other selection, which is copied
+// as it stands.
+std::optional<QString> plainCopy(QStringView selected);
+
+// Evaluates a line, its result rounded to `places` decimals. A total sums the results of the
+// lines above, up to the nearest empty line or line that is itself a total. Nothing when the
+// line is refused: a label with nothing after it, a comma that groups no thousands, an
+// expression the evaluator rejects.
+std::optional<LineResult> evaluateLine(QStringView line, int places, bool grouped,
+                                       const LinesAbove &linesAbove);
+
+} // namespace accountline

@@ -1,0 +1,169 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "amounts.h"
+
+namespace amounts {
+
+namespace {
+
+constexpr qsizetype groupSize = 3;
+
+// The digits the evaluator reads: ASCII and full-width.
+bool isDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');
+}
+
+bool isZeroDigit(QChar c)
+{
+    return c == u'0' || c == u'０';
+}
+
+bool isPoint(QChar c)
+{
+    return c == u'.' || c == u'．';
+}
+
+bool isComma(QChar c)
+{
+    return c == u',' || c == u'，';
+}
+
+bool isCurrencySign(QChar c)
+{
+    return c == u'¥' || c == u'￥';
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A number starts at `i`: a digit, or a point followed by a digit.
+bool numberStartsAt(QStringView text, qsizetype i)
+{
+    if (i >= text.size())
+        return false;
+    if (isDigit(text[i]))
+        return true;
+    return isPoint(text[i]) && i + 1 < text.size() && isDigit(text[i + 1]);
+}
+
+qsizetype digitRunEnd(QStringView text, qsizetype i)
+{
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    return i;
+}
+
+// Reads the groups "，ddd" that follow a first group ending at `i`, appending their digits;
+// the position after them, or nothing when a comma there is not a grouping comma.
+std::optional<qsizetype> appendGroups(QStringView text, qsizetype i, QString &out)
+{
+    while (i < text.size() && isComma(text[i])) {
+        const qsizetype first = i + 1;
+        const qsizetype end = digitRunEnd(text, first);
+        if (end - first != groupSize)
+            return std::nullopt;
+        out.append(text.sliced(first, groupSize));
+        i = end;
+    }
+    return i;
+}
+
+} // namespace
+
+std::optional<QString> plainExpression(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (isCurrencySign(c) && numberStartsAt(text, i + 1)) {
+            ++i;
+            continue;
+        }
+        if (isComma(c))
+            return std::nullopt; // a comma after no digits, or after a number's fraction
+        if (!isDigit(c)) {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        i = digitRunEnd(text, start);
+        out.append(text.sliced(start, i - start));
+        if (i == text.size() || !isComma(text[i]))
+            continue;
+        const bool afterPoint = start > 0 && isPoint(text[start - 1]);
+        if (afterPoint || i - start > groupSize || isZeroDigit(text[start]))
+            return std::nullopt;
+        const std::optional<qsizetype> next = appendGroups(text, i, out);
+        if (!next)
+            return std::nullopt;
+        i = *next;
+    }
+    return out;
+}
+
+std::optional<QString> plainNumber(QStringView text)
+{
+    const std::optional<QString> plain = plainExpression(text);
+    if (!plain)
+        return std::nullopt;
+    // [-] digits [. digits] [e [+-] digits], in ASCII
+    const QString &s = *plain;
+    qsizetype i = 0;
+    const auto digits = [&s, &i] {
+        const qsizetype start = i;
+        while (i < s.size() && isAsciiDigit(s[i]))
+            ++i;
+        return i > start;
+    };
+    if (i < s.size() && s[i] == u'-')
+        ++i;
+    if (!digits())
+        return std::nullopt;
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        if (!digits())
+            return std::nullopt;
+    }
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+            ++i;
+        if (!digits())
+            return std::nullopt;
+    }
+    if (i != s.size())
+        return std::nullopt;
+    return plain;
+}
+
+QString groupedResult(QStringView result)
+{
+    qsizetype start = 0;
+    if (start < result.size() && result[start] == u'-')
+        ++start;
+    qsizetype end = start;
+    while (end < result.size() && isAsciiDigit(result[end]))
+        ++end;
+    const qsizetype digitCount = end - start;
+    if (digitCount <= groupSize)
+        return result.toString();
+    QString out;
+    out.reserve(result.size() + digitCount / groupSize);
+    out.append(result.first(start));
+    for (qsizetype k = start; k < end; ++k) {
+        if (k > start && (end - k) % groupSize == 0)
+            out.append(u',');
+        out.append(result[k]);
+    }
+    out.append(result.sliced(end));
+    return out;
+}
+
+} // namespace amounts
