@@ -489,7 +489,7 @@ void TestExactness::agreesWithExactArithmetic()
         const NodePtr tree = generator.expression();
         const QString text = generator.write(*tree);
         const exact::Outcome expected = evaluateExactly(*tree);
-        const QByteArray mismatch = exact::compare(expected, evaluator::evaluate(text), &tally);
+        const QByteArray mismatch = exact::compare(expected, text, &tally);
         QVERIFY2(mismatch.isEmpty(),
                  "expression " + QByteArray::number(i) + ": " + text.toUtf8() + "\n" + mismatch);
     }
