@@ -72,6 +72,12 @@ struct Level
     Function function = Function::none; // applied to the level's value when it closes
     std::size_t powerBase = 0;          // the first pending power that belongs to this level
 
+    // The percentage rule, applied when a term is added: a term that is just a percentage (one
+    // factor whose last postfix is %, not a power's exponent: see finishOperand), after + or -,
+    // is that share of the sum before it: 100+20% = 120, 100-20% = 80. Multiplied or divided,
+    // a percentage is a plain hundredth again: 100-20%*100 = 80.
+    bool shareOfSum() { return !termIsPercentage || multiply(term, sum); }
+
     bool takeFactor(const Number &value, bool percentage)
     {
         const TokenKind op = mulOperator;
@@ -92,7 +98,7 @@ struct Level
             sum = term;
             return true;
         }
-        if (termIsPercentage && !multiply(term, sum))
+        if (!shareOfSum())
             return false;
         return addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term);
     }
