@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <initializer_list>
+#include <numeric>
 #include <string>
 
 namespace evaluator {
@@ -132,7 +133,9 @@ bool settleApproximate(Number &x)
 // After an operation on exact values: a value that outgrows exactBits is approximated.
 bool settleExact(Number &x)
 {
-    if (bits(x.rational()) <= exactBits)
+    // Counted in whole limbs, which GMP keeps at hand.
+    mpq_srcptr v = x.rational();
+    if (mpz_size(mpq_numref(v)) + mpz_size(mpq_denref(v)) <= exactBits / GMP_NUMB_BITS)
         return true;
     Rational value;
     mpq_set(value.q, x.rational());
@@ -386,16 +389,30 @@ bool percent(Number &x)
 
 namespace {
 
-// |x|^k = exp(k ln |x|) for an approximate or outgrown x that is not zero, with the sign
-// (-1)^k for a negative x.
+// |x|^k for an approximate or outgrown x that is not zero, with the sign (-1)^k for a negative
+// x: by repeated squaring where k is small enough, otherwise as exp(k ln |x|).
 bool approximatePower(Number &x, mpz_srcptr k, bool negativeBase)
 {
     Interval power;
     boundsOf(x, power.i);
     mpfi_abs(power.i, power.i);
-    mpfi_log(power.i, power.i);
-    mpfi_mul_z(power.i, power.i, k);
-    mpfi_exp(power.i, power.i);
+    if (mpz_cmpabs_ui(k, ULONG_MAX) <= 0) {
+        Interval square;
+        mpfi_swap(square.i, power.i);
+        mpfi_set_ui(power.i, 1);
+        for (unsigned long n = mpz_get_ui(k); n != 0; n >>= 1) {
+            if (n & 1)
+                mpfi_mul(power.i, power.i, square.i);
+            if (n > 1)
+                mpfi_sqr(square.i, square.i);
+        }
+        if (mpz_sgn(k) < 0)
+            mpfi_inv(power.i, power.i);
+    } else {
+        mpfi_log(power.i, power.i);
+        mpfi_mul_z(power.i, power.i, k);
+        mpfi_exp(power.i, power.i);
+    }
     if (negativeBase && mpz_odd_p(k))
         mpfi_neg(power.i, power.i);
     mpfi_swap(x.approximate(), power.i);
@@ -818,6 +835,10 @@ bool arctanDegrees(Number &x)
 
 namespace {
 
+// Powers of ten that fit into 64 bits.
+constexpr long long mostSmallDecade = 19;
+static_assert(sizeof(unsigned long) * CHAR_BIT >= 64);
+
 // Significant digits of a typed number read exactly; a number with more is approximated from
 // its first ones, the rest only making its interval wider.
 constexpr std::size_t mostExactDigits = exactBits * 3 / 10 / 2;
@@ -857,12 +878,29 @@ bool fromDecimal(Number &x, const numbertext::DecimalParts &parts)
         return true;
     }
     const long long decades = scale < 0 ? -scale : scale;
+    if (count <= mostSmallDecade && decades <= mostSmallDecade) {
+        // Digits and power of ten are 64-bit whole numbers: the common case, without temporaries.
+        unsigned long whole = 0;
+        for (const char c : digits)
+            whole = whole * 10 + static_cast<unsigned long>(c - '0');
+        unsigned long power = 1;
+        for (long long i = 0; i < decades; ++i)
+            power *= 10;
+        if (scale >= 0) {
+            mpq_set_ui(x.rational(), whole, 1);
+            mpz_mul_ui(mpq_numref(x.rational()), mpq_numref(x.rational()), power);
+        } else {
+            const unsigned long common = std::gcd(whole, power);
+            mpq_set_ui(x.rational(), whole / common, power / common);
+        }
+        if (parts.negative)
+            mpq_neg(x.rational(), x.rational());
+        x.setExact();
+        return true;
+    }
     if (static_cast<std::size_t>(count + decades) <= mostExactDigits) {
         Rational v;
-        if (count <= 18)
-            mpz_set_ui(mpq_numref(v.q), std::stoul(digits));
-        else
-            mpz_set_str(mpq_numref(v.q), digits.c_str(), 10);
+        mpz_set_str(mpq_numref(v.q), digits.c_str(), 10);
         Whole power;
         mpz_ui_pow_ui(power.z, 10, static_cast<unsigned long>(decades));
         if (scale >= 0)

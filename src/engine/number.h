@@ -83,7 +83,9 @@ public:
     mpfi_srcptr bounds() const { return m_bounds; }    // the interval, when approximate
 
     void setRational(mpq_srcptr value);
+    // The rational, for a value to be written into; setExact() then makes it the value.
     mpq_ptr rational() { return m_rational; }
+    void setExact() { m_exact = true; }
     // The interval, at the running evaluation's precision, for the value to be written into;
     // the number is approximate from then on.
     mpfi_ptr approximate();
