@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "evaluator.h"
-#include "numbertext.h"
 
 #include <QTest>
 
@@ -330,9 +329,7 @@ void TestEvaluator::exactResults()
     QFETCH(QString, expression);
     QFETCH(int, places);
     QFETCH(QString, shown);
-    const QString result = evaluator::evaluate(expression);
-    QVERIFY2(!result.isEmpty(), qPrintable(expression));
-    QCOMPARE(numbertext::roundedResultText(result, places), shown);
+    QCOMPARE(evaluator::evaluateRounded(expression, places), shown);
 }
 
 // Percentages, π, factorials, logarithms, inverse trigonometry and roots, shown with nine places.
@@ -390,9 +387,7 @@ void TestEvaluator::everydayNotation()
 {
     QFETCH(QString, expression);
     QFETCH(QString, shown);
-    const QString result = evaluator::evaluate(expression);
-    QVERIFY2(!result.isEmpty(), qPrintable(expression));
-    QCOMPARE(numbertext::roundedResultText(result, 9), shown);
+    QCOMPARE(evaluator::evaluateRounded(expression, 9), shown);
 }
 
 // Values that are rational stay exact through every operation and function: the whole 50-digit
