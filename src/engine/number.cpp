@@ -1014,8 +1014,16 @@ QString significantText(mpq_srcptr v)
     return numbertext::resultText(digits.text, digits.pointPosition);
 }
 
+// Rounded to `places`; a value of 10^50 or more, which has no places to round, keeps 50
+// significant digits, as the result text does.
 QString placesText(mpq_srcptr v, int places)
 {
+    if (mpq_sgn(v) != 0 &&
+        static_cast<long long>(mpz_sizeinbase(mpq_numref(v), 10)) -
+                static_cast<long long>(mpz_sizeinbase(mpq_denref(v), 10)) >=
+            numbertext::resultDigits - 1 &&
+        decimalExponent(v) >= numbertext::resultDigits)
+        return significantText(v);
     const Digits digits = roundedDigits(v, places);
     return numbertext::roundedResultText(digits.text, digits.pointPosition, places);
 }
