@@ -155,6 +155,72 @@ void longestLine(benchmark::State &state, const QString &chunk)
 BENCHMARK_CAPTURE(longestLine, plain, plainChunk)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(longestLine, newForms, newFormsChunk)->Unit(benchmark::kMillisecond);
 
+// Longest lines built to make exact fractions grow: each step adds to the numerator or the
+// denominator, until the value outgrows the exact size and is approximated.
+constexpr qsizetype longestLength = 32'767;
+
+// 1/3/7/11/13/17/...: a new prime in the denominator at every step.
+QString primeQuotients()
+{
+    QString expression = u"1"_s;
+    for (int candidate = 3;; candidate += 2) {
+        bool prime = true;
+        for (int d = 3; d * d <= candidate && prime; d += 2)
+            prime = candidate % d != 0;
+        if (!prime)
+            continue;
+        const QString next = u'/' + QString::number(candidate);
+        if (expression.size() + next.size() > longestLength)
+            return expression;
+        expression += next;
+    }
+}
+
+// 1.0000001^2*1.0000001^3*...: powers of a decimal close to 1.
+QString decimalPowers()
+{
+    QString expression = u"1"_s;
+    for (int k = 2;; ++k) {
+        const QString next = u"*1.0000001^"_s + QString::number(k);
+        if (expression.size() + next.size() > longestLength)
+            return expression;
+        expression += next;
+    }
+}
+
+// 1.23*4.567*8.9012*...: a long product of decimals with different numbers of places.
+QString decimalProducts()
+{
+    QString expression = u"1"_s;
+    for (int k = 1;; ++k) {
+        const QString next = u'*' + QString::number(1 + k % 9) + u'.' +
+                             QString::number(100 + (k * 7919) % 9900).left(1 + k % 4);
+        if (expression.size() + next.size() > longestLength)
+            return expression;
+        expression += next;
+    }
+}
+
+void longestGrowingLine(benchmark::State &state, QString (*make)())
+{
+    const QString expression = make();
+    if (evaluator::evaluate(expression).isEmpty()) {
+        state.SkipWithError("the longest line was not evaluated");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(evaluator::evaluate(expression));
+}
+BENCHMARK_CAPTURE(longestGrowingLine, primeQuotients, primeQuotients)
+    ->Name("longestLine/primeQuotients")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(longestGrowingLine, decimalPowers, decimalPowers)
+    ->Name("longestLine/decimalPowers")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(longestGrowingLine, decimalProducts, decimalProducts)
+    ->Name("longestLine/decimalProducts")
+    ->Unit(benchmark::kMillisecond);
+
 void millionNestedParentheses(benchmark::State &state)
 {
     const QString expression = QString(1'000'000, u'(') + u'1' + QString(1'000'000, u')');

@@ -3,9 +3,11 @@
 
 // Any text handed to the evaluator: it never crashes; it agrees with a plain recursive-descent
 // evaluator of the same language on every bit of the value and on failure; where exact rational
-// arithmetic can tell, it fails where that fails and otherwise shows the exact value's digits at
-// every place count from 0 to 9; and a result it gives is itself an expression with that result.
+// arithmetic, or with functions 100-digit decimal arithmetic, can tell, it fails where that fails
+// and otherwise shows the value's digits at every place count from 0 to 9; and a result it gives
+// is itself an expression with that result.
 
+#include "decimalvalue.h"
 #include "evaluator.h"
 #include "exactvalue.h"
 #include "fuzzsupport.h"
@@ -23,20 +25,24 @@ using evaluator::Number;
 
 // A value as the reference computes it: the evaluator's number, through the evaluator's own
 // operations (number.h) in the order the grammar gives, or nothing once one of them fails; and
-// beside it the exact outcome, unsure wherever a function takes part.
+// beside it the exact outcome, unsure wherever a function takes part, and the outcome in
+// 100-digit decimal arithmetic, functions included.
 struct Value
 {
     std::optional<Number> number;
     exact::Outcome exact;
+    decimal::Outcome approximate;
 };
 
-// x = x op y on both sides.
-template <typename Operation, typename ExactOperation>
-void combine(Value &x, const Value &y, Operation operation, ExactOperation exactOperation)
+// x = x op y on all sides.
+template <typename Operation, typename ExactOperation, typename DecimalOperation>
+void combine(Value &x, const Value &y, Operation operation, ExactOperation exactOperation,
+             DecimalOperation decimalOperation)
 {
     if (x.number && (!y.number || !operation(*x.number, *y.number)))
         x.number.reset();
     x.exact = exactOperation(x.exact, y.exact);
+    x.approximate = decimalOperation(x.approximate, y.approximate);
 }
 
 void negate(Value &x)
@@ -44,6 +50,7 @@ void negate(Value &x)
     if (x.number)
         evaluator::negate(*x.number);
     x.exact = exact::negate(x.exact);
+    x.approximate = decimal::negate(x.approximate);
 }
 
 // The square or cube of x.
@@ -52,6 +59,7 @@ void raise(Value &x, int exponent)
     if (x.number && !evaluator::raise(*x.number, exponent))
         x.number.reset();
     x.exact = exact::raise(x.exact, exact::number(std::to_string(exponent), {}));
+    x.approximate = decimal::raise(x.approximate, decimal::number(std::to_string(exponent), {}));
 }
 
 // x%, a hundredth of x.
@@ -60,15 +68,33 @@ void percent(Value &x)
     if (x.number && !evaluator::percent(*x.number))
         x.number.reset();
     x.exact = exact::divide(x.exact, exact::number("100", {}));
+    x.approximate = decimal::percent(x.approximate);
 }
 
-// A function's value: the evaluator's function, and nothing exact unless it fails anyway.
-void apply(bool (*function)(Number &), Value &x)
+// A function's value: the evaluator's function, the decimal one, and nothing exact unless it
+// fails anyway.
+struct Function
 {
-    if (x.number && !function(*x.number))
+    bool (*number)(Number &) = nullptr;
+    decimal::Function approximate = decimal::Function::absolute;
+};
+
+void apply(const Function &function, Value &x)
+{
+    if (x.number && !function.number(*x.number))
         x.number.reset();
     if (x.exact.kind != exact::Kind::fails)
         x.exact = {};
+    x.approximate = decimal::apply(function.approximate, x.approximate);
+}
+
+void factorial(Value &x)
+{
+    if (x.number && !evaluator::factorial(*x.number))
+        x.number.reset();
+    if (x.exact.kind != exact::Kind::fails)
+        x.exact = {};
+    x.approximate = decimal::factorial(x.approximate);
 }
 
 // What was read, with whether it is just a percentage: an operand whose last postfix is %, with
@@ -179,11 +205,13 @@ private:
             if (!right)
                 return std::nullopt;
             if (right->percentage)
-                combine(right->value, value, evaluator::multiply, exact::multiply);
+                combine(right->value, value, evaluator::multiply, exact::multiply,
+                        decimal::multiply);
             if (plus)
-                combine(value, right->value, evaluator::add, exact::add);
+                combine(value, right->value, evaluator::add, exact::add, decimal::add);
             else
-                combine(value, right->value, evaluator::subtract, exact::subtract);
+                combine(value, right->value, evaluator::subtract, exact::subtract,
+                        decimal::subtract);
         }
         return value;
     }
@@ -198,16 +226,18 @@ private:
             if (next(u'*')) {
                 if (!(right = unary(depth)))
                     return std::nullopt;
-                combine(value, right->value, evaluator::multiply, exact::multiply);
+                combine(value, right->value, evaluator::multiply, exact::multiply,
+                        decimal::multiply);
             } else if (next(u'/')) {
                 if (!(right = unary(depth)))
                     return std::nullopt;
-                combine(value, right->value, evaluator::divide, exact::divide);
+                combine(value, right->value, evaluator::divide, exact::divide, decimal::divide);
             } else if (c == u'(' || c == u'√' || c == u'∛' || c == u'π' || isLetter(c) ||
                        (m_afterParenthesis && (isDigit(c) || c == u'.'))) {
                 if (!(right = power(depth)))
                     return std::nullopt;
-                combine(value, right->value, evaluator::multiply, exact::multiply);
+                combine(value, right->value, evaluator::multiply, exact::multiply,
+                        decimal::multiply);
             } else {
                 break;
             }
@@ -257,7 +287,7 @@ private:
             auto &[negateBase, base] = bases.back();
             combine(
                 base, value, [](Number &x, const Number &y) { return evaluator::raise(x, y); },
-                exact::raise);
+                exact::raise, decimal::raise);
             if (negateBase)
                 negate(base);
             value = std::move(base);
@@ -281,7 +311,7 @@ private:
                     return std::nullopt;
                 percent(*value);
             } else if (c == u'!') {
-                apply(evaluator::factorial, *value);
+                factorial(*value);
             } else {
                 break;
             }
@@ -299,6 +329,7 @@ private:
         Value value;
         value.number.emplace();
         evaluator::setPi(*value.number);
+        value.approximate = decimal::pi();
         return value;
     }
 
@@ -310,10 +341,12 @@ private:
             return pi();
         }
         if (c == u'√' || c == u'∛' || isLetter(c)) {
-            bool (*function)(Number &) = nullptr;
+            using D = decimal::Function;
+            Function function;
             if (c == u'√' || c == u'∛') {
                 ++m_pos;
-                function = c == u'√' ? evaluator::squareRoot : evaluator::cubeRoot;
+                function = c == u'√' ? Function{evaluator::squareRoot, D::squareRoot}
+                                     : Function{evaluator::cubeRoot, D::cubeRoot};
             } else {
                 const qsizetype start = m_pos;
                 while (m_pos < m_text.size() && isLetter(at(m_pos)))
@@ -321,20 +354,28 @@ private:
                 const QStringView name = m_text.sliced(start, m_pos - start);
                 if (name.compare(u"pi", Qt::CaseInsensitive) == 0)
                     return pi();
-                const std::pair<QStringView, bool (*)(Number &)> names[] = {
-                    {u"sqrt", evaluator::squareRoot},      {u"cbrt", evaluator::cubeRoot},
-                    {u"abs", evaluator::absolute},         {u"lg", evaluator::commonLog},
-                    {u"log", evaluator::commonLog},        {u"ln", evaluator::naturalLog},
-                    {u"sin", evaluator::sinDegrees},       {u"cos", evaluator::cosDegrees},
-                    {u"tan", evaluator::tanDegrees},       {u"cot", evaluator::cotDegrees},
-                    {u"arcsin", evaluator::arcsinDegrees}, {u"asin", evaluator::arcsinDegrees},
-                    {u"arccos", evaluator::arccosDegrees}, {u"acos", evaluator::arccosDegrees},
-                    {u"arctan", evaluator::arctanDegrees}, {u"atan", evaluator::arctanDegrees}};
+                const std::pair<QStringView, Function> names[] = {
+                    {u"sqrt", {evaluator::squareRoot, D::squareRoot}},
+                    {u"cbrt", {evaluator::cubeRoot, D::cubeRoot}},
+                    {u"abs", {evaluator::absolute, D::absolute}},
+                    {u"lg", {evaluator::commonLog, D::commonLog}},
+                    {u"log", {evaluator::commonLog, D::commonLog}},
+                    {u"ln", {evaluator::naturalLog, D::naturalLog}},
+                    {u"sin", {evaluator::sinDegrees, D::sin}},
+                    {u"cos", {evaluator::cosDegrees, D::cos}},
+                    {u"tan", {evaluator::tanDegrees, D::tan}},
+                    {u"cot", {evaluator::cotDegrees, D::cot}},
+                    {u"arcsin", {evaluator::arcsinDegrees, D::arcsin}},
+                    {u"asin", {evaluator::arcsinDegrees, D::arcsin}},
+                    {u"arccos", {evaluator::arccosDegrees, D::arccos}},
+                    {u"acos", {evaluator::arccosDegrees, D::arccos}},
+                    {u"arctan", {evaluator::arctanDegrees, D::arctan}},
+                    {u"atan", {evaluator::arctanDegrees, D::arctan}}};
                 for (const auto &[known, f] : names) {
                     if (name.compare(known, Qt::CaseInsensitive) == 0)
                         function = f;
                 }
-                if (!function)
+                if (!function.number)
                     return std::nullopt;
             }
             if (peek() == u'(') {
@@ -385,8 +426,13 @@ private:
             return std::nullopt;
         m_pos += static_cast<qsizetype>(parts.length);
         m_afterParenthesis = false;
-        Value value{Number(),
-                    exact::number(parts.integerDigits, parts.fractionDigits, parts.exponent)};
+        Value value{
+            Number(), exact::number(parts.integerDigits, parts.fractionDigits, parts.exponent), {}};
+        // Decimal arithmetic reads numbers of moderate size and length; others stay unsure.
+        if (parts.exponent > -1000 && parts.exponent < 1000 &&
+            parts.integerDigits.size() + parts.fractionDigits.size() < 1000)
+            value.approximate =
+                decimal::number(parts.integerDigits, parts.fractionDigits, parts.exponent);
         if (!evaluator::fromDecimal(*value.number, parts))
             value.number.reset();
         return value;
@@ -404,29 +450,53 @@ QByteArray describe(QStringView text, const QString &result)
            "\nresult: " + (result.isEmpty() ? QByteArray("(fails)") : result.toUtf8());
 }
 
+// The same number: the same rational, or the same interval.
+bool sameNumber(const Number &x, const Number &y)
+{
+    if (x.isExact() != y.isExact())
+        return false;
+    if (x.isExact())
+        return mpq_equal(x.rational(), y.rational()) != 0;
+    return mpfr_equal_p(&x.bounds()->left, &y.bounds()->left) &&
+           mpfr_equal_p(&x.bounds()->right, &y.bounds()->right);
+}
+
+// The reference at the precisions the evaluator tries, until one decides.
+std::optional<Value> reference(QStringView text)
+{
+    std::optional<Value> value;
+    for (int level = 0; level < evaluator::precisionLevels; ++level) {
+        const evaluator::Precision precision(level);
+        value = Reference(text).evaluate();
+        if (!value || value->number || !precision.undecided())
+            break;
+    }
+    return value;
+}
+
 void check(QStringView text)
 {
     const std::optional<Number> value = evaluator::evaluateNumber(text);
     const QString result = evaluator::evaluate(text);
-    FUZZ_CHECK(value.has_value() != result.isEmpty(), describe(text, result));
+    // A result comes from a value; an exact value always gives one (an interval may leave a
+    // digit open even at the highest precision).
+    FUZZ_CHECK(result.isEmpty() || value.has_value(), describe(text, result));
+    FUZZ_CHECK(!value || !value->isExact() || !result.isEmpty(), describe(text, result));
 
-    const std::optional<Value> expected = Reference(text).evaluate();
+    const std::optional<Value> expected = reference(text);
     FUZZ_CHECK((expected && expected->number.has_value()) == value.has_value(),
                describe(text, result));
-    if (value) {
-        // Bit for bit, so that a stray sign of zero shows too.
-        const Number &reference = *expected->number;
-        FUZZ_CHECK(mpfr_equal_p(reference.get(), value->get()) &&
-                       mpfr_signbit(reference.get()) == mpfr_signbit(value->get()),
-                   describe(text, result) +
-                       "\nreference: " + evaluator::toText(reference).toUtf8());
+    if (value && !result.isEmpty()) {
+        FUZZ_CHECK(sameNumber(*expected->number, *value), describe(text, result));
         // The result text is itself an expression with that result; zero is written "0".
         FUZZ_CHECK(!value->isZero() || result == u"0", describe(text, result));
         FUZZ_CHECK(evaluator::evaluate(result) == result, describe(text, result));
     }
     if (expected) {
-        const QByteArray mismatch = exact::compare(expected->exact, result);
+        QByteArray mismatch = exact::compare(expected->exact, text);
         FUZZ_CHECK(mismatch.isEmpty(), describe(text, result) + "\n" + mismatch);
+        mismatch = decimal::compare(expected->approximate, text);
+        FUZZ_CHECK(mismatch.isEmpty(), describe(text, result) + "\nin decimal: " + mismatch);
     }
 }
 

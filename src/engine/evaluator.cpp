@@ -72,6 +72,12 @@ struct Level
     Function function = Function::none; // applied to the level's value when it closes
     std::size_t powerBase = 0;          // the first pending power that belongs to this level
 
+    // The percentage rule, applied when a term is added: a term that is just a percentage (one
+    // factor whose last postfix is %, not a power's exponent: see finishOperand), after + or -,
+    // is that share of the sum before it: 100+20% = 120, 100-20% = 80. Multiplied or divided,
+    // a percentage is a plain hundredth again: 100-20%*100 = 80.
+    bool shareOfSum() { return !termIsPercentage || multiply(term, sum); }
+
     bool takeFactor(const Number &value, bool percentage)
     {
         const TokenKind op = mulOperator;
@@ -92,7 +98,7 @@ struct Level
             sum = term;
             return true;
         }
-        if (termIsPercentage && !multiply(term, sum))
+        if (!shareOfSum())
             return false;
         return addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term);
     }
@@ -118,15 +124,6 @@ struct Level
         }
         return takeFactor(operand, percentage);
     }
-};
-
-// What the parser expects next.
-enum class Expect
-{
-    operand,        // a number, pi, "(", a function or a sign
-    argument,       // after a function name: "(", a sign or a number
-    argumentNumber, // after a function name and a sign: a sign or a number
-    operatorOrEnd,  // after an operand: an operator, a postfix, ")", implied "*" or the end
 };
 
 bool isSign(TokenKind kind)
@@ -159,161 +156,259 @@ bool applyPostfix(TokenKind kind, Level &level)
     }
 }
 
+// The grammar as a state machine over the tokens: one function for each thing the parser can
+// expect next. Each reads the current token and either takes it (moving on to the next) or
+// leaves it for the state it switches to.
+class Parser
+{
+public:
+    explicit Parser(QStringView text) : m_tokens(text) { m_token = m_tokens.next(); }
+
+    std::optional<Number> run();
+
+private:
+    enum class Expect
+    {
+        operand,        // a number, pi, "(", a function or a sign
+        argument,       // after a function name: "(", a sign or a number
+        argumentNumber, // after a function name and a sign: a sign or a number
+        operatorOrEnd,  // after an operand: an operator, a postfix, ")", implied "*" or the end
+        finished,
+    };
+
+    bool readOperand();
+    bool readArgument();
+    bool readAfterOperand();
+    bool readOperator();
+    bool closeLevel();
+    bool openLevel(Function applied);
+    bool takeNumber(bool negative);
+    void take() { m_token = m_tokens.next(); }
+    Level &level() { return m_levels.back(); }
+
+    Tokens m_tokens;
+    Token m_token;
+    std::vector<Level> m_levels = std::vector<Level>(1);
+    std::vector<PendingPower> m_powers;
+    Expect m_expect = Expect::operand;
+    Function m_function = Function::none; // the function whose argument is being read
+    bool m_negateArgument = false;
+    bool m_afterParenthesis = false; // the operand just read ended with ")" or is π
+};
+
+std::optional<Number> Parser::run()
+{
+    for (;;) {
+        bool ok = false;
+        switch (m_expect) {
+        case Expect::operand:
+            ok = readOperand();
+            break;
+        case Expect::argument:
+        case Expect::argumentNumber:
+            ok = readArgument();
+            break;
+        case Expect::operatorOrEnd:
+            ok = readAfterOperand();
+            break;
+        case Expect::finished:
+            return m_levels.front().sum;
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+}
+
+bool Parser::openLevel(Function applied)
+{
+    if (m_levels.size() > static_cast<std::size_t>(maxNesting))
+        return false;
+    m_levels.emplace_back();
+    level().function = applied;
+    level().powerBase = m_powers.size();
+    m_expect = Expect::operand;
+    return true;
+}
+
+// A number token as the operand, with a function's sign and the function applied when one is
+// waiting for it.
+bool Parser::takeNumber(bool negative)
+{
+    if (!fromDecimal(level().operand, m_token.number))
+        return false;
+    if (negative)
+        negate(level().operand);
+    if (m_function != Function::none && !apply(m_function, level().operand))
+        return false;
+    m_function = Function::none;
+    m_expect = Expect::operatorOrEnd;
+    m_afterParenthesis = false;
+    take();
+    return true;
+}
+
+bool Parser::readOperand()
+{
+    switch (m_token.kind) {
+    case TokenKind::plus:
+    case TokenKind::minus:
+        if (m_token.kind == TokenKind::minus)
+            level().negate = !level().negate;
+        take();
+        return true;
+    case TokenKind::open:
+        take();
+        return openLevel(Function::none);
+    case TokenKind::number:
+        return takeNumber(false);
+    case TokenKind::pi:
+        // Like a number in parentheses: a number may follow it, as a factor.
+        setPi(level().operand);
+        m_expect = Expect::operatorOrEnd;
+        m_afterParenthesis = true;
+        take();
+        return true;
+    case TokenKind::function:
+        m_function = m_token.function;
+        m_negateArgument = false;
+        m_expect = Expect::argument;
+        take();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parser::readArgument()
+{
+    if (m_token.kind == TokenKind::open && m_expect == Expect::argument) {
+        const Function function = m_function;
+        m_function = Function::none;
+        take();
+        return openLevel(function);
+    }
+    if (isSign(m_token.kind)) {
+        if (m_token.kind == TokenKind::minus)
+            m_negateArgument = !m_negateArgument;
+        m_expect = Expect::argumentNumber;
+        take();
+        return true;
+    }
+    return m_token.kind == TokenKind::number && takeNumber(m_negateArgument);
+}
+
+// After an operand: a postfix on it, ^ making it a base that waits for its exponent, or, the
+// operand complete, what joins it to the next.
+bool Parser::readAfterOperand()
+{
+    if (isPostfix(m_token.kind)) {
+        if (!applyPostfix(m_token.kind, level()))
+            return false;
+        m_afterParenthesis = false;
+        take();
+        return true;
+    }
+    if (m_token.kind == TokenKind::power) {
+        m_powers.push_back({level().operand, level().negate});
+        level().negate = false;
+        level().operandIsPercentage = false;
+        m_expect = Expect::operand;
+        take();
+        return true;
+    }
+    return level().finishOperand(m_powers) && readOperator();
+}
+
+bool Parser::readOperator()
+{
+    switch (m_token.kind) {
+    case TokenKind::plus:
+    case TokenKind::minus:
+        if (!level().finishTerm())
+            return false;
+        level().addOperator = m_token.kind;
+        break;
+    case TokenKind::times:
+    case TokenKind::divide:
+        level().mulOperator = m_token.kind;
+        break;
+    case TokenKind::close:
+        return closeLevel();
+    case TokenKind::number:
+        // Implied multiplication: the token starts the next factor.
+        if (!m_afterParenthesis)
+            return false;
+        [[fallthrough]];
+    case TokenKind::open:
+    case TokenKind::function:
+    case TokenKind::pi:
+        level().mulOperator = TokenKind::times;
+        m_expect = Expect::operand;
+        return true;
+    case TokenKind::end:
+        m_expect = Expect::finished;
+        return m_levels.size() == 1 && level().finishTerm();
+    default:
+        return false;
+    }
+    m_expect = Expect::operand;
+    take();
+    return true;
+}
+
+// ")": the level's value, with its function applied, is the operand of the level around it.
+bool Parser::closeLevel()
+{
+    if (m_levels.size() == 1 || !level().finishTerm() || !apply(level().function, level().sum))
+        return false;
+    m_levels[m_levels.size() - 2].operand = level().sum;
+    m_levels.pop_back();
+    level().operandIsPercentage = false;
+    m_afterParenthesis = true;
+    take();
+    return true;
+}
+
+// Runs evaluate(value) at each precision in turn until it gives an answer: an undecided step or
+// result is tried again finer.
+template <typename Write> QString atFinestNeeded(QStringView expression, Write write)
+{
+    for (int level = 0; level < precisionLevels; ++level) {
+        const Precision precision(level);
+        const std::optional<Number> value = Parser(expression).run();
+        if (!value) {
+            if (precision.undecided())
+                continue;
+            return {};
+        }
+        if (std::optional<QString> text = write(*value))
+            return *text;
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<Number> evaluateNumber(QStringView expression)
 {
-    Tokens tokens(expression);
-    std::vector<Level> levels(1);
-    std::vector<PendingPower> powers;
-    Expect expect = Expect::operand;
-    Function function = Function::none; // the function whose argument is being read
-    bool negateArgument = false;
-    bool afterParenthesis = false; // the operand just read ended with ")"
-
-    const auto openLevel = [&](Function applied) {
-        if (levels.size() > static_cast<std::size_t>(maxNesting))
-            return false;
-        levels.emplace_back();
-        levels.back().function = applied;
-        levels.back().powerBase = powers.size();
-        expect = Expect::operand;
-        return true;
-    };
-
-    Token token = tokens.next();
-    for (;;) {
-        Level &level = levels.back();
-        switch (expect) {
-        case Expect::operand:
-            if (isSign(token.kind)) {
-                if (token.kind == TokenKind::minus)
-                    level.negate = !level.negate;
-            } else if (token.kind == TokenKind::open) {
-                if (!openLevel(Function::none))
-                    return std::nullopt;
-            } else if (token.kind == TokenKind::number) {
-                if (!fromDecimal(level.operand, token.number))
-                    return std::nullopt;
-                expect = Expect::operatorOrEnd;
-                afterParenthesis = false;
-            } else if (token.kind == TokenKind::pi) {
-                // Like a number in parentheses: a number may follow it, as a factor.
-                setPi(level.operand);
-                expect = Expect::operatorOrEnd;
-                afterParenthesis = true;
-            } else if (token.kind == TokenKind::function) {
-                function = token.function;
-                negateArgument = false;
-                expect = Expect::argument;
-            } else {
-                return std::nullopt;
-            }
-            token = tokens.next();
-            break;
-
-        case Expect::argument:
-        case Expect::argumentNumber:
-            if (token.kind == TokenKind::open && expect == Expect::argument) {
-                if (!openLevel(function))
-                    return std::nullopt;
-            } else if (isSign(token.kind)) {
-                if (token.kind == TokenKind::minus)
-                    negateArgument = !negateArgument;
-                expect = Expect::argumentNumber;
-            } else if (token.kind == TokenKind::number) {
-                if (!fromDecimal(level.operand, token.number))
-                    return std::nullopt;
-                if (negateArgument)
-                    negate(level.operand);
-                if (!apply(function, level.operand))
-                    return std::nullopt;
-                expect = Expect::operatorOrEnd;
-                afterParenthesis = false;
-            } else {
-                return std::nullopt;
-            }
-            token = tokens.next();
-            break;
-
-        case Expect::operatorOrEnd:
-            if (isPostfix(token.kind)) {
-                if (!applyPostfix(token.kind, level))
-                    return std::nullopt;
-                afterParenthesis = false;
-                token = tokens.next();
-                break;
-            }
-            if (token.kind == TokenKind::power) {
-                powers.push_back({level.operand, level.negate});
-                level.negate = false;
-                level.operandIsPercentage = false;
-                expect = Expect::operand;
-                token = tokens.next();
-                break;
-            }
-            if (!level.finishOperand(powers))
-                return std::nullopt;
-            switch (token.kind) {
-            case TokenKind::plus:
-            case TokenKind::minus:
-                if (!level.finishTerm())
-                    return std::nullopt;
-                level.addOperator = token.kind;
-                expect = Expect::operand;
-                token = tokens.next();
-                break;
-            case TokenKind::times:
-            case TokenKind::divide:
-                level.mulOperator = token.kind;
-                expect = Expect::operand;
-                token = tokens.next();
-                break;
-            case TokenKind::close: {
-                if (levels.size() == 1 || !level.finishTerm() || !apply(level.function, level.sum))
-                    return std::nullopt;
-                levels[levels.size() - 2].operand = level.sum;
-                levels.pop_back();
-                levels.back().operandIsPercentage = false;
-                afterParenthesis = true;
-                token = tokens.next();
-                break;
-            }
-            case TokenKind::open:
-            case TokenKind::function:
-            case TokenKind::pi:
-                // Implied multiplication: the token starts the next factor.
-                level.mulOperator = TokenKind::times;
-                expect = Expect::operand;
-                break;
-            case TokenKind::number:
-                if (!afterParenthesis)
-                    return std::nullopt;
-                level.mulOperator = TokenKind::times;
-                expect = Expect::operand;
-                break;
-            case TokenKind::end:
-                if (levels.size() != 1 || !level.finishTerm())
-                    return std::nullopt;
-                return level.sum;
-            default:
-                return std::nullopt;
-            }
-            break;
-        }
+    for (int level = 0; level < precisionLevels; ++level) {
+        const Precision precision(level);
+        std::optional<Number> value = Parser(expression).run();
+        if (value || !precision.undecided())
+            return value;
     }
+    return std::nullopt;
 }
 
 QString evaluate(QStringView expression)
 {
-    const auto value = evaluateNumber(expression);
-    return value ? toText(*value) : QString();
+    return atFinestNeeded(expression, [](const Number &value) { return toText(value); });
 }
 
 QString evaluateRounded(QStringView expression, int places)
 {
-    const QString result = evaluate(expression);
-    return result.isEmpty() ? QString() : numbertext::roundedResultText(result, places);
+    return atFinestNeeded(expression,
+                          [places](const Number &value) { return toRoundedText(value, places); });
 }
 
 } // namespace evaluator

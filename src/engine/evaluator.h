@@ -13,7 +13,9 @@
 // The arithmetic evaluator behind the expression box and the history box. Nothing is executed
 // and nothing is kept between calls; any input is read in one pass, without recursion, in time
 // linear in its length. Tokens are read in tokens.h, and the arithmetic is that of number.h:
-// exact wherever the value has at most 50 significant digits, otherwise right to far more.
+// exact while the value is rational, otherwise an interval that holds it; a result's digits are
+// written only where they are proven. An evaluation that cannot decide is run again at a finer
+// precision, a bounded number of times.
 //
 // The language, from the loosest binding to the tightest:
 //   1. + and - between terms, left to right. A term that is just a percentage, after + or -,
@@ -34,10 +36,10 @@
 //      while 4^sin 30 = 4^(sin 30).
 // Functions, names in any letter case: sqrt (also √), cbrt (also ∛, of negative numbers too),
 // abs, lg and log (base 10), ln; sin, cos, tan, cot of an angle in degrees, and arcsin, arccos,
-// arctan (also asin, acos, atan) giving degrees, all exact wherever the value is a whole number
-// or a fraction. ! takes the whole numbers 0 to 1000. Blanks (space, tab, the full-width
-// space) may stand between tokens. The full-width digits and ＋ － ＊ ／ （ ） ． ＾ ％ ！, × ÷
-// and the minus sign − read as their ASCII counterparts.
+// arctan (also asin, acos, atan) giving degrees, all exact wherever the value is rational. ! takes
+// the whole numbers 0 to 1000. Blanks (space, tab, the full-width space) may stand between tokens.
+// The full-width digits and ＋ － ＊ ／ （ ） ． ＾ ％ ！, × ÷ and the minus sign − read as their
+// ASCII counterparts.
 //
 // Every failure is the same: a syntax error, empty input, any other character, an unknown
 // name, division by zero, a value outside a function's domain (sqrt(-1), tan(90), 0^-1,
@@ -48,11 +50,13 @@ namespace evaluator {
 // Nesting deeper than this many parentheses (a function's count too) is rejected.
 inline constexpr int maxNesting = 1000;
 
-// The value of the expression, or nothing when it cannot be evaluated.
+// The value of the expression, or nothing when it cannot be evaluated; the value's interval is
+// at the precision that decided every step.
 std::optional<Number> evaluateNumber(QStringView expression);
 
-// The result with numbertext::resultDigits significant digits, as numbertext::resultText writes
-// it; the empty text is the one failure signal.
+// The result with numbertext::resultDigits significant digits, rounded half away from zero, as
+// numbertext::resultText writes it; the empty text is the one failure signal, also where the
+// highest precision cannot prove a digit.
 QString evaluate(QStringView expression);
 
 // The result rounded to `places` decimal places, half away from zero, as the boxes and the

@@ -7,51 +7,99 @@
 
 #include <QString>
 
+#include <gmp.h>
+#include <mpfi.h>
 #include <mpfr.h>
 
-// The numbers the evaluator computes with: binary floating point from MPFR with workingBits
-// bits (about 150 significant decimal digits), three times the 50 digits a result keeps. Every
-// operation is correctly rounded at that precision, so +, -, *, / and whole powers give the
-// exact value whenever it has at most 50 significant digits, and the rest is right to far more
-// than 50. Values live in [1e-10000, 1e10000) in magnitude, or are zero: an operation whose
-// value lies above fails, one whose value lies below gives zero.
-//
-// Most decimal fractions are inexact in binary, so equal values reached in different ways can
-// differ in their last bits: 1.1*1.1-1.21 would leave about 1e-154, and dividing by it would
-// give 7e153 instead of failing. Two numbers of at most 50 significant digits that differ at all
-// differ by more than 10^-100 of the larger one, and the working precision keeps their rounding
-// errors far below that; so a sum or difference below about 5e-101 of its larger operand is
-// that rounding error, and is zero.
-namespace evaluator {
+#include <optional>
 
-inline constexpr mpfr_prec_t workingBits = 512;
+// The numbers the evaluator computes with. A value is exact, a GMP rational, while it is
+// rational and its numerator and denominator together take at most exactBits bits: numbers as
+// typed, + - * /, whole powers, signs, %, ! and abs, and every function where its value is
+// rational (√4, ∛-8, lg 1000, ln 1, sin 30, tan 45, arcsin 0.5, ...). Any other value is an
+// approximation: an MPFI interval that is guaranteed to hold the true value.
+//
+// Decisions (is a divisor zero, is an angle a pole of tan, is an exponent or the operand of !
+// a whole number, is a root's operand negative) are taken on the exact value, or on the
+// interval where it settles them. Where an interval cannot tell, the evaluation is left
+// undecided and is run again at a higher precision (Precision); at the highest one the value
+// counts as the zero, pole or whole number it cannot be told from: 1/(tan(30)*tan(60)-1) fails,
+// and sin(45)^2+cos(45)^2 is 1. Likewise a result's digits are written only where both ends of
+// the interval give the same ones.
+//
+// Values live in [1e-10000, 1e10000) in magnitude, or are zero: an operation whose value lies
+// above fails, one whose value lies below gives zero.
+namespace evaluator {
 
 // The range: magnitudes from 10^-rangeDecades up to below 10^rangeDecades, and zero. It holds
 // 1000! (about 4e2567) and any number a person types, and keeps every value's cost bounded.
 inline constexpr long long rangeDecades = 10'000;
 
-// One value. Its digits are stored inside the object, so creating, copying and destroying a
-// Number never allocates; it is never NaN or infinite.
+// The most bits of numerator and denominator together that an exact value takes: about 2,400
+// decimal digits. Beyond them a value is approximated, so that a line built to make fractions
+// grow (1/3/7/11/13/...) still takes a bounded time for each operation.
+inline constexpr std::size_t exactBits = 8192;
+
+// The precisions, in bits, that an evaluation is tried at: the first almost always decides;
+// each next one is four times finer; the last is the highest allowed.
+inline constexpr int precisionLevels = 4;
+inline constexpr mpfr_prec_t firstPrecisionBits = 256;
+constexpr mpfr_prec_t precisionBits(int level)
+{
+    return firstPrecisionBits << (2 * level);
+}
+
+// The precision of the evaluation running on this thread, from construction to destruction.
+// An operation that cannot decide at this precision returns false and marks the evaluation
+// undecided; at the highest precision it decides as number.h's introduction says.
+class Precision
+{
+public:
+    explicit Precision(int level);
+    ~Precision();
+    Precision(const Precision &) = delete;
+    Precision &operator=(const Precision &) = delete;
+
+    bool highest() const { return m_level == precisionLevels - 1; }
+    // An operation failed because it could not decide: the next level may.
+    bool undecided() const;
+
+private:
+    int m_level;
+};
+
+// One value, exact or approximate; never NaN or infinite.
 class Number
 {
 public:
     Number();
     Number(const Number &other);
     Number &operator=(const Number &other);
-    ~Number() = default;
+    ~Number();
 
-    bool isZero() const;
-    mpfr_srcptr get() const { return m_value; }
-    mpfr_ptr get() { return m_value; }
+    bool isExact() const { return m_exact; }
+    bool isZero() const;                               // exactly zero
+    mpq_srcptr rational() const { return m_rational; } // the value, when exact
+    mpfi_srcptr bounds() const { return m_bounds; }    // the interval, when approximate
+
+    void setRational(mpq_srcptr value);
+    // The rational, for a value to be written into; setExact() then makes it the value.
+    mpq_ptr rational() { return m_rational; }
+    void setExact() { m_exact = true; }
+    // The interval, at the running evaluation's precision, for the value to be written into;
+    // the number is approximate from then on.
+    mpfi_ptr approximate();
 
 private:
-    static constexpr std::size_t limbCount = (workingBits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
-    mp_limb_t m_limbs[limbCount];
-    mpfr_t m_value;
+    mpq_t m_rational;
+    mpfi_t m_bounds;
+    bool m_exact = true;
+    bool m_hasBounds = false;
 };
 
 // The operations of the language. Each changes its first argument and returns false, leaving
-// it unspecified, when the value is undefined or outside the range.
+// it unspecified, when the value is undefined or outside the range, or cannot be decided at
+// the running precision.
 bool add(Number &x, const Number &y);      // x + y
 bool subtract(Number &x, const Number &y); // x - y
 bool multiply(Number &x, const Number &y); // x * y
@@ -66,7 +114,7 @@ bool squareRoot(Number &x);
 bool cubeRoot(Number &x);   // of negative numbers too
 bool commonLog(Number &x);  // base 10; false for x <= 0
 bool naturalLog(Number &x); // false for x <= 0
-// Angles in degrees; the values are exact wherever they are whole numbers or fractions.
+// Angles in degrees.
 bool sinDegrees(Number &x);
 bool cosDegrees(Number &x);
 bool tanDegrees(Number &x);    // false at odd multiples of 90
@@ -80,7 +128,13 @@ void setPi(Number &x);
 // above the range.
 bool fromDecimal(Number &x, const numbertext::DecimalParts &parts);
 
-// The value with numbertext::resultDigits significant digits, as numbertext::resultText writes it.
-QString toText(const Number &x);
+// The value with numbertext::resultDigits significant digits, rounded half away from zero and
+// written as numbertext::resultText writes it; nothing when the interval of an approximate
+// value leaves a digit open (at the highest precision an interval that holds zero is 0).
+std::optional<QString> toText(const Number &x);
+
+// The value rounded to `places` decimal places, half away from zero, written as
+// numbertext::roundedResultText writes it; nothing when the interval leaves a digit open.
+std::optional<QString> toRoundedText(const Number &x, int places);
 
 } // namespace evaluator

@@ -157,6 +157,24 @@ long long lowestPositional(int places)
     return places <= mostShortPlaces ? -mostShortPlaces : -7;
 }
 
+// The value 0.d1d2d3... * 10^pointPosition of significant digits as MPFR writes them, "-"
+// before them for a negative value.
+Decimal fromDigits(std::string_view digits, long long pointPosition)
+{
+    Decimal decimal;
+    if (!digits.empty() && digits.front() == '-') {
+        decimal.negative = true;
+        digits.remove_prefix(1);
+    }
+    const auto lead = digits.find_first_not_of('0');
+    if (lead == std::string_view::npos)
+        return {};
+    const auto end = digits.find_last_not_of('0') + 1;
+    decimal.digits = digits.substr(lead, end - lead);
+    decimal.exponent = pointPosition - static_cast<long long>(lead) - 1;
+    return decimal;
+}
+
 QString nonFiniteWord(double value)
 {
     if (std::isnan(value))
@@ -277,18 +295,14 @@ QString roundedText(double value, int places)
 
 QString resultText(std::string_view digits, long long pointPosition)
 {
-    Decimal decimal;
-    if (!digits.empty() && digits.front() == '-') {
-        decimal.negative = true;
-        digits.remove_prefix(1);
-    }
-    const auto lead = digits.find_first_not_of('0');
-    if (lead == std::string_view::npos)
-        return QStringLiteral("0");
-    const auto end = digits.find_last_not_of('0') + 1;
-    decimal.digits = digits.substr(lead, end - lead);
-    decimal.exponent = pointPosition - static_cast<long long>(lead) - 1;
+    const Decimal decimal = fromDigits(digits, pointPosition);
     return formatDecimal(decimal, -7, resultExponentForm);
+}
+
+QString roundedResultText(std::string_view digits, long long pointPosition, int places)
+{
+    const Decimal decimal = fromDigits(digits, pointPosition);
+    return formatDecimal(decimal, lowestPositional(places), resultExponentForm);
 }
 
 QString roundedResultText(QStringView result, int places)

@@ -71,4 +71,8 @@ QString roundedText(double value, int places);
 // rounded to at most 9 places. Text that is no number gives "0".
 QString roundedResultText(QStringView result, int places);
 
+// A result already rounded to `places` decimal places, given as for resultText, written as
+// roundedResultText writes it.
+QString roundedResultText(std::string_view digits, long long pointPosition, int places);
+
 } // namespace numbertext

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "evaluator.h"
-#include "numbertext.h"
 
 #include <QTest>
 
@@ -21,6 +20,10 @@ private Q_SLOTS:
     void exactResults();
     void everydayNotation_data();
     void everydayNotation();
+    void exactWhereRational_data();
+    void exactWhereRational();
+    void decidedOnTheValue_data();
+    void decidedOnTheValue();
     void nestingBound_data();
     void nestingBound();
     void manyUnarySigns();
@@ -326,9 +329,7 @@ void TestEvaluator::exactResults()
     QFETCH(QString, expression);
     QFETCH(int, places);
     QFETCH(QString, shown);
-    const QString result = evaluator::evaluate(expression);
-    QVERIFY2(!result.isEmpty(), qPrintable(expression));
-    QCOMPARE(numbertext::roundedResultText(result, places), shown);
+    QCOMPARE(evaluator::evaluateRounded(expression, places), shown);
 }
 
 // Percentages, π, factorials, logarithms, inverse trigonometry and roots, shown with nine places.
@@ -386,9 +387,112 @@ void TestEvaluator::everydayNotation()
 {
     QFETCH(QString, expression);
     QFETCH(QString, shown);
-    const QString result = evaluator::evaluate(expression);
-    QVERIFY2(!result.isEmpty(), qPrintable(expression));
-    QCOMPARE(numbertext::roundedResultText(result, 9), shown);
+    QCOMPARE(evaluator::evaluateRounded(expression, 9), shown);
+}
+
+// Values that are rational stay exact through every operation and function: the whole 50-digit
+// result is right, not only its first digits.
+void TestEvaluator::exactWhereRational_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("sum far below its operands") << u"1e120+1-1e120"_s << u"1"_s;
+    QTest::newRow("difference of squares") << u"(10^60+7)^2-(10^60+6)*(10^60+8)"_s << u"1"_s;
+    QTest::newRow("divisor far below its operands") << u"1/(1e-120+1-1)"_s << u"1e+120"_s;
+    QTest::newRow("tie hidden past 50 digits") << u"0.125-1e-60"_s << u"0.125"_s;
+    QTest::newRow("thirds back to one") << u"1/3+1/3+1/3"_s << u"1"_s;
+    QTest::newRow("sevenths, every digit")
+        << u"(1/7)*1e40"_s << u"1428571428571428571428571428571428571428.5714285714"_s;
+    QTest::newRow("root of a square fraction")
+        << u"√(16/9)"_s << u"1.3333333333333333333333333333333333333333333333333"_s;
+    QTest::newRow("cube root of a negative fraction") << u"∛(-27/8)"_s << u"-1.5"_s;
+    QTest::newRow("power with a root denominator")
+        << u"(4/9)^(3/2)"_s << u"0.2962962962962962962962962962962962962962962962963"_s;
+    QTest::newRow("common logarithm of a power of ten") << u"lg 0.001"_s << u"-3"_s;
+    QTest::newRow("natural logarithm of one") << u"ln(2-1)"_s << u"0"_s;
+    QTest::newRow("sine at 150") << u"sin 150"_s << u"0.5"_s;
+    QTest::newRow("sine after whole turns") << u"sin(390+360*1e30)"_s << u"0.5"_s;
+    QTest::newRow("cosine at 120") << u"cos 120"_s << u"-0.5"_s;
+    QTest::newRow("cosine at 300") << u"cos(-60)"_s << u"0.5"_s;
+    QTest::newRow("tangent at 135") << u"tan 135"_s << u"-1"_s;
+    QTest::newRow("cotangent at 225 and 90") << u"cot 225+cot 90"_s << u"1"_s;
+    QTest::newRow("inverse functions at halves")
+        << u"arcsin(-0.5)+arccos(-0.5)+arctan(-1)"_s << u"45"_s;
+    QTest::newRow("inverse cosine of one") << u"arccos 1"_s << u"0"_s;
+    QTest::newRow("exact tangent value, then divided") << u"1/(tan 45-1/2)"_s << u"2"_s;
+    QTest::newRow("factorial of a whole difference") << u"(1.1*1.1*100-116)!"_s << u"120"_s;
+    QTest::newRow("negative base, whole exponent") << u"(-2)^(1.1*1.1*100-114)"_s << u"-128"_s;
+    QTest::newRow("percentage of a fraction") << u"(1/3)%*300"_s << u"1"_s;
+    QTest::newRow("absolute value of a fraction") << u"abs(-1/4)"_s << u"0.25"_s;
+    // Not rational: the interval proves the 50 digits.
+    QTest::newRow("root of two") << u"√2"_s
+                                 << u"1.4142135623730950488016887242096980785696718753769"_s;
+    QTest::newRow("sine at 60") << u"sin 60"_s
+                                << u"0.86602540378443864676372317075293618347140262690519"_s;
+    QTest::newRow("pi") << u"π"_s << u"3.1415926535897932384626433832795028841971693993751"_s;
+    QTest::newRow("squares of sine and cosine") << u"sin(45)^2+cos(45)^2"_s << u"1"_s;
+    QTest::newRow("irrational difference of equal values") << u"√2*√2-2"_s << u"0"_s;
+}
+
+void TestEvaluator::exactWhereRational()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, result);
+    QCOMPARE(evaluator::evaluate(expression), result);
+}
+
+// Where a value is undefined the evaluation fails, and where it is defined the decision is
+// taken on the value: the rows of the table in which binary arithmetic got it wrong, at 9 places
+// (2 where the rounding is the point).
+void TestEvaluator::decidedOnTheValue_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("shown"); // empty: must fail
+
+    QTest::newRow("tangent at 90 reached by arithmetic")
+        << u"tan(1.1*1.1*100-31)"_s << 9 << QString();
+    QTest::newRow("tangent 30 times tangent 60 is one")
+        << u"1/(tan(30)*tan(60)-1)"_s << 9 << QString();
+    QTest::newRow("four times sine 60 squared is three")
+        << u"1/((sin 60)^2*4-3)"_s << 9 << QString();
+    QTest::newRow("negative base, exponent made whole")
+        << u"(-2)^(1.1*1.1*100-114)"_s << 9 << u"-128"_s;
+    QTest::newRow("factorial of a difference") << u"(1.1*1.1*100-116)!"_s << 9 << u"120"_s;
+    QTest::newRow("one beside 1e120") << u"1e120+1-1e120"_s << 9 << u"1"_s;
+    QTest::newRow("difference of large squares")
+        << u"(10^60+7)^2-(10^60+6)*(10^60+8)"_s << 9 << u"1"_s;
+    QTest::newRow("divisor of 1e-120") << u"1/(1e-120+1-1)"_s << 9 << u"1e+120"_s;
+    QTest::newRow("rounded once, from the value") << u"0.125-1e-60"_s << 2 << u"0.12"_s;
+    QTest::newRow("negative value rounded once") << u"-0.125+1e-60"_s << 2 << u"-0.12"_s;
+    QTest::newRow("exact tie") << u"0.125"_s << 2 << u"0.13"_s;
+
+    // Approximations that cannot be told from a pole, a zero or a whole number count as it.
+    QTest::newRow("tangent of twice an approximate 45")
+        << u"tan(2*arcsin(√2/2))"_s << 9 << QString();
+    QTest::newRow("cotangent of an approximate 180")
+        << u"cot(4*arctan(√2*√2/2))"_s << 9 << QString();
+    QTest::newRow("division by an approximate zero") << u"1/(√3*√3-3)"_s << 9 << QString();
+    QTest::newRow("factorial of an approximate whole number") << u"(√3*√3)!"_s << 9 << u"6"_s;
+    QTest::newRow("negative base, approximate whole exponent") << u"(-2)^(√2*√2)"_s << 9 << u"4"_s;
+    QTest::newRow("inverse sine of an approximate one") << u"arcsin(√2*√2/2)"_s << 9 << u"90"_s;
+    QTest::newRow("root of an approximate zero") << u"√(√2*√2-2)"_s << 9 << u"0"_s;
+    QTest::newRow("approximate value near a pole, not at it")
+        << u"tan(90-1e-30)*1e-30"_s << 9 << u"57.295779513"_s;
+    QTest::newRow("negative base, exponent not whole") << u"(-8)^(1/3)"_s << 9 << QString();
+    QTest::newRow("factorial of a fraction") << u"(1/3*3+0.5)!"_s << 9 << QString();
+    QTest::newRow("exact pole of the cotangent") << u"cot(360*3)"_s << 9 << QString();
+    QTest::newRow("logarithm of an approximate zero") << u"ln(√2*√2-2)"_s << 9 << QString();
+    QTest::newRow("exact zero divisor") << u"1/(0.1+0.2-0.3)"_s << 9 << QString();
+}
+
+void TestEvaluator::decidedOnTheValue()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, places);
+    QFETCH(QString, shown);
+    QCOMPARE(evaluator::evaluateRounded(expression, places), shown);
 }
 
 void TestEvaluator::nestingBound_data()

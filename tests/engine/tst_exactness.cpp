@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "decimalvalue.h"
 #include "evaluator.h"
 #include "exactvalue.h"
 #include "numbertext.h"
@@ -24,6 +25,7 @@ struct Shape
     bool powers = false;     // ^ with whole exponents from -6 to 6, ² and ³
     bool zeros = false;      // differences of equal values, as divisors, bases and terms
     bool typedForms = false; // × ÷ −, full-width forms, blanks, implied multiplication
+    bool functions = false;  // roots, logarithms, degree functions and their inverses, π, !
 };
 
 // An expression as a tree, evaluated exactly on its own and written out as text.
@@ -42,10 +44,15 @@ struct Node
         power,
         square,
         cube,
+        function,
+        pi,
+        factorial,
     };
 
     Kind kind = Kind::number;
-    std::string integerDigits; // of a number
+    decimal::Function function = decimal::Function::absolute; // of a function
+    QString name;                                             // the function's name as typed
+    std::string integerDigits;                                // of a number
     std::string fractionDigits;
     bool point = false;          // a number written with a point, perhaps at an end
     std::unique_ptr<Node> left;  // the operand of a group, sign, square or cube; the base
@@ -97,6 +104,46 @@ exact::Outcome evaluateExactly(const Node &node)
         return exact::raise(evaluateExactly(*node.left), exact::number("2", ""));
     case Kind::cube:
         return exact::raise(evaluateExactly(*node.left), exact::number("3", ""));
+    case Kind::function:
+    case Kind::pi:
+    case Kind::factorial:
+        return {}; // left to the decimal side
+    }
+    return {};
+}
+
+// The same in decimal floating point, functions included.
+decimal::Outcome evaluateDecimally(const Node &node)
+{
+    using Kind = Node::Kind;
+    switch (node.kind) {
+    case Kind::number:
+        return decimal::number(node.integerDigits, node.fractionDigits);
+    case Kind::group:
+    case Kind::plus:
+        return evaluateDecimally(*node.left);
+    case Kind::minus:
+        return decimal::negate(evaluateDecimally(*node.left));
+    case Kind::sum:
+        return decimal::add(evaluateDecimally(*node.left), evaluateDecimally(*node.right));
+    case Kind::difference:
+        return decimal::subtract(evaluateDecimally(*node.left), evaluateDecimally(*node.right));
+    case Kind::product:
+        return decimal::multiply(evaluateDecimally(*node.left), evaluateDecimally(*node.right));
+    case Kind::quotient:
+        return decimal::divide(evaluateDecimally(*node.left), evaluateDecimally(*node.right));
+    case Kind::power:
+        return decimal::raise(evaluateDecimally(*node.left), evaluateDecimally(*node.right));
+    case Kind::square:
+        return decimal::raise(evaluateDecimally(*node.left), decimal::number("2", ""));
+    case Kind::cube:
+        return decimal::raise(evaluateDecimally(*node.left), decimal::number("3", ""));
+    case Kind::function:
+        return decimal::apply(node.function, evaluateDecimally(*node.left));
+    case Kind::pi:
+        return decimal::pi();
+    case Kind::factorial:
+        return decimal::factorial(evaluateDecimally(*node.left));
     }
     return {};
 }
@@ -119,9 +166,12 @@ int level(Node::Kind kind)
         return 3;
     case Kind::square:
     case Kind::cube:
+    case Kind::factorial:
         return 4;
     case Kind::number:
     case Kind::group:
+    case Kind::function:
+    case Kind::pi:
         return 5;
     }
     return 0;
@@ -240,6 +290,8 @@ private:
         using Kind = Node::Kind;
         if (depth <= 0 || chance(0.15))
             return m_shape.powers && chance(0.3) ? power(0) : number();
+        if (m_shape.functions && chance(0.4))
+            return function(depth - 1);
         const int choice = uniform(0, m_shape.zeros ? 11 : 8);
         switch (choice) {
         case 0:
@@ -267,6 +319,58 @@ private:
         default:
             return makeNode(Kind::sum, operation(depth - 1), zero());
         }
+    }
+
+    // A function of an operation or of a number chosen to land on its rational values often
+    // (whole multiples of 15 degrees; 0, halves and ones for the inverse functions); π; or a
+    // factorial of a small whole number.
+    NodePtr function(int depth)
+    {
+        using F = decimal::Function;
+        struct Name
+        {
+            QString text;
+            F function;
+        };
+        static const Name names[] = {
+            {u"sqrt"_s, F::squareRoot}, {u"√"_s, F::squareRoot},  {u"cbrt"_s, F::cubeRoot},
+            {u"abs"_s, F::absolute},    {u"lg"_s, F::commonLog},  {u"ln"_s, F::naturalLog},
+            {u"sin"_s, F::sin},         {u"cos"_s, F::cos},       {u"tan"_s, F::tan},
+            {u"cot"_s, F::cot},         {u"arcsin"_s, F::arcsin}, {u"acos"_s, F::arccos},
+            {u"arctan"_s, F::arctan},   {u"SIN"_s, F::sin},       {u"∛"_s, F::cubeRoot}};
+        const int which = uniform(0, static_cast<int>(std::size(names)) + 1);
+        if (which == static_cast<int>(std::size(names)))
+            return makeNode(Node::Kind::pi);
+        if (which > static_cast<int>(std::size(names)))
+            return makeNode(
+                Node::Kind::factorial,
+                makeNode(Node::Kind::group, makeNumber(std::to_string(uniform(0, 12)))));
+        const Name &name = names[which];
+        NodePtr argument;
+        if (chance(0.5)) {
+            argument = operation(depth);
+        } else if (name.function == F::arcsin || name.function == F::arccos ||
+                   name.function == F::arctan) {
+            argument = pick({0, 1, 2, 3}) == 0 ? makeNumber("0") : makeNumber("0", "5");
+            if (chance(0.3))
+                argument = makeNumber("1");
+            if (chance(0.5))
+                argument = makeNode(Node::Kind::minus, std::move(argument));
+        } else {
+            argument = makeNumber(std::to_string(15 * uniform(0, 48)));
+            if (chance(0.3))
+                argument = makeNode(Node::Kind::minus, std::move(argument));
+        }
+        auto node =
+            makeNode(Node::Kind::function, makeNode(Node::Kind::group, std::move(argument)));
+        node->function = name.function;
+        node->name = name.text;
+        return node;
+    }
+
+    int pick(std::initializer_list<int> choices)
+    {
+        return *(choices.begin() + uniform(0, static_cast<int>(choices.size()) - 1));
     }
 
     NodePtr power(int depth)
@@ -342,6 +446,17 @@ private:
             render(*node.left, 4, out);
             out.push_back({node.kind == Kind::square ? u"²"_s : u"³"_s});
             break;
+        case Kind::factorial:
+            render(*node.left, 4, out);
+            out.push_back({u"!"_s});
+            break;
+        case Kind::function:
+            out.push_back({node.name});
+            render(*node.left, 5, out);
+            break;
+        case Kind::pi:
+            out.push_back({u"π"_s});
+            break;
         }
         if (parenthesize)
             out.push_back({u")"_s});
@@ -401,6 +516,8 @@ private Q_SLOTS:
     void roundsExactValues();
     void agreesWithExactArithmetic_data();
     void agreesWithExactArithmetic();
+    void agreesWithDecimalArithmetic_data();
+    void agreesWithDecimalArithmetic();
 };
 
 // The exact side's own rounding, on values whose rounding is known by hand.
@@ -489,7 +606,7 @@ void TestExactness::agreesWithExactArithmetic()
         const NodePtr tree = generator.expression();
         const QString text = generator.write(*tree);
         const exact::Outcome expected = evaluateExactly(*tree);
-        const QByteArray mismatch = exact::compare(expected, evaluator::evaluate(text), &tally);
+        const QByteArray mismatch = exact::compare(expected, text, &tally);
         QVERIFY2(mismatch.isEmpty(),
                  "expression " + QByteArray::number(i) + ": " + text.toUtf8() + "\n" + mismatch);
     }
@@ -502,6 +619,45 @@ void TestExactness::agreesWithExactArithmetic()
     QVERIFY(tally.ties > 0);
     if (shape.zeros)
         QVERIFY(tally.failures > 0);
+}
+
+void TestExactness::agreesWithDecimalArithmetic_data()
+{
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("functions of short numbers")
+        << Shape{3, 3, false, false, false, true} << 7u << 1000;
+    QTest::newRow("functions with powers") << Shape{6, 3, true, false, false, true} << 8u << 1000;
+    QTest::newRow("functions of equal values")
+        << Shape{4, 3, true, true, false, true} << 9u << 1000;
+    QTest::newRow("functions, typed forms") << Shape{5, 4, true, true, true, true} << 10u << 500;
+}
+
+// Random expressions with functions against decimal arithmetic of 100 digits: each must fail
+// where that fails, and otherwise show its digits at every place count from 0 to 9 (within the
+// limits decimalvalue.h states).
+void TestExactness::agreesWithDecimalArithmetic()
+{
+    QFETCH(Shape, shape);
+    QFETCH(unsigned, seed);
+    QFETCH(int, count);
+
+    Generator generator(shape, seed);
+    int compared = 0;
+    int failures = 0;
+    for (int i = 0; i < count; ++i) {
+        const NodePtr tree = generator.expression();
+        const QString text = generator.write(*tree);
+        const decimal::Outcome expected = evaluateDecimally(*tree);
+        failures += expected.kind == decimal::Kind::fails;
+        const QByteArray mismatch = decimal::compare(expected, text, &compared);
+        QVERIFY2(mismatch.isEmpty(),
+                 "expression " + QByteArray::number(i) + ": " + text.toUtf8() + "\n" + mismatch);
+    }
+    qInfo("%d expressions: %d place counts compared, %d failures", count, compared, failures);
+    QVERIFY(compared >= count * 3);
 }
 
 QTEST_APPLESS_MAIN(TestExactness)

@@ -3,8 +3,8 @@
 
 #include "exactvalue.h"
 
+#include "evaluator.h"
 #include "number.h"
-#include "numbertext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,21 +16,10 @@ namespace exact {
 namespace {
 
 // What the evaluator promises (number.h), stated here instead of taken from there so that the
-// comparison holds the evaluator to it: every step is correctly rounded to a binary number of
-// at least heldBits bits (150 decimal digits), so a binary fraction of that many bits is held
-// exactly and any other value within 2^-(heldBits - 1) of itself, which also covers reading a
-// number of more than 200 digits; and a sum or difference below about 10^-100 of its larger
-// operand counts as zero. A result keeps 50 significant digits.
-constexpr int heldBits = 498;
-const double roundingError = std::ldexp(1.0, -(heldBits - 1));
-constexpr double cancelledBelow = 1e-100;
-
-// A value whose error bound exceeds this is unsure at once: its sign may not even be right.
-constexpr double unsureError = 1e-3;
-
-// The most error the comparison of rounded digits allows: the 50-digit result must round to
-// the exact value's own 50 digits, ties included.
-constexpr double comparedError = 1e-60;
+// comparison holds the evaluator to it: a rational value stays exact while its numerator and
+// denominator together take 8192 bits or fewer. The size of a power is estimated before it is
+// computed, so from half of that on a value counts as perhaps approximated.
+constexpr std::size_t surelyExactBits = 4096;
 
 // Numerators and denominators beyond this many bits are left alone (a chain of powers).
 constexpr std::size_t mostBits = 1 << 16;
@@ -77,18 +66,6 @@ std::size_t bits(const mpq_class &v)
     return mpz_sizeinbase(v.get_num_mpz_t(), 2) + mpz_sizeinbase(v.get_den_mpz_t(), 2);
 }
 
-// Held exactly by a binary number of heldBits bits.
-bool representable(const mpq_class &v)
-{
-    if (v == 0)
-        return true;
-    if (mpz_popcount(v.get_den_mpz_t()) != 1)
-        return false;
-    const mpz_class magnitude = abs(v.get_num());
-    return mpz_sizeinbase(magnitude.get_mpz_t(), 2) - mpz_scan1(magnitude.get_mpz_t(), 0) <=
-           static_cast<std::size_t>(heldBits);
-}
-
 Outcome unsure()
 {
     return {};
@@ -96,31 +73,29 @@ Outcome unsure()
 
 Outcome failure()
 {
-    return {Kind::fails, 0, 0};
+    return {Kind::fails, 0, false};
 }
 
 Outcome exactly(const mpq_class &v)
 {
-    return {Kind::value, v, 0};
+    return {Kind::value, v, false};
 }
 
-// The outcome of one step that gives the value v, whose operands bring a relative error of
-// `propagated`: the step's own rounding is added unless it is exact, and the range is applied.
-Outcome settle(const mpq_class &v, double propagated)
+// The outcome of one step that gives the value v, from operands of which one may be
+// approximated or not: the range is applied.
+Outcome settle(const mpq_class &v, bool approximate)
 {
     if (v == 0)
-        return exactly(0);
-    if (!(propagated <= unsureError) || bits(v) > mostBits)
+        return {Kind::value, 0, approximate};
+    if (bits(v) > mostBits)
         return unsure();
-    const double error = propagated == 0 && representable(v) ? 0 : propagated + roundingError;
     const mpq_class magnitude = abs(v);
-    // The evaluator compares its rounded value with the range's end rounded alike.
-    const mpq_class margin = mpq_class(error + 8 * roundingError);
-    if (magnitude * (1 - margin) >= highest())
+    // An approximation near the range's ends may fall on either side.
+    if (magnitude >= highest() * 2)
         return failure();
-    if (magnitude * (1 + margin) >= highest() || magnitude < lowestSure())
+    if (magnitude * 2 >= highest() || magnitude < lowestSure())
         return unsure();
-    return {Kind::value, v, error};
+    return {Kind::value, v, approximate || bits(v) > surelyExactBits};
 }
 
 // The kind two operands give before any arithmetic: a failure anywhere fails the whole
@@ -134,28 +109,12 @@ std::optional<Outcome> decidedByOperands(const Outcome &x, const Outcome &y)
     return std::nullopt;
 }
 
-double toDouble(const mpq_class &v)
-{
-    return v.get_d();
-}
-
 Outcome sum(const Outcome &x, const Outcome &y, bool subtract)
 {
     if (const auto decided = decidedByOperands(x, y))
         return *decided;
-    const mpq_class s = subtract ? mpq_class(x.value - y.value) : mpq_class(x.value + y.value);
-    const mpq_class larger = std::max(mpq_class(abs(x.value)), mpq_class(abs(y.value)));
-    if (s == 0) {
-        // Equal values: the evaluator's difference is zero where both are exact, and is dropped
-        // as a rounding error where their errors lie far below 10^-100.
-        return std::max(x.error, y.error) <= cancelledBelow / 1000 ? exactly(0) : unsure();
-    }
-    // Near 10^-100 of the larger operand or below, the evaluator may drop a true difference.
-    if (abs(s) < larger * mpq_class(cancelledBelow * 100))
-        return unsure();
-    const double propagated =
-        (toDouble(abs(x.value) / abs(s)) * x.error + toDouble(abs(y.value) / abs(s)) * y.error);
-    return settle(s, propagated);
+    return settle(subtract ? mpq_class(x.value - y.value) : mpq_class(x.value + y.value),
+                  x.approximate || y.approximate);
 }
 
 enum class Claim
@@ -169,7 +128,7 @@ enum class Claim
 // The shown text and what kind of claim it is.
 Claim roundedText(const Outcome &expected, int places, QString *text)
 {
-    if (expected.kind != Kind::value || expected.error > comparedError)
+    if (expected.kind != Kind::value)
         return Claim::none;
     const mpq_class &v = expected.value;
     const mpq_class magnitude = abs(v);
@@ -245,19 +204,19 @@ Outcome multiply(const Outcome &x, const Outcome &y)
         return *decided;
     if (x.value == 0 || y.value == 0)
         return exactly(0);
-    return settle(x.value * y.value, x.error + y.error + x.error * y.error);
+    return settle(x.value * y.value, x.approximate || y.approximate);
 }
 
 Outcome divide(const Outcome &x, const Outcome &y)
 {
     if (const auto decided = decidedByOperands(x, y))
         return *decided;
-    // A zero here is one the evaluator holds exactly (see sum()).
+    // An approximated zero counts as zero too (number.h).
     if (y.value == 0)
         return failure();
     if (x.value == 0)
         return exactly(0);
-    return settle(x.value / y.value, (x.error + y.error) / (1 - y.error));
+    return settle(x.value / y.value, x.approximate || y.approximate);
 }
 
 Outcome raise(const Outcome &base, const Outcome &exponent)
@@ -265,7 +224,7 @@ Outcome raise(const Outcome &base, const Outcome &exponent)
     if (const auto decided = decidedByOperands(base, exponent))
         return *decided;
     const mpq_class &e = exponent.value;
-    if (exponent.error != 0 || e.get_den() != 1 || abs(e.get_num()) > maxExponent)
+    if (exponent.approximate || e.get_den() != 1 || abs(e.get_num()) > maxExponent)
         return unsure();
     const long k = e.get_num().get_si();
     if (k == 0)
@@ -283,10 +242,7 @@ Outcome raise(const Outcome &base, const Outcome &exponent)
     power.canonicalize();
     if (k < 0)
         power = 1 / power;
-    // (1 + d)^k for |d| <= error, either way round.
-    const double propagated =
-        base.error == 0 ? 0 : std::expm1(-static_cast<double>(n) * std::log1p(-base.error));
-    return settle(power, propagated);
+    return settle(power, base.approximate || bits(base.value) * n > surelyExactBits);
 }
 
 std::optional<Decimal> decimal(const mpq_class &value)
@@ -317,11 +273,12 @@ std::optional<QString> shownText(const Outcome &expected, int places)
     return std::nullopt;
 }
 
-QByteArray compare(const Outcome &expected, const QString &result, Tally *tally)
+QByteArray compare(const Outcome &expected, QStringView expression, Tally *tally)
 {
     Tally ignored;
     Tally &count = tally ? *tally : ignored;
     ++count.expressions;
+    const QString result = evaluator::evaluate(expression);
     switch (expected.kind) {
     case Kind::unsure:
         ++count.unsure;
@@ -345,11 +302,17 @@ QByteArray compare(const Outcome &expected, const QString &result, Tally *tally)
             ++count.skipped;
             continue;
         }
-        const QString shown = numbertext::roundedResultText(result, places);
+        const QString shown = evaluator::evaluateRounded(expression, places);
+        // An approximation may leave a tie open: a refusal, never a wrong digit.
+        if (shown.isEmpty() && claim == Claim::tie && expected.approximate) {
+            ++count.skipped;
+            continue;
+        }
         if (shown != text)
-            return "shows " + shown.toUtf8() + " at " + QByteArray::number(places) +
-                   " places, the exact value rounds to " + text.toUtf8() +
-                   "\nresult: " + result.toUtf8() + "\nexact value: " + describe(expected);
+            return "shows " + (shown.isEmpty() ? QByteArray("nothing") : shown.toUtf8()) + " at " +
+                   QByteArray::number(places) + " places, the exact value rounds to " +
+                   text.toUtf8() + "\nresult: " + result.toUtf8() +
+                   "\nexact value: " + describe(expected);
         ++count.comparisons;
         if (claim == Claim::tie)
             ++count.ties;
@@ -377,7 +340,8 @@ QByteArray describe(const Outcome &outcome)
         out += " = " + QByteArray::fromStdString(digits) + "...e" +
                QByteArray::number(static_cast<qlonglong>(exponent - 1));
     }
-    out += ", relative error of the evaluator at most " + QByteArray::number(outcome.error, 'g', 3);
+    if (outcome.approximate)
+        out += ", perhaps approximated by the evaluator";
     return out;
 }
 

@@ -7,23 +7,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <string_view>
 
-// The evaluator's results checked against exact rational arithmetic (GMP), a different way of
-// computing from the evaluator's rounded binary numbers: the exact value of + - * /, signs and
-// whole powers, and the text the program must show for it rounded to 0..9 places, half away
-// from zero, digit for digit.
+// The evaluator's results checked against exact rational arithmetic (GMP's C++ interface,
+// computed here on its own): the exact value of + - * /, signs and whole powers, and the text
+// the program must show for it rounded to 0..9 places, half away from zero, digit for digit.
 //
-// Along with the exact value goes a bound on the evaluator's relative error: zero while every
-// step is exact in binary, one rounding at the working precision per inexact step, and grown
-// by each step as error analysis grows it (a difference of nearly equal values most). Where
-// that bound, or the evaluator's range and cancellation rules (number.h), leave its result
-// open, the outcome is `unsure` and nothing is claimed. Elsewhere the evaluator must agree:
-// fail where the exact arithmetic fails, and otherwise show the same digits at every place
-// count, except where the exact value is not itself a tie but lies closer to one than 10^-40
-// times its own size, or has more digits before the point than the result's 50 leave room for.
+// The evaluator keeps such values exact while they are small; a value that outgrows that is
+// approximated with a proven bound, and the outcome is then marked approximate: its digits must
+// still be right, but at a tie the evaluator may refuse to round. Where the evaluator's range
+// leaves its result open, the outcome is `unsure` and nothing is claimed. Elsewhere the
+// evaluator must agree: fail where the exact arithmetic fails, and otherwise show the same
+// digits at every place count, except where the exact value is not itself a tie but lies closer
+// to one than 10^-40 times its own size, or has more digits before the point than a result's
+// 50 leave room for.
 namespace exact {
 
 enum class Kind
@@ -36,8 +36,8 @@ enum class Kind
 struct Outcome
 {
     Kind kind = Kind::unsure;
-    mpq_class value;  // for Kind::value
-    double error = 0; // bound on the evaluator's relative error; 0 when it holds the value
+    mpq_class value;          // for Kind::value
+    bool approximate = false; // the evaluator may hold an approximation of it
 };
 
 // A decimal number written with these digits and this power of ten, as the evaluator reads it.
@@ -80,9 +80,10 @@ struct Tally
     int skipped = 0;     // place counts left out: near a tie, or too many digits
 };
 
-// Compares the evaluator's result text (evaluator::evaluate, empty for a failure) with the
-// outcome at every place count from 0 to 9: an empty text on agreement, otherwise what differs.
-QByteArray compare(const Outcome &expected, const QString &result, Tally *tally = nullptr);
+// Compares what the evaluator shows for the expression (evaluator::evaluateRounded, empty for
+// a failure) with the outcome at every place count from 0 to 9: an empty text on agreement,
+// otherwise what differs.
+QByteArray compare(const Outcome &expected, QStringView expression, Tally *tally = nullptr);
 
 // The outcome in words, for a failure message.
 QByteArray describe(const Outcome &outcome);

@@ -1,0 +1,268 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "decimalvalue.h"
+
+#include "evaluator.h"
+
+#include <boost/math/constants/constants.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace decimal {
+
+namespace {
+
+using boost::multiprecision::abs;
+using boost::multiprecision::floor;
+
+// Closer than this to a decision point, 100 digits cannot tell what the exact value decides.
+const Real &undecidable()
+{
+    static const Real value("1e-50");
+    return value;
+}
+
+// Values this large are not compared: the evaluator's range and tie rules are not modelled.
+const Real &largest()
+{
+    static const Real value("1e40");
+    return value;
+}
+
+Outcome unsure()
+{
+    return {};
+}
+
+Outcome failure()
+{
+    return {Kind::fails, 0};
+}
+
+Outcome valueOf(const Real &v)
+{
+    if (abs(v) >= largest())
+        return unsure();
+    return {Kind::value, v};
+}
+
+bool near(const Real &v, const Real &point)
+{
+    return abs(v - point) < undecidable() * (1 + abs(point));
+}
+
+std::optional<Outcome> decidedByOperands(const Outcome &x, const Outcome &y)
+{
+    if (x.kind == Kind::fails || y.kind == Kind::fails)
+        return failure();
+    if (x.kind == Kind::unsure || y.kind == Kind::unsure)
+        return unsure();
+    return std::nullopt;
+}
+
+Real degreesToRadians(const Real &degrees)
+{
+    return degrees * boost::math::constants::pi<Real>() / 180;
+}
+
+Real radiansToDegrees(const Real &radians)
+{
+    return radians * 180 / boost::math::constants::pi<Real>();
+}
+
+// The angle reduced into [0, 360), so that a pole is found however many turns it lies away.
+Real reduced(const Real &degrees)
+{
+    return degrees - 360 * floor(degrees / 360);
+}
+
+} // namespace
+
+Outcome number(std::string_view integerDigits, std::string_view fractionDigits, long long exponent)
+{
+    std::string text(integerDigits.empty() ? "0" : integerDigits);
+    if (!fractionDigits.empty())
+        text.append(".").append(fractionDigits);
+    text += "e" + std::to_string(exponent);
+    return valueOf(Real(text));
+}
+
+Outcome pi()
+{
+    return {Kind::value, boost::math::constants::pi<Real>()};
+}
+
+Outcome negate(const Outcome &x)
+{
+    Outcome result = x;
+    result.value = -x.value;
+    return result;
+}
+
+Outcome add(const Outcome &x, const Outcome &y)
+{
+    if (const auto decided = decidedByOperands(x, y))
+        return *decided;
+    return valueOf(x.value + y.value);
+}
+
+Outcome subtract(const Outcome &x, const Outcome &y)
+{
+    return add(x, negate(y));
+}
+
+Outcome multiply(const Outcome &x, const Outcome &y)
+{
+    if (const auto decided = decidedByOperands(x, y))
+        return *decided;
+    return valueOf(x.value * y.value);
+}
+
+Outcome divide(const Outcome &x, const Outcome &y)
+{
+    if (const auto decided = decidedByOperands(x, y))
+        return *decided;
+    if (y.value == 0)
+        return failure();
+    if (near(y.value, 0))
+        return unsure();
+    return valueOf(x.value / y.value);
+}
+
+Outcome percent(const Outcome &x)
+{
+    return x.kind == Kind::value ? valueOf(x.value / 100) : x;
+}
+
+Outcome raise(const Outcome &base, const Outcome &exponent)
+{
+    if (const auto decided = decidedByOperands(base, exponent))
+        return *decided;
+    const Real &e = exponent.value;
+    const Real rounded = floor(e + Real("0.5"));
+    const bool whole = e == rounded;
+    if (!whole && near(e, rounded))
+        return unsure();
+    if (abs(e) > 64)
+        return unsure();
+    if (base.value == 0)
+        return e > 0 ? valueOf(0) : e == 0 ? valueOf(1) : failure();
+    if (near(base.value, 0))
+        return unsure();
+    if (whole)
+        return valueOf(pow(base.value, rounded.convert_to<int>()));
+    if (base.value < 0)
+        return failure();
+    return valueOf(pow(base.value, e));
+}
+
+Outcome factorial(const Outcome &x)
+{
+    if (x.kind != Kind::value)
+        return x;
+    const Real rounded = floor(x.value + Real("0.5"));
+    if (x.value != rounded)
+        return near(x.value, rounded) ? unsure() : failure();
+    if (rounded < 0 || rounded > 30)
+        return rounded < 0 ? failure() : unsure();
+    Real product = 1;
+    for (int i = 2; i <= rounded.convert_to<int>(); ++i)
+        product *= i;
+    return valueOf(product);
+}
+
+Outcome apply(Function function, const Outcome &x)
+{
+    if (x.kind != Kind::value)
+        return x;
+    const Real &v = x.value;
+    switch (function) {
+    case Function::squareRoot:
+        if (v != 0 && near(v, 0))
+            return unsure();
+        return v < 0 ? failure() : valueOf(sqrt(v));
+    case Function::cubeRoot:
+        return valueOf(v < 0 ? -cbrt(-v) : cbrt(v));
+    case Function::absolute:
+        return valueOf(abs(v));
+    case Function::commonLog:
+    case Function::naturalLog:
+        if (near(v, 0))
+            return unsure();
+        if (v < 0)
+            return failure();
+        return valueOf(function == Function::commonLog ? Real(log10(v)) : Real(log(v)));
+    case Function::sin:
+        return valueOf(sin(degreesToRadians(reduced(v))));
+    case Function::cos:
+        return valueOf(cos(degreesToRadians(reduced(v))));
+    case Function::tan:
+    case Function::cot: {
+        const Real angle = reduced(v);
+        const Real pole = function == Function::tan ? Real(90) : Real(0);
+        const Real fromPole = angle - pole - 180 * floor((angle - pole) / 180 + Real("0.5"));
+        if (fromPole == 0)
+            return failure();
+        if (near(fromPole, 0))
+            return unsure();
+        const Real t = tan(degreesToRadians(angle));
+        return valueOf(function == Function::tan ? t : 1 / t);
+    }
+    case Function::arcsin:
+    case Function::arccos:
+        if (near(abs(v), 1) && abs(v) != 1)
+            return unsure();
+        if (abs(v) > 1)
+            return failure();
+        return valueOf(
+            radiansToDegrees(function == Function::arcsin ? Real(asin(v)) : Real(acos(v))));
+    case Function::arctan:
+        return valueOf(radiansToDegrees(atan(v)));
+    }
+    return unsure();
+}
+
+QByteArray compare(const Outcome &expected, QStringView expression, int *compared)
+{
+    if (expected.kind == Kind::unsure)
+        return {};
+    const QString result = evaluator::evaluate(expression);
+    if (expected.kind == Kind::fails)
+        return result.isEmpty() ? QByteArray() : "gives " + result.toUtf8() + " where it must fail";
+    if (result.isEmpty())
+        return "fails where the value is " + QByteArray::fromStdString(expected.value.str(60));
+    const Real magnitude = abs(expected.value);
+    for (int places = 0; places <= 9; ++places) {
+        const Real scaled = magnitude * pow(Real(10), places);
+        const Real whole = floor(scaled);
+        const Real fraction = scaled - whole;
+        if (abs(fraction - Real("0.5")) < Real("1e-40") * (1 + scaled))
+            continue; // near a tie
+        const Real rounded = fraction > Real("0.5") ? whole + 1 : whole;
+        std::string digits = rounded.str(0, std::ios_base::fixed);
+        digits.resize(std::min(digits.size(), digits.find('.'))); // a whole number
+        if (digits.size() < static_cast<std::size_t>(places) + 1)
+            digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
+        std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(places));
+        std::string fractionDigits = digits.substr(text.size());
+        while (!fractionDigits.empty() && fractionDigits.back() == '0')
+            fractionDigits.pop_back();
+        if (!fractionDigits.empty())
+            text += '.' + fractionDigits;
+        if (expected.value < 0 && rounded != 0)
+            text.insert(0, 1, '-');
+        const QString shown = evaluator::evaluateRounded(expression, places);
+        if (shown != QString::fromStdString(text))
+            return "shows " + (shown.isEmpty() ? QByteArray("nothing") : shown.toUtf8()) + " at " +
+                   QByteArray::number(places) + " places, the value rounds to " +
+                   QByteArray::fromStdString(text) + "\nresult: " + result.toUtf8() +
+                   "\nvalue: " + QByteArray::fromStdString(expected.value.str(60));
+        if (compared)
+            ++*compared;
+    }
+    return {};
+}
+
+} // namespace decimal
