@@ -4,6 +4,7 @@
 #include "decimalvalue.h"
 
 #include "evaluator.h"
+#include "exactvalue.h"
 
 #include <boost/math/constants/constants.hpp>
 
@@ -243,16 +244,7 @@ QByteArray compare(const Outcome &expected, QStringView expression, int *compare
         const Real rounded = fraction > Real("0.5") ? whole + 1 : whole;
         std::string digits = rounded.str(0, std::ios_base::fixed);
         digits.resize(std::min(digits.size(), digits.find('.'))); // a whole number
-        if (digits.size() < static_cast<std::size_t>(places) + 1)
-            digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
-        std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(places));
-        std::string fractionDigits = digits.substr(text.size());
-        while (!fractionDigits.empty() && fractionDigits.back() == '0')
-            fractionDigits.pop_back();
-        if (!fractionDigits.empty())
-            text += '.' + fractionDigits;
-        if (expected.value < 0 && rounded != 0)
-            text.insert(0, 1, '-');
+        const std::string text = exact::unitsText(digits, places, expected.value < 0);
         const QString shown = evaluator::evaluateRounded(expression, places);
         if (shown != QString::fromStdString(text))
             return "shows " + (shown.isEmpty() ? QByteArray("nothing") : shown.toUtf8()) + " at " +

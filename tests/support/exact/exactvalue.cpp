@@ -145,22 +145,28 @@ Claim roundedText(const Outcome &expected, int places, QString *text)
     if (fraction >= mpq_class(1, 2))
         ++whole;
 
-    std::string digits = whole.get_str();
-    if (digits.size() < static_cast<std::size_t>(places) + 1)
-        digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
-    std::string out = digits.substr(0, digits.size() - static_cast<std::size_t>(places));
-    std::string fractionDigits = digits.substr(out.size());
-    while (!fractionDigits.empty() && fractionDigits.back() == '0')
-        fractionDigits.pop_back();
-    if (!fractionDigits.empty())
-        out += '.' + fractionDigits;
-    if (v < 0 && whole != 0)
-        out.insert(0, 1, '-');
+    const std::string out = unitsText(whole.get_str(), places, v < 0);
     *text = QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
     return tie ? Claim::tie : Claim::compared;
 }
 
 } // namespace
+
+std::string unitsText(std::string digits, int places, bool negative)
+{
+    const auto fractionLength = static_cast<std::size_t>(places);
+    if (digits.size() < fractionLength + 1)
+        digits.insert(0, fractionLength + 1 - digits.size(), '0');
+    std::string out = digits.substr(0, digits.size() - fractionLength);
+    std::string fractionDigits = digits.substr(out.size());
+    while (!fractionDigits.empty() && fractionDigits.back() == '0')
+        fractionDigits.pop_back();
+    if (!fractionDigits.empty())
+        out += '.' + fractionDigits;
+    if (negative && digits.find_first_not_of('0') != std::string::npos)
+        out.insert(0, 1, '-');
+    return out;
+}
 
 Outcome number(std::string_view integerDigits, std::string_view fractionDigits, long long exponent)
 {

@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The evaluator's results checked against exact rational arithmetic (GMP's C++ interface,
@@ -68,6 +69,11 @@ std::optional<Decimal> decimal(const mpq_class &value);
 // an outcome other than a value, a value the evaluator may hold less exactly than the rounding
 // needs, a near tie, or a value of 10^(49 - places) or more.
 std::optional<QString> shownText(const Outcome &expected, int places);
+
+// A count of 10^-places units, given by its decimal digits, written as the program shows a
+// rounded result: "1250" at 2 places is "12.5", "5" at 3 places "0.005"; `negative` puts a
+// sign before any count but zero.
+std::string unitsText(std::string digits, int places, bool negative);
 
 // What a comparison looked at, for a test to make sure it looked at something.
 struct Tally
