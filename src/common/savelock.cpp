@@ -6,13 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-// A save takes milliseconds, a large records file on a slow disk a second or so.
-constexpr int waitMilliseconds = 5000;
-
-} // namespace
-
 SaveLock::SaveLock(const QString &path) : m_lock(lockPath(path))
 {
     m_lock.tryLock(waitMilliseconds);

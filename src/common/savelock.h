@@ -24,6 +24,10 @@ public:
 
     bool isLocked() const { return m_lock.isLocked(); }
 
+    // How long a save waits for the lock. A save takes milliseconds, a large records file on a
+    // slow disk a second or so.
+    static constexpr int waitMilliseconds = 5000;
+
     static QString lockPath(const QString &path);
 
 private:

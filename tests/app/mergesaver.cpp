@@ -10,8 +10,9 @@
 //   mergesaver settings <folder> font <count>     sets the history font size to 8 + i % 40 and
 //   saves
 //
-// It starts as the program starts (loading both files from the folder), then waits for one byte
-// on standard input, so that two copies begin saving together. Arguments are UTF-8.
+// It starts as the program starts (loading both files from the folder), writes "ready" and a
+// line break to standard output, then waits for one byte on standard input, so that two copies
+// that have both read the files begin saving together. Arguments are UTF-8.
 
 #include "application.h"
 #include "controls.h"
@@ -45,6 +46,8 @@ int main(int argc, char **argv)
     app.startUp();
     MainWindow &window = app.mainWindow();
 
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
     char go = 0;
     if (::read(STDIN_FILENO, &go, 1) != 1)
         return 2;

@@ -7,9 +7,11 @@
 
 #include "testfiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,37 +37,85 @@ std::unique_ptr<QTemporaryDir> scratchFolder()
                                            u"/kestrum-XXXXXX"_s);
 }
 
-// Starts both copies, lets them load, then tells both to begin at once and waits for them.
+// The longest both copies may take together, from start to finish: well inside QtTest's limit
+// of 300 s for a test function (and ctest's for the whole program), so that a copy that hangs
+// fails the test here, where both copies are still killed, rather than in QtTest's watchdog,
+// which ends the test program at once and leaves them running.
+constexpr int runLimitMilliseconds = 120'000;
+
+int remaining(const QDeadlineTimer &deadline)
+{
+    return static_cast<int>(deadline.remainingTime());
+}
+
+// Starts both copies and waits until each has said "ready", that is, has read the files; only
+// then are both released at once, so that neither can finish its saves before the other has
+// read the files it will merge with. Then waits for both to finish.
 bool runTogether(const QStringList &first, const QStringList &second)
 {
+    const QDeadlineTimer deadline(runLimitMilliseconds);
     QProcess copies[2];
+    const auto killBoth = qScopeGuard([&copies] {
+        for (QProcess &copy : copies) {
+            if (copy.state() == QProcess::NotRunning)
+                continue;
+            copy.kill();
+            copy.waitForFinished(10'000);
+        }
+    });
+    const auto failed = [](QProcess &copy, const char *what) {
+        qWarning() << what << copy.readAllStandardError();
+        return false;
+    };
     copies[0].start(QStringLiteral(MERGESAVER_PATH), first);
     copies[1].start(QStringLiteral(MERGESAVER_PATH), second);
     for (QProcess &copy : copies) {
-        if (!copy.waitForStarted())
-            return false;
+        if (!copy.waitForStarted(remaining(deadline)))
+            return failed(copy, "a copy did not start");
+        while (!copy.canReadLine()) {
+            if (!copy.waitForReadyRead(remaining(deadline)))
+                return failed(copy, "a copy did not say that it had read the files");
+        }
+        if (copy.readLine() != "ready\n")
+            return failed(copy, "a copy said something other than ready");
     }
     // QProcess writes only while it waits: hand each copy its byte before waiting for either.
     for (QProcess &copy : copies) {
         copy.write("g");
         copy.closeWriteChannel();
-        if (!copy.waitForBytesWritten())
-            return false;
+        if (!copy.waitForBytesWritten(remaining(deadline)))
+            return failed(copy, "a copy was not released");
     }
-    bool finished = true;
     for (QProcess &copy : copies) {
-        finished = copy.waitForFinished(240'000) && copy.exitStatus() == QProcess::NormalExit &&
-                   copy.exitCode() == 0 && finished;
-        if (!finished)
-            qWarning() << copy.readAllStandardError();
+        if (!copy.waitForFinished(remaining(deadline)))
+            return failed(copy, "a copy did not finish in time");
+        if (copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0)
+            return failed(copy, "a copy failed");
     }
-    return finished;
+    return true;
 }
 
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+// A settings file with every item, in the order and spelling the program writes, with the
+// decimal places and the history's font size given.
+QByteArray settingsFile(int places, int fontSize)
+{
+    return testfiles::gb18030(u"[保留位数]\r\n保留位数=%1\r\n"
+                              u"[总在最前]\r\n总在最前=假\r\n"
+                              u"[自动复制结果]\r\n自动复制结果=假\r\n自动复制算式=假\r\n"
+                              u"[保存窗口位置]\r\n保存窗口位置=假\r\n"
+                              u"[退出自动保存设置]\r\n退出自动保存设置=假\r\n"
+                              u"[退出自动保存记录]\r\n退出自动保存记录=假\r\n"
+                              u"[千位分隔]\r\n千位分隔=假\r\n"
+                              u"[字体设置]\r\n文字大小=%2\r\n文字字体=Sans Serif\r\n文字颜色=0\r\n"
+                              u"[显示键盘]\r\n显示键盘=0\r\n"
+                              u"[皮肤文件]\r\n组合框2现行选中项=0\r\n皮肤文件=无\r\n"_s.arg(places)
+                                  .arg(fontSize));
 }
 
 } // namespace
@@ -92,44 +142,43 @@ void TestConcurrentSaves::recordsKeepEveryLine()
     QVERIFY(runTogether({u"records"_s, dir->path(), u"甲"_s, QString::number(saves)},
                         {u"records"_s, dir->path(), u"乙"_s, QString::number(saves)}));
 
+    // The file must be the old lines, then each copy's lines in its own order. How the two
+    // copies' lines alternate follows the order of their saves, which only the file tells: the
+    // expected text takes that order from it, and whatever is missing goes at the end.
     const QByteArray bytes = readBytes(path);
-    QVERIFY2(bytes.endsWith("\r\n"), bytes.right(40).constData());
-    QList<QByteArray> lines = bytes.split('\n');
-    lines.removeLast(); // after the last line break
-    for (QByteArray &line : lines) {
-        QVERIFY2(line.endsWith('\r'), "a line break is not CR LF");
-        line.chop(1);
-    }
     QVERIFY(bytes.startsWith(old));
     const QByteArray names[] = {testfiles::gb18030(u"甲"_s), testfiles::gb18030(u"乙"_s)};
+    QByteArray expected = old;
     int next[2] = {1, 1};
-    for (const QByteArray &line : lines.sliced(oldLines)) {
-        const int copy = line.startsWith(names[0]) ? 0 : 1;
-        QCOMPARE(line, names[copy] + ' ' + QByteArray::number(next[copy]));
-        ++next[copy];
+    const auto expectLine = [&](int copy) {
+        expected += names[copy] + ' ' + QByteArray::number(next[copy]++) + "\r\n";
+    };
+    for (const QByteArray &line : bytes.sliced(old.size()).split('\n')) {
+        const int copy = line.startsWith(names[1]) ? 1 : 0;
+        if (next[copy] <= saves)
+            expectLine(copy);
     }
-    QCOMPARE(next[0] - 1, saves);
-    QCOMPARE(next[1] - 1, saves);
+    for (int copy : {0, 1}) {
+        while (next[copy] <= saves)
+            expectLine(copy);
+    }
+    QCOMPARE(bytes, expected);
     QCOMPARE(entries(dir->path()), QStringList{recordsName}); // and no lock left behind
 }
 
 // One copy changes the decimal places, the other the history's font size, each saving its
-// settings a hundred times: each item ends as its own copy last saved it.
+// settings a hundred times: each item ends as its own copy last saved it, 100 % 10 and
+// 8 + 100 % 40, and every other item as it was.
 void TestConcurrentSaves::settingsKeepEachCopysItem()
 {
     const auto dir = scratchFolder();
     QVERIFY(dir->isValid());
     const QString path = dir->filePath(settingsName);
-    QVERIFY(writeBytes(path, testfiles::gb18030(u"[保留位数]\r\n保留位数=3\r\n"
-                                                u"[字体设置]\r\n文字大小=12\r\n"_s)));
+    QVERIFY(writeBytes(path, settingsFile(3, 12)));
     QVERIFY(runTogether({u"settings"_s, dir->path(), u"places"_s, QString::number(saves)},
                         {u"settings"_s, dir->path(), u"font"_s, QString::number(saves)}));
 
-    const QByteArray bytes = readBytes(path);
-    QVERIFY2(bytes.contains(testfiles::gb18030(u"保留位数=%1\r\n"_s.arg(saves % 10))),
-             bytes.constData());
-    QVERIFY2(bytes.contains(testfiles::gb18030(u"文字大小=%1\r\n"_s.arg(8 + saves % 40))),
-             bytes.constData());
+    QCOMPARE(readBytes(path), settingsFile(0, 28));
     QCOMPARE(entries(dir->path()), QStringList{settingsName});
 }
 

@@ -10,12 +10,14 @@
 #include "controls.h"
 #include "history.h"
 #include "mainwindow.h"
+#include "savelock.h"
 #include "testfiles.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -246,8 +248,8 @@ private Q_SLOTS:
     }
 
     // Another copy holding the save lock for longer than a save waits for it (a copy that hangs)
-    // does not cost this copy its work: after waiting, the save goes ahead without the lock,
-    // and leaves the other copy's lock alone.
+    // does not cost this copy its work: after waiting its full time for the lock, the save goes
+    // ahead without it, and leaves the other copy's lock alone.
     void savesWithoutTheLockAfterWaiting()
     {
         Fixture f;
@@ -256,7 +258,11 @@ private Q_SLOTS:
         QLockFile held(f.dir.filePath(u".kestrum-calc-计算记录.txt.lock"_s));
         QVERIFY(held.tryLock(0));
         appendText(f.history(), u"2+2=4\r\n"_s);
+        QElapsedTimer saving;
+        saving.start();
         saveRecords(f.window, f.state);
+        // A save that did not wait for the lock would be done in milliseconds.
+        QCOMPARE_GE(saving.elapsed(), SaveLock::waitMilliseconds);
         QCOMPARE(readBytes(f.recordsPath()), QByteArray("1+1=2\r\n2+2=4\r\n"));
         QVERIFY(QFileInfo::exists(held.fileName()));
     }
