@@ -13,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +30,54 @@ bool sameDouble(double a, double b)
 QByteArray describe(double value)
 {
     return QByteArray::number(value, 'g', 17);
+}
+
+// A decimal text's sign, significant digits (no leading or trailing zeros) and the power of ten
+// of the first of them, whether it is written positionally or with an exponent: 1200, 1.2e+3 and
+// 0.0012e6 all give 12 and 3.
+struct Digits
+{
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+    bool operator==(const Digits &) const = default;
+};
+
+Digits digitsOf(std::string_view text)
+{
+    Digits result;
+    if (!text.empty() && text.front() == '-') {
+        result.negative = true;
+        text.remove_prefix(1);
+    }
+    int exponent = 0;
+    if (const auto e = text.find_first_of("eE"); e != std::string_view::npos) {
+        std::string_view power = text.substr(e + 1);
+        if (!power.empty() && power.front() == '+')
+            power.remove_prefix(1);
+        std::from_chars(power.data(), power.data() + power.size(), exponent);
+        text = text.substr(0, e);
+    }
+    const auto point = text.find('.');
+    const int beforePoint = static_cast<int>(point == std::string_view::npos ? text.size() : point);
+    std::string digits;
+    for (char c : text) {
+        if (c != '.')
+            digits.push_back(c);
+    }
+    const auto first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return result; // zero
+    digits.erase(digits.find_last_not_of('0') + 1);
+    result.digits = digits.substr(first);
+    result.exponent = beforePoint - 1 - static_cast<int>(first) + exponent;
+    return result;
+}
+
+QByteArray describe(const Digits &digits)
+{
+    return QByteArray(digits.negative ? "-" : "") + digits.digits.c_str() + " x 10^" +
+           QByteArray::number(digits.exponent - static_cast<int>(digits.digits.size()) + 1);
 }
 
 } // namespace
@@ -299,7 +348,8 @@ void TestNumberText::roundTrip_data()
     QTest::newRow("random decimals") << true;
 }
 
-// Every finite double's text reads back, through the number helper and through the evaluator,
+// Every finite double's text has the shortest digits that identify it, as the standard library's
+// std::to_chars finds them; it reads back, through the number helper and through the evaluator,
 // to the very same double; its form follows the positional range; rounding to more places than
 // it has digits changes nothing.
 void TestNumberText::roundTrip()
@@ -328,6 +378,15 @@ void TestNumberText::roundTrip()
         ++checked;
         const QString text = numbertext::numberToText(value);
         const QByteArray message = describe(value) + " written as " + text.toLatin1();
+        char shortest[64];
+        const auto written = std::to_chars(shortest, shortest + sizeof shortest, value,
+                                           std::chars_format::scientific);
+        QVERIFY(written.ec == std::errc());
+        const Digits expected = digitsOf({shortest, written.ptr});
+        QVERIFY2(!expected.digits.empty(), shortest); // the value is not zero
+        const Digits actual = digitsOf(text.toStdString());
+        QVERIFY2(actual == expected,
+                 message + ", not " + describe(expected) + " but " + describe(actual));
         QVERIFY2(sameDouble(numbertext::textToNumber(text), value), message);
         const QString evaluated = evaluator::evaluate(text);
         QVERIFY2(sameDouble(numbertext::textToNumber(evaluated), value), message);

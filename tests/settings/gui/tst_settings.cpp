@@ -43,6 +43,10 @@ struct Fixture : RunningProgram
                              : Files{{testfiles::settingsName, testfiles::gb18030(settings)}},
                          start)
     {}
+    // A settings file given byte for byte, as a user or another program wrote it.
+    explicit Fixture(const QByteArray &settings)
+        : RunningProgram(Files{{testfiles::settingsName, settings}})
+    {}
     QString fileText() const { return filecodec::decode(testfiles::readBytes(path)); }
     QString item(const QString &section, const QString &key) const
     {
@@ -137,15 +141,20 @@ void TestSettings::freshFileHoldsExactlyTheItems_data()
 {
     QTest::addColumn<bool>("savePosition");
     QTest::addColumn<QString>("positionLines");
+    QTest::addColumn<QByteArray>("positionBytes");
 
-    QTest::newRow("position not remembered") << false << QString();
-    QTest::newRow("position remembered") << true << u"窗口左边=120\r\n窗口顶边=130\r\n"_s;
+    QTest::newRow("position not remembered") << false << QString() << QByteArray();
+    QTest::newRow("position remembered")
+        << true << u"窗口左边=120\r\n窗口顶边=130\r\n"_s
+        << QByteArray("\xB4\xB0\xBF\xDA\xD7\xF3\xB1\xDF=120\r\n"   // 窗口左边
+                      "\xB4\xB0\xBF\xDA\xB6\xA5\xB1\xDF=130\r\n"); // 窗口顶边
 }
 
 void TestSettings::freshFileHoldsExactlyTheItems()
 {
     QFETCH(bool, savePosition);
     QFETCH(QString, positionLines);
+    QFETCH(QByteArray, positionBytes);
 
     Fixture f;
     QVERIFY2(!QFile::exists(f.path), "starting up wrote a settings file");
@@ -174,7 +183,31 @@ void TestSettings::freshFileHoldsExactlyTheItems()
         u"[显示键盘]\r\n显示键盘=0\r\n"
         u"[皮肤文件]\r\n组合框2现行选中项=2\r\n皮肤文件=skinh.she\r\n"_s;
     QCOMPARE(f.fileText(), expected);
-    QCOMPARE(testfiles::readBytes(f.path), testfiles::gb18030(expected)); // GBK bytes
+    // The same file in GBK bytes, spelt out rather than encoded by the converter the program
+    // itself uses. 真 is D5 E6, 假 BC D9.
+    const QByteArray expectedBytes =
+        QByteArray(
+            "[\xB1\xA3\xC1\xF4\xCE\xBB\xCA\xFD]\r\n\xB1\xA3\xC1\xF4\xCE\xBB\xCA\xFD=2\r\n"
+            "[\xD7\xDC\xD4\xDA\xD7\xEE\xC7\xB0]\r\n\xD7\xDC\xD4\xDA\xD7\xEE\xC7\xB0=\xD5\xE6\r\n"
+            "[\xD7\xD4\xB6\xAF\xB8\xB4\xD6\xC6\xBD\xE1\xB9\xFB]\r\n"
+            "\xD7\xD4\xB6\xAF\xB8\xB4\xD6\xC6\xBD\xE1\xB9\xFB=\xBC\xD9\r\n"
+            "\xD7\xD4\xB6\xAF\xB8\xB4\xD6\xC6\xCB\xE3\xCA\xBD=\xD5\xE6\r\n"
+            "[\xB1\xA3\xB4\xE6\xB4\xB0\xBF\xDA\xCE\xBB\xD6\xC3]\r\n"
+            "\xB1\xA3\xB4\xE6\xB4\xB0\xBF\xDA\xCE\xBB\xD6\xC3=") +
+        (savePosition ? "\xD5\xE6" : "\xBC\xD9") + "\r\n" + positionBytes +
+        "[\xCD\xCB\xB3\xF6\xD7\xD4\xB6\xAF\xB1\xA3\xB4\xE6\xC9\xE8\xD6\xC3]\r\n"
+        "\xCD\xCB\xB3\xF6\xD7\xD4\xB6\xAF\xB1\xA3\xB4\xE6\xC9\xE8\xD6\xC3=\xD5\xE6\r\n"
+        "[\xCD\xCB\xB3\xF6\xD7\xD4\xB6\xAF\xB1\xA3\xB4\xE6\xBC\xC7\xC2\xBC]\r\n"
+        "\xCD\xCB\xB3\xF6\xD7\xD4\xB6\xAF\xB1\xA3\xB4\xE6\xBC\xC7\xC2\xBC=\xBC\xD9\r\n"
+        "[\xC7\xA7\xCE\xBB\xB7\xD6\xB8\xF4]\r\n\xC7\xA7\xCE\xBB\xB7\xD6\xB8\xF4=\xD5\xE6\r\n"
+        "[\xD7\xD6\xCC\xE5\xC9\xE8\xD6\xC3]\r\n\xCE\xC4\xD7\xD6\xB4\xF3\xD0\xA1=12\r\n"
+        "\xCE\xC4\xD7\xD6\xD7\xD6\xCC\xE5=DejaVu Sans\r\n\xCE\xC4\xD7\xD6\xD1\xD5\xC9\xAB=255\r\n"
+        "[\xCF\xD4\xCA\xBE\xBC\xFC\xC5\xCC]\r\n\xCF\xD4\xCA\xBE\xBC\xFC\xC5\xCC=0\r\n"
+        "[\xC6\xA4\xB7\xF4\xCE\xC4\xBC\xFE]\r\n"
+        "\xD7\xE9\xBA\xCF\xBF\xF2"
+        "2\xCF\xD6\xD0\xD0\xD1\xA1\xD6\xD0\xCF\xEE=2\r\n"
+        "\xC6\xA4\xB7\xF4\xCE\xC4\xBC\xFE=skinh.she\r\n";
+    QCOMPARE(testfiles::readBytes(f.path), expectedBytes);
 }
 
 void TestSettings::stalePositionSurvivesUntickedSave()
@@ -203,19 +236,39 @@ void TestSettings::stalePositionSurvivesUntickedSave()
 
 void TestSettings::loadAppliesEveryItem()
 {
-    // Written by hand: other spacing and letter case, a comment, an unknown section.
-    Fixture f(u"; written by hand\r\n"
-              u"[保留位数]\r\n保留位数 = 4\r\n"
-              u"[总在最前]\r\n总在最前=真\r\n"
-              u"[自动复制结果]\r\n自动复制结果=真\r\n自动复制算式=假\r\n"
-              u"[保存窗口位置]\r\n保存窗口位置=真\r\n窗口左边=150\r\n窗口顶边=160\r\n"
-              u"[退出自动保存设置]\r\n退出自动保存设置=真\r\n"
-              u"[退出自动保存记录]\r\n退出自动保存记录=真\r\n"
-              u"[千位分隔]\r\n千位分隔=真\r\n"
-              u"[其他]\r\n文字大小=30\r\n"
-              u"[字体设置]\r\n文字大小=20\r\n文字字体=DejaVu Serif\r\n文字颜色=16711680\r\n"
-              u"[显示键盘]\r\n显示键盘=7\r\n"
-              u"[皮肤文件]\r\n组合框2现行选中项=1\r\n皮肤文件=qq2008.she\r\n"_s);
+    // Written by hand: other spacing and letter case, a comment, an unknown section; GBK bytes
+    // spelt out, so that reading them does not rest on the converter the program itself uses.
+    Fixture f(QByteArray(
+        "; written by hand\r\n"
+        "[\xB1\xA3\xC1\xF4\xCE\xBB\xCA\xFD]\r\n" // [保留位数]
+        "\xB1\xA3\xC1\xF4\xCE\xBB\xCA\xFD = 4\r\n"
+        "[\xD7\xDC\xD4\xDA\xD7\xEE\xC7\xB0]\r\n"                 // [总在最前]
+        "\xD7\xDC\xD4\xDA\xD7\xEE\xC7\xB0=\xD5\xE6\r\n"          // 真
+        "[\xD7\xD4\xB6\xAF\xB8\xB4\xD6\xC6\xBD\xE1\xB9\xFB]\r\n" // [自动复制结果]
+        "\xD7\xD4\xB6\xAF\xB8\xB4\xD6\xC6\xBD\xE1\xB9\xFB=\xD5\xE6\r\n"
+        "\xD7\xD4\xB6\xAF\xB8\xB4\xD6\xC6\xCB\xE3\xCA\xBD=\xBC\xD9\r\n" // 自动复制算式=假
+        "[\xB1\xA3\xB4\xE6\xB4\xB0\xBF\xDA\xCE\xBB\xD6\xC3]\r\n"        // [保存窗口位置]
+        "\xB1\xA3\xB4\xE6\xB4\xB0\xBF\xDA\xCE\xBB\xD6\xC3=\xD5\xE6\r\n"
+        "\xB4\xB0\xBF\xDA\xD7\xF3\xB1\xDF=150\r\n"                               // 窗口左边
+        "\xB4\xB0\xBF\xDA\xB6\xA5\xB1\xDF=160\r\n"                               // 窗口顶边
+        "[\xCD\xCB\xB3\xF6\xD7\xD4\xB6\xAF\xB1\xA3\xB4\xE6\xC9\xE8\xD6\xC3]\r\n" // [退出自动保存设置]
+        "\xCD\xCB\xB3\xF6\xD7\xD4\xB6\xAF\xB1\xA3\xB4\xE6\xC9\xE8\xD6\xC3=\xD5\xE6\r\n"
+        "[\xCD\xCB\xB3\xF6\xD7\xD4\xB6\xAF\xB1\xA3\xB4\xE6\xBC\xC7\xC2\xBC]\r\n" // [退出自动保存记录]
+        "\xCD\xCB\xB3\xF6\xD7\xD4\xB6\xAF\xB1\xA3\xB4\xE6\xBC\xC7\xC2\xBC=\xD5\xE6\r\n"
+        "[\xC7\xA7\xCE\xBB\xB7\xD6\xB8\xF4]\r\n" // [千位分隔]
+        "\xC7\xA7\xCE\xBB\xB7\xD6\xB8\xF4=\xD5\xE6\r\n"
+        "[\xC6\xE4\xCB\xFB]\r\n"                  // [其他]
+        "\xCE\xC4\xD7\xD6\xB4\xF3\xD0\xA1=30\r\n" // 文字大小
+        "[\xD7\xD6\xCC\xE5\xC9\xE8\xD6\xC3]\r\n"  // [字体设置]
+        "\xCE\xC4\xD7\xD6\xB4\xF3\xD0\xA1=20\r\n"
+        "\xCE\xC4\xD7\xD6\xD7\xD6\xCC\xE5=DejaVu Serif\r\n" // 文字字体
+        "\xCE\xC4\xD7\xD6\xD1\xD5\xC9\xAB=16711680\r\n"     // 文字颜色
+        "[\xCF\xD4\xCA\xBE\xBC\xFC\xC5\xCC]\r\n"            // [显示键盘]
+        "\xCF\xD4\xCA\xBE\xBC\xFC\xC5\xCC=7\r\n"
+        "[\xC6\xA4\xB7\xF4\xCE\xC4\xBC\xFE]\r\n"          // [皮肤文件]
+        "\xD7\xE9\xBA\xCF\xBF\xF2"                        // 组合框
+        "2\xCF\xD6\xD0\xD0\xD1\xA1\xD6\xD0\xCF\xEE=1\r\n" // 2现行选中项
+        "\xC6\xA4\xB7\xF4\xCE\xC4\xBC\xFE=qq2008.she\r\n"));
     MainWindow &w = f.window();
 
     QCOMPARE(getListIndex(w.decimalPlacesList()), 4);
