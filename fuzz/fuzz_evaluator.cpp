@@ -12,6 +12,7 @@
 #include "exactvalue.h"
 #include "fuzzsupport.h"
 #include "number.h"
+#include "numberreader.h"
 #include "numbertext.h"
 
 #include <optional>
@@ -421,18 +422,25 @@ private:
         }
         if (ascii.empty() || !(isDigit(static_cast<char16_t>(ascii[0])) || ascii[0] == '.'))
             return std::nullopt;
-        const numbertext::DecimalParts parts = numbertext::scanLeadingNumber(ascii);
-        if (parts.length == 0)
+        // Read by the oracles' own reader; the evaluator's operations get the same parts.
+        const oracle::WrittenNumber written = oracle::readNumber(ascii);
+        if (written.length == 0)
             return std::nullopt;
-        m_pos += static_cast<qsizetype>(parts.length);
+        m_pos += static_cast<qsizetype>(written.length);
         m_afterParenthesis = false;
-        Value value{
-            Number(), exact::number(parts.integerDigits, parts.fractionDigits, parts.exponent), {}};
+        Value value{Number(),
+                    exact::number(written.integerDigits, written.fractionDigits, written.exponent),
+                    {}};
         // Decimal arithmetic reads numbers of moderate size and length; others stay unsure.
-        if (parts.exponent > -1000 && parts.exponent < 1000 &&
-            parts.integerDigits.size() + parts.fractionDigits.size() < 1000)
+        if (written.exponent > -1000 && written.exponent < 1000 &&
+            written.integerDigits.size() + written.fractionDigits.size() < 1000)
             value.approximate =
-                decimal::number(parts.integerDigits, parts.fractionDigits, parts.exponent);
+                decimal::number(written.integerDigits, written.fractionDigits, written.exponent);
+        numbertext::DecimalParts parts;
+        parts.integerDigits = written.integerDigits;
+        parts.fractionDigits = written.fractionDigits;
+        parts.exponent = written.exponent;
+        parts.length = written.length;
         if (!evaluator::fromDecimal(*value.number, parts))
             value.number.reset();
         return value;

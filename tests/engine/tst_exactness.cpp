@@ -79,73 +79,83 @@ NodePtr makeNumber(std::string integerDigits, std::string fractionDigits = {})
     return node;
 }
 
-exact::Outcome evaluateExactly(const Node &node)
+// The two arithmetics a tree is evaluated in. Functions, π and factorials are left to the
+// decimal side: the exact one is unsure of them.
+struct ExactArithmetic
+{
+    using Outcome = exact::Outcome;
+    static constexpr auto number = &exact::number;
+    static constexpr auto negate = &exact::negate;
+    static constexpr auto add = &exact::add;
+    static constexpr auto subtract = &exact::subtract;
+    static constexpr auto multiply = &exact::multiply;
+    static constexpr auto divide = &exact::divide;
+    static constexpr auto raise = &exact::raise;
+    static Outcome apply(decimal::Function, const Outcome &) { return {}; }
+    static Outcome pi() { return {}; }
+    static Outcome factorial(const Outcome &) { return {}; }
+};
+
+struct DecimalArithmetic
+{
+    using Outcome = decimal::Outcome;
+    static constexpr auto number = &decimal::number;
+    static constexpr auto negate = &decimal::negate;
+    static constexpr auto add = &decimal::add;
+    static constexpr auto subtract = &decimal::subtract;
+    static constexpr auto multiply = &decimal::multiply;
+    static constexpr auto divide = &decimal::divide;
+    static constexpr auto raise = &decimal::raise;
+    static constexpr auto apply = &decimal::apply;
+    static constexpr auto pi = &decimal::pi;
+    static constexpr auto factorial = &decimal::factorial;
+};
+
+// The tree's value in one arithmetic, walked once for both.
+template <typename Arithmetic> typename Arithmetic::Outcome evaluate(const Node &node)
 {
     using Kind = Node::Kind;
+    const auto operand = [](const NodePtr &child) { return evaluate<Arithmetic>(*child); };
     switch (node.kind) {
     case Kind::number:
-        return exact::number(node.integerDigits, node.fractionDigits);
+        return Arithmetic::number(node.integerDigits, node.fractionDigits, 0);
     case Kind::group:
     case Kind::plus:
-        return evaluateExactly(*node.left);
+        return operand(node.left);
     case Kind::minus:
-        return exact::negate(evaluateExactly(*node.left));
+        return Arithmetic::negate(operand(node.left));
     case Kind::sum:
-        return exact::add(evaluateExactly(*node.left), evaluateExactly(*node.right));
+        return Arithmetic::add(operand(node.left), operand(node.right));
     case Kind::difference:
-        return exact::subtract(evaluateExactly(*node.left), evaluateExactly(*node.right));
+        return Arithmetic::subtract(operand(node.left), operand(node.right));
     case Kind::product:
-        return exact::multiply(evaluateExactly(*node.left), evaluateExactly(*node.right));
+        return Arithmetic::multiply(operand(node.left), operand(node.right));
     case Kind::quotient:
-        return exact::divide(evaluateExactly(*node.left), evaluateExactly(*node.right));
+        return Arithmetic::divide(operand(node.left), operand(node.right));
     case Kind::power:
-        return exact::raise(evaluateExactly(*node.left), evaluateExactly(*node.right));
+        return Arithmetic::raise(operand(node.left), operand(node.right));
     case Kind::square:
-        return exact::raise(evaluateExactly(*node.left), exact::number("2", ""));
+        return Arithmetic::raise(operand(node.left), Arithmetic::number("2", "", 0));
     case Kind::cube:
-        return exact::raise(evaluateExactly(*node.left), exact::number("3", ""));
+        return Arithmetic::raise(operand(node.left), Arithmetic::number("3", "", 0));
     case Kind::function:
+        return Arithmetic::apply(node.function, operand(node.left));
     case Kind::pi:
+        return Arithmetic::pi();
     case Kind::factorial:
-        return {}; // left to the decimal side
+        return Arithmetic::factorial(operand(node.left));
     }
     return {};
 }
 
-// The same in decimal floating point, functions included.
+exact::Outcome evaluateExactly(const Node &node)
+{
+    return evaluate<ExactArithmetic>(node);
+}
+
 decimal::Outcome evaluateDecimally(const Node &node)
 {
-    using Kind = Node::Kind;
-    switch (node.kind) {
-    case Kind::number:
-        return decimal::number(node.integerDigits, node.fractionDigits);
-    case Kind::group:
-    case Kind::plus:
-        return evaluateDecimally(*node.left);
-    case Kind::minus:
-        return decimal::negate(evaluateDecimally(*node.left));
-    case Kind::sum:
-        return decimal::add(evaluateDecimally(*node.left), evaluateDecimally(*node.right));
-    case Kind::difference:
-        return decimal::subtract(evaluateDecimally(*node.left), evaluateDecimally(*node.right));
-    case Kind::product:
-        return decimal::multiply(evaluateDecimally(*node.left), evaluateDecimally(*node.right));
-    case Kind::quotient:
-        return decimal::divide(evaluateDecimally(*node.left), evaluateDecimally(*node.right));
-    case Kind::power:
-        return decimal::raise(evaluateDecimally(*node.left), evaluateDecimally(*node.right));
-    case Kind::square:
-        return decimal::raise(evaluateDecimally(*node.left), decimal::number("2", ""));
-    case Kind::cube:
-        return decimal::raise(evaluateDecimally(*node.left), decimal::number("3", ""));
-    case Kind::function:
-        return decimal::apply(node.function, evaluateDecimally(*node.left));
-    case Kind::pi:
-        return decimal::pi();
-    case Kind::factorial:
-        return decimal::factorial(evaluateDecimally(*node.left));
-    }
-    return {};
+    return evaluate<DecimalArithmetic>(node);
 }
 
 // How tightly a node binds, from the loosest: the grammar's levels.

@@ -54,15 +54,6 @@ bool near(const Real &v, const Real &point)
     return abs(v - point) < undecidable() * (1 + abs(point));
 }
 
-std::optional<Outcome> decidedByOperands(const Outcome &x, const Outcome &y)
-{
-    if (x.kind == Kind::fails || y.kind == Kind::fails)
-        return failure();
-    if (x.kind == Kind::unsure || y.kind == Kind::unsure)
-        return unsure();
-    return std::nullopt;
-}
-
 Real degreesToRadians(const Real &degrees)
 {
     return degrees * boost::math::constants::pi<Real>() / 180;
@@ -104,7 +95,7 @@ Outcome negate(const Outcome &x)
 
 Outcome add(const Outcome &x, const Outcome &y)
 {
-    if (const auto decided = decidedByOperands(x, y))
+    if (const auto decided = oracle::decidedByOperands(x, y))
         return *decided;
     return valueOf(x.value + y.value);
 }
@@ -116,14 +107,14 @@ Outcome subtract(const Outcome &x, const Outcome &y)
 
 Outcome multiply(const Outcome &x, const Outcome &y)
 {
-    if (const auto decided = decidedByOperands(x, y))
+    if (const auto decided = oracle::decidedByOperands(x, y))
         return *decided;
     return valueOf(x.value * y.value);
 }
 
 Outcome divide(const Outcome &x, const Outcome &y)
 {
-    if (const auto decided = decidedByOperands(x, y))
+    if (const auto decided = oracle::decidedByOperands(x, y))
         return *decided;
     if (y.value == 0)
         return failure();
@@ -139,7 +130,7 @@ Outcome percent(const Outcome &x)
 
 Outcome raise(const Outcome &base, const Outcome &exponent)
 {
-    if (const auto decided = decidedByOperands(base, exponent))
+    if (const auto decided = oracle::decidedByOperands(base, exponent))
         return *decided;
     const Real &e = exponent.value;
     const Real rounded = floor(e + Real("0.5"));

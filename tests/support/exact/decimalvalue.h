@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "outcome.h"
+
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <QByteArray>
@@ -22,18 +24,8 @@ namespace decimal {
 
 using Real = boost::multiprecision::cpp_dec_float_100;
 
-enum class Kind
-{
-    value,
-    fails,
-    unsure,
-};
-
-struct Outcome
-{
-    Kind kind = Kind::unsure;
-    Real value = 0;
-};
+using Kind = oracle::Kind;
+using Outcome = oracle::Outcome<Real>;
 
 enum class Function
 {

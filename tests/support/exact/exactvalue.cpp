@@ -73,12 +73,12 @@ Outcome unsure()
 
 Outcome failure()
 {
-    return {Kind::fails, 0, false};
+    return {{Kind::fails, 0}, false};
 }
 
 Outcome exactly(const mpq_class &v)
 {
-    return {Kind::value, v, false};
+    return {{Kind::value, v}, false};
 }
 
 // The outcome of one step that gives the value v, from operands of which one may be
@@ -86,7 +86,7 @@ Outcome exactly(const mpq_class &v)
 Outcome settle(const mpq_class &v, bool approximate)
 {
     if (v == 0)
-        return {Kind::value, 0, approximate};
+        return {{Kind::value, 0}, approximate};
     if (bits(v) > mostBits)
         return unsure();
     const mpq_class magnitude = abs(v);
@@ -95,23 +95,12 @@ Outcome settle(const mpq_class &v, bool approximate)
         return failure();
     if (magnitude * 2 >= highest() || magnitude < lowestSure())
         return unsure();
-    return {Kind::value, v, approximate || bits(v) > surelyExactBits};
-}
-
-// The kind two operands give before any arithmetic: a failure anywhere fails the whole
-// expression, as the evaluator computes every step; otherwise an unsure operand makes it unsure.
-std::optional<Outcome> decidedByOperands(const Outcome &x, const Outcome &y)
-{
-    if (x.kind == Kind::fails || y.kind == Kind::fails)
-        return failure();
-    if (x.kind == Kind::unsure || y.kind == Kind::unsure)
-        return unsure();
-    return std::nullopt;
+    return {{Kind::value, v}, approximate || bits(v) > surelyExactBits};
 }
 
 Outcome sum(const Outcome &x, const Outcome &y, bool subtract)
 {
-    if (const auto decided = decidedByOperands(x, y))
+    if (const auto decided = oracle::decidedByOperands(x, y))
         return *decided;
     return settle(subtract ? mpq_class(x.value - y.value) : mpq_class(x.value + y.value),
                   x.approximate || y.approximate);
@@ -206,7 +195,7 @@ Outcome subtract(const Outcome &x, const Outcome &y)
 
 Outcome multiply(const Outcome &x, const Outcome &y)
 {
-    if (const auto decided = decidedByOperands(x, y))
+    if (const auto decided = oracle::decidedByOperands(x, y))
         return *decided;
     if (x.value == 0 || y.value == 0)
         return exactly(0);
@@ -215,7 +204,7 @@ Outcome multiply(const Outcome &x, const Outcome &y)
 
 Outcome divide(const Outcome &x, const Outcome &y)
 {
-    if (const auto decided = decidedByOperands(x, y))
+    if (const auto decided = oracle::decidedByOperands(x, y))
         return *decided;
     // An approximated zero counts as zero too (number.h).
     if (y.value == 0)
@@ -227,7 +216,7 @@ Outcome divide(const Outcome &x, const Outcome &y)
 
 Outcome raise(const Outcome &base, const Outcome &exponent)
 {
-    if (const auto decided = decidedByOperands(base, exponent))
+    if (const auto decided = oracle::decidedByOperands(base, exponent))
         return *decided;
     const mpq_class &e = exponent.value;
     if (exponent.approximate || e.get_den() != 1 || abs(e.get_num()) > maxExponent)

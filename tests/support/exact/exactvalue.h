@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "outcome.h"
+
 #include <gmpxx.h>
 
 #include <QByteArray>
@@ -27,17 +29,11 @@
 // 50 leave room for.
 namespace exact {
 
-enum class Kind
-{
-    value,  // the evaluator gives this value
-    fails,  // division by zero, zero to a negative power, or a value beyond the range
-    unsure, // the evaluator's result is not decided here
-};
+// Fails: division by zero, zero to a negative power, or a value beyond the range.
+using Kind = oracle::Kind;
 
-struct Outcome
+struct Outcome : oracle::Outcome<mpq_class>
 {
-    Kind kind = Kind::unsure;
-    mpq_class value;          // for Kind::value
     bool approximate = false; // the evaluator may hold an approximation of it
 };
 
