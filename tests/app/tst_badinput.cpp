@@ -32,9 +32,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <climits>
+#include <iterator>
 #include <sys/stat.h>
+#include <utility>
 
 using namespace controls;
 using namespace Qt::StringLiterals;
@@ -93,24 +96,8 @@ private Q_SLOTS:
     void longLines();
     void recordsFile_data();
     void recordsFile();
-    void decimalPlacesItem_data();
-    void decimalPlacesItem();
-    void alwaysOnTopItem_data();
-    void alwaysOnTopItem();
-    void windowLeftItem_data();
-    void windowLeftItem();
-    void fontSizeItem_data();
-    void fontSizeItem();
-    void fontColourItem_data();
-    void fontColourItem();
-    void fontFaceItem_data();
-    void fontFaceItem();
-    void keypadShownItem_data();
-    void keypadShownItem();
-    void skinIndexItem_data();
-    void skinIndexItem();
-    void skinFileItem_data();
-    void skinFileItem();
+    void settingsItem_data();
+    void settingsItem();
     void settingsFileAsAWhole_data();
     void settingsFileAsAWhole();
     void keypadBox_data();
@@ -331,212 +318,247 @@ void TestBadInput::recordsFile()
     QCOMPARE(p.fileBytes(recordsName), saved);
 }
 
-// One hand-edited item in an otherwise empty settings file, and what the program makes of it:
-// a table for each item.
+// Hand-edited items in an otherwise empty settings file, and what the program makes of them.
 namespace {
 
 const QByteArray huge = "99999999999999999999";
 const QByteArray binary("\x01\x02\xff\x7f", 4);
 const QByteArray megabyte(1 << 20, '7');
 
-// The program started with a settings file that holds the one item, and any other lines.
-RunningProgram withItem(const QString &section, const QString &key, const QByteArray &value,
-                        const QByteArray &more = {})
+// A section with its items, "key=value" each, as a settings file holds it.
+QByteArray section(const QString &name, const QList<std::pair<QString, QByteArray>> &items)
 {
-    return withSettings(gbk(u'[' + section + u"]\r\n"_s + key + u'=') + value + "\r\n" + more);
+    QByteArray bytes = gbk(u'[' + name + u"]\r\n"_s);
+    for (const auto &[key, value] : items)
+        bytes += gbk(key + u'=') + value + "\r\n";
+    return bytes;
+}
+
+// The same value for every check box's item.
+QByteArray everyFlag(const QByteArray &value)
+{
+    return section(u"总在最前"_s, {{u"总在最前"_s, value}}) +
+           section(u"自动复制结果"_s, {{u"自动复制结果"_s, value}, {u"自动复制算式"_s, value}}) +
+           section(u"保存窗口位置"_s, {{u"保存窗口位置"_s, value}}) +
+           section(u"退出自动保存设置"_s, {{u"退出自动保存设置"_s, value}}) +
+           section(u"退出自动保存记录"_s, {{u"退出自动保存记录"_s, value}}) +
+           section(u"千位分隔"_s, {{u"千位分隔"_s, value}});
+}
+
+// A window position that is not to be remembered: the rule for using it holds either way.
+QByteArray position(const QByteArray &left, const QByteArray &top)
+{
+    return section(
+        u"保存窗口位置"_s,
+        {{u"保存窗口位置"_s, gbk(u"假"_s)}, {u"窗口左边"_s, left}, {u"窗口顶边"_s, top}});
+}
+
+// The history's font: the size, the colour or both (a null value leaves its line out).
+QByteArray font(const QByteArray &size, const QByteArray &colour)
+{
+    QList<std::pair<QString, QByteArray>> items;
+    if (!size.isNull())
+        items.append({u"文字大小"_s, size});
+    if (!colour.isNull())
+        items.append({u"文字颜色"_s, colour});
+    return section(u"字体设置"_s, items);
+}
+
+// What a user finds after start-up, in words, for one kind of item.
+enum class Reading
+{
+    decimalPlaces, // the list's index and the places results are rounded to
+    flags,         // which check boxes are ticked, and whether the window stays on top
+    position,      // the window's outer top-left corner
+    font,          // the history's font size and text colour (0x00BBGGRR)
+    fontFace,
+    keypad, // the item as held, and whether the keypad opened
+    skinIndex,
+    skinFile,
+};
+
+QString reading(Reading what, RunningProgram &p)
+{
+    MainWindow &w = p.window();
+    switch (what) {
+    case Reading::decimalPlaces:
+        return u"index %1, places %2"_s.arg(getListIndex(w.decimalPlacesList()))
+            .arg(p.state().decimalPlaces);
+    case Reading::flags: {
+        const QCheckBox *boxes[] = {w.alwaysOnTopBox(),        w.copyResultBox(),
+                                    w.copyFormulaBox(),        w.savePositionBox(),
+                                    w.saveSettingsOnExitBox(), w.saveRecordsOnExitBox(),
+                                    w.groupDigitsBox()};
+        QStringList ticked;
+        for (const QCheckBox *box : boxes) {
+            if (getChecked(box))
+                ticked.append(box->objectName());
+        }
+        if (w.windowHandle() && w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint))
+            ticked.append(u"on top"_s);
+        if (ticked.isEmpty())
+            return u"none"_s;
+        return ticked.size() == qsizetype(std::size(boxes)) + 1 ? u"all, on top"_s
+                                                                : ticked.join(u", ");
+    }
+    case Reading::position: {
+        const Bounds bounds = getBounds(&w);
+        return u"at %1, %2"_s.arg(bounds.left).arg(bounds.top);
+    }
+    case Reading::font:
+        return u"size %1, colour %2"_s.arg(getFontSize(w.historyBox()))
+            .arg(getTextColour(w.historyBox()));
+    case Reading::fontFace:
+        return getFontFace(w.historyBox());
+    case Reading::keypad:
+        return u"%1, %2"_s.arg(p.state().keypadShown)
+            .arg(p.keypad().windowExists() ? u"open"_s : u"closed"_s);
+    case Reading::skinIndex:
+        return QString::number(getListIndex(w.skinList()));
+    case Reading::skinFile:
+        return p.state().skinFile;
+    }
+    return {};
 }
 
 } // namespace
 
-// 保留位数: the list's index; an index outside the list leaves it without a choice, and results
-// are then rounded to whole numbers.
-void TestBadInput::decimalPlacesItem_data()
-{
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("places");
+Q_DECLARE_METATYPE(Reading)
 
-    QTest::newRow("huge") << huge << -1 << 0;
-    QTest::newRow("negative") << "-5"_ba << -1 << 0;
-    QTest::newRow("not a number") << "abc"_ba << 0 << 1;
-    QTest::newRow("fraction") << "3.9"_ba << 3 << 4;
-    QTest::newRow("beyond the double range") << "1e999"_ba << -1 << 0;
-    QTest::newRow("binary") << binary << 0 << 1;
-    QTest::newRow("a megabyte of digits") << megabyte << -1 << 0;
-    QTest::newRow("blanks around") << " 4 "_ba << 4 << 5;
+void TestBadInput::settingsItem_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Reading>("what");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *tag, const QByteArray &file, Reading what,
+                        const QString &expected) {
+        QTest::newRow(tag) << file << what << expected;
+    };
+
+    // 保留位数: the list's index; an index outside the list leaves it without a choice, and
+    // results are then rounded to whole numbers.
+    const auto places = [](const QByteArray &value) {
+        return section(u"保留位数"_s, {{u"保留位数"_s, value}});
+    };
+    const Reading decimalPlaces = Reading::decimalPlaces;
+    row("保留位数 huge", places(huge), decimalPlaces, u"index -1, places 0"_s);
+    row("保留位数 negative", places("-5"), decimalPlaces, u"index -1, places 0"_s);
+    row("保留位数 not a number", places("abc"), decimalPlaces, u"index 0, places 1"_s);
+    row("保留位数 fraction", places("3.9"), decimalPlaces, u"index 3, places 4"_s);
+    row("保留位数 beyond the double range", places("1e999"), decimalPlaces,
+        u"index -1, places 0"_s);
+    row("保留位数 binary", places(binary), decimalPlaces, u"index 0, places 1"_s);
+    row("保留位数 a megabyte of digits", places(megabyte), decimalPlaces, u"index -1, places 0"_s);
+    row("保留位数 blanks around", places(" 4 "), decimalPlaces, u"index 4, places 5"_s);
+
+    // Every check box's item: only the text 真 ticks, blanks and quotes around it aside; 总在最前
+    // also keeps the window on top.
+    const Reading flags = Reading::flags;
+    row("flags 真", everyFlag(gbk(u"真"_s)), flags, u"all, on top"_s);
+    row("flags 真 between blanks", everyFlag(gbk(u"  真 "_s)), flags, u"all, on top"_s);
+    row("flags 真 and a blank", everyFlag(gbk(u"真 "_s)), flags, u"all, on top"_s);
+    row("flags quoted 真", everyFlag(gbk(u"\"真\""_s)), flags, u"all, on top"_s);
+    row("flags 假", everyFlag(gbk(u"假"_s)), flags, u"none"_s);
+    row("flags 1", everyFlag("1"), flags, u"none"_s);
+    row("flags true", everyFlag("true"), flags, u"none"_s);
+    row("flags empty", everyFlag(""), flags, u"none"_s);
+    row("flags 真 followed by more", everyFlag(gbk(u"真的"_s)), flags, u"none"_s);
+    row("flags 真 in UTF-8", everyFlag(u"真"_s.toUtf8()), flags, u"none"_s);
+    row("flags binary", everyFlag(binary), flags, u"none"_s);
+    row("flags a megabyte of 真", everyFlag(gbk(u"真"_s.repeated(1 << 19))), flags, u"none"_s);
+
+    // 窗口左边 and 窗口顶边: the position is used only strictly inside the screen, otherwise the
+    // window stays at its designed place (50, 50).
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QByteArray width = QByteArray::number(screen.width());
+    const QByteArray height = QByteArray::number(screen.height());
+    const QByteArray widthBelow = QByteArray::number(screen.width() - 1);
+    const QByteArray heightBelow = QByteArray::number(screen.height() - 1);
+    const Reading at = Reading::position;
+    const QString designed = u"at 50, 50"_s;
+    row("position just inside, top left", position("1", "1"), at, u"at 1, 1"_s);
+    row("position just inside, bottom right", position(widthBelow, heightBelow), at,
+        u"at %1, %2"_s.arg(screen.width() - 1).arg(screen.height() - 1));
+    row("position left just inside", position(widthBelow, "100"), at,
+        u"at %1, 100"_s.arg(screen.width() - 1));
+    row("position left 0", position("0", "100"), at, designed);
+    row("position top 0", position("100", "0"), at, designed);
+    row("position left at screen width", position(width, "100"), at, designed);
+    row("position top at screen height", position("100", height), at, designed);
+    row("position negative left", position("-20", "100"), at, designed);
+    row("position left largest int", position("2147483647", "100"), at, designed);
+    row("position left beyond int", position("2147483648", "100"), at, designed);
+    row("position left far beyond int", position("99999999999", "100"), at, designed);
+    row("position left smallest int", position("-2147483648", "100"), at, designed);
+    row("position left beyond the double range", position("1e999", "100"), at, designed);
+    row("position left minus beyond the double range", position("-1e999", "100"), at, designed);
+    row("position left not a number", position("nan", "100"), at, designed);
+    row("position left binary", position(binary, "100"), at, designed);
+    row("position left a megabyte of digits", position(megabyte, "100"), at, designed);
+    row("position top not a number", position("100", "abc"), at, designed);
+    row("position missing", position("", ""), at, designed);
+    row("position fraction", position("100.9", "100"), at, u"at 100, 100"_s);
+    row("position blanks around", position(" 120 ", "100"), at, u"at 120, 100"_s);
+
+    // 文字大小 and 文字颜色: sizes from 1 to 200 and colours of three bytes are applied; anything
+    // else leaves the designed size, 14 points (19 pixels at 96 dots per inch), and black.
+    const Reading fontIs = Reading::font;
+    const QByteArray none; // the line left out
+    row("font smallest and black", font("1", "0"), fontIs, u"size 1, colour 0"_s);
+    row("font largest and white", font("200", "16777215"), fontIs, u"size 200, colour 16777215"_s);
+    row("font zero and negative", font("0", "-1"), fontIs, u"size 14, colour 0"_s);
+    row("font too large", font("201", "16777216"), fontIs, u"size 14, colour 0"_s);
+    row("font beyond double", font("1e999", "-1e999"), fontIs, u"size 14, colour 0"_s);
+    row("font not numbers", font("big", "red"), fontIs, u"size 14, colour 0"_s);
+    row("font size huge", font(huge, none), fontIs, u"size 14, colour 0"_s);
+    row("font size fraction", font("12.7", none), fontIs, u"size 12, colour 0"_s);
+    row("font size binary", font(binary, none), fontIs, u"size 14, colour 0"_s);
+    row("font size a megabyte of digits", font(megabyte, none), fontIs, u"size 14, colour 0"_s);
+    row("font colour huge", font(none, huge), fontIs, u"size 14, colour 0"_s);
+    row("font colour binary", font(none, binary), fontIs, u"size 14, colour 0"_s);
+
+    // 文字字体: any face name is taken as it stands.
+    const auto face = [](const QByteArray &value) {
+        return section(u"字体设置"_s, {{u"文字字体"_s, value}});
+    };
+    row("文字字体 control characters", face("A\x01\x1b[0m"), Reading::fontFace,
+        u"A\u0001\u001b[0m"_s);
+    row("文字字体 a megabyte", face(QByteArray(1 << 20, 'F')), Reading::fontFace,
+        QString(1 << 20, u'F'));
+
+    // 显示键盘: the keypad opens only for the integer 1.
+    const auto keypad = [](const QByteArray &value) {
+        return section(u"显示键盘"_s, {{u"显示键盘"_s, value}});
+    };
+    row("显示键盘 1 with blanks", keypad(" 1 "), Reading::keypad, u"1, open"_s);
+    row("显示键盘 1.9 is truncated", keypad("1.9"), Reading::keypad, u"1, open"_s);
+    row("显示键盘 a number then letters", keypad("1abc"), Reading::keypad, u"1, open"_s);
+    row("显示键盘 2", keypad("2"), Reading::keypad, u"2, closed"_s);
+    row("显示键盘 huge", keypad(huge), Reading::keypad, u"2147483647, closed"_s);
+    row("显示键盘 negative", keypad("-1"), Reading::keypad, u"-1, closed"_s);
+    row("显示键盘 binary", keypad(binary), Reading::keypad, u"0, closed"_s);
+
+    // 组合框2现行选中项: an index outside the list leaves it without a choice. 皮肤文件: any file
+    // name is kept as the skin's name, and one the program does not know draws no skin.
+    const auto skin = [](const QString &key, const QByteArray &value) {
+        return section(u"皮肤文件"_s, {{key, value}});
+    };
+    const QString index = u"组合框2现行选中项"_s;
+    const QString file = u"皮肤文件"_s;
+    row("组合框2现行选中项 huge", skin(index, huge), Reading::skinIndex, u"-1"_s);
+    row("组合框2现行选中项 negative", skin(index, "-3"), Reading::skinIndex, u"-1"_s);
+    row("皮肤文件 a megabyte", skin(file, QByteArray(1 << 20, 's')), Reading::skinFile,
+        QString(1 << 20, u's'));
+    row("皮肤文件 a path outside the folder", skin(file, "../../etc/passwd"), Reading::skinFile,
+        u"../../etc/passwd"_s);
 }
 
-void TestBadInput::decimalPlacesItem()
+void TestBadInput::settingsItem()
 {
-    QFETCH(QByteArray, value);
-    RunningProgram p = withItem(u"保留位数"_s, u"保留位数"_s, value);
-    QTEST(getListIndex(p.window().decimalPlacesList()), "index");
-    QTEST(p.state().decimalPlaces, "places");
-}
-
-// 总在最前: only the exact text 真 ticks, blanks and quotes around it aside.
-void TestBadInput::alwaysOnTopItem_data()
-{
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<bool>("ticked");
-
-    QTest::newRow("真 and a blank") << gbk(u"真 "_s) << true;
-    QTest::newRow("真 in UTF-8") << u"真"_s.toUtf8() << false;
-    QTest::newRow("binary") << binary << false;
-    QTest::newRow("a megabyte of 真") << gbk(u"真"_s.repeated(1 << 19)) << false;
-    QTest::newRow("quoted 真") << gbk(u"\"真\""_s) << true;
-}
-
-void TestBadInput::alwaysOnTopItem()
-{
-    QFETCH(QByteArray, value);
-    RunningProgram p = withItem(u"总在最前"_s, u"总在最前"_s, value);
-    QTEST(getChecked(p.window().alwaysOnTopBox()), "ticked");
-}
-
-// 窗口左边 (with 窗口顶边=100): the position is used only strictly inside the screen, otherwise
-// the window stays at its designed place (50, 50).
-void TestBadInput::windowLeftItem_data()
-{
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-
-    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
-    QTest::newRow("largest int") << "2147483647"_ba << 50 << 50;
-    QTest::newRow("beyond int") << "2147483648"_ba << 50 << 50;
-    QTest::newRow("smallest int") << "-2147483648"_ba << 50 << 50;
-    QTest::newRow("beyond the double range") << "1e999"_ba << 50 << 50;
-    QTest::newRow("minus beyond the double range") << "-1e999"_ba << 50 << 50;
-    QTest::newRow("not a number") << "nan"_ba << 50 << 50;
-    QTest::newRow("binary") << binary << 50 << 50;
-    QTest::newRow("a megabyte of digits") << megabyte << 50 << 50;
-    QTest::newRow("fraction") << "100.9"_ba << 100 << 100;
-    QTest::newRow("blanks around") << " 120 "_ba << 120 << 100;
-    QTest::newRow("just inside the screen")
-        << QByteArray::number(screenWidth - 1) << screenWidth - 1 << 100;
-}
-
-void TestBadInput::windowLeftItem()
-{
-    QFETCH(QByteArray, value);
-    RunningProgram p =
-        withItem(u"保存窗口位置"_s, u"窗口左边"_s, value, gbk(u"窗口顶边=100\r\n"_s));
-    const Bounds bounds = getBounds(&p.window());
-    QTEST(bounds.left, "left");
-    QTEST(bounds.top, "top");
-}
-
-// 文字大小: sizes from 1 to 200 are applied; anything else leaves the designed size, 14.
-void TestBadInput::fontSizeItem_data()
-{
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<int>("size");
-
-    QTest::newRow("huge") << huge << 14;
-    QTest::newRow("fraction") << "12.7"_ba << 12;
-    QTest::newRow("binary") << binary << 14;
-    QTest::newRow("a megabyte of digits") << megabyte << 14;
-}
-
-void TestBadInput::fontSizeItem()
-{
-    QFETCH(QByteArray, value);
-    RunningProgram p = withItem(u"字体设置"_s, u"文字大小"_s, value);
-    QTEST(getFontSize(p.window().historyBox()), "size");
-}
-
-// 文字颜色: a colour of three bytes is applied; anything else leaves the designed black.
-void TestBadInput::fontColourItem_data()
-{
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<int>("colour");
-
-    QTest::newRow("huge") << huge << 0;
-    QTest::newRow("binary") << binary << 0;
-}
-
-void TestBadInput::fontColourItem()
-{
-    QFETCH(QByteArray, value);
-    RunningProgram p = withItem(u"字体设置"_s, u"文字颜色"_s, value);
-    QTEST(getTextColour(p.window().historyBox()), "colour");
-}
-
-// 文字字体: any face name is taken as it stands.
-void TestBadInput::fontFaceItem_data()
-{
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<QString>("face");
-
-    QTest::newRow("control characters") << "A\x01\x1b[0m"_ba << u"A\u0001\u001b[0m"_s;
-    QTest::newRow("a megabyte") << QByteArray(1 << 20, 'F') << QString(1 << 20, u'F');
-}
-
-void TestBadInput::fontFaceItem()
-{
-    QFETCH(QByteArray, value);
-    RunningProgram p = withItem(u"字体设置"_s, u"文字字体"_s, value);
-    QTEST(getFontFace(p.window().historyBox()), "face");
-}
-
-// 显示键盘: the keypad opens only for the integer 1.
-void TestBadInput::keypadShownItem_data()
-{
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<int>("keypadShown");
-    QTest::addColumn<bool>("open");
-
-    QTest::newRow("1 with blanks") << " 1 "_ba << 1 << true;
-    QTest::newRow("1.9 is truncated") << "1.9"_ba << 1 << true;
-    QTest::newRow("a number then letters") << "1abc"_ba << 1 << true;
-    QTest::newRow("2") << "2"_ba << 2 << false;
-    QTest::newRow("huge") << huge << 2147483647 << false;
-    QTest::newRow("negative") << "-1"_ba << -1 << false;
-    QTest::newRow("binary") << binary << 0 << false;
-}
-
-void TestBadInput::keypadShownItem()
-{
-    QFETCH(QByteArray, value);
-    RunningProgram p = withItem(u"显示键盘"_s, u"显示键盘"_s, value);
-    QTEST(p.state().keypadShown, "keypadShown");
-    QTEST(p.keypad().windowExists(), "open");
-}
-
-// 组合框2现行选中项: an index outside the list leaves it without a choice.
-void TestBadInput::skinIndexItem_data()
-{
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<int>("index");
-
-    QTest::newRow("huge") << huge << -1;
-    QTest::newRow("negative") << "-3"_ba << -1;
-}
-
-void TestBadInput::skinIndexItem()
-{
-    QFETCH(QByteArray, value);
-    RunningProgram p = withItem(u"皮肤文件"_s, u"组合框2现行选中项"_s, value);
-    QTEST(getListIndex(p.window().skinList()), "index");
-}
-
-// 皮肤文件: any file name is kept as the skin's name, and one the program does not know draws no
-// skin.
-void TestBadInput::skinFileItem_data()
-{
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<QString>("skinFile");
-
-    QTest::newRow("a megabyte") << QByteArray(1 << 20, 's') << QString(1 << 20, u's');
-    QTest::newRow("a path outside the folder") << "../../etc/passwd"_ba << u"../../etc/passwd"_s;
-}
-
-void TestBadInput::skinFileItem()
-{
-    QFETCH(QByteArray, value);
-    RunningProgram p = withItem(u"皮肤文件"_s, u"皮肤文件"_s, value);
-    QTEST(p.state().skinFile, "skinFile");
+    QFETCH(QByteArray, file);
+    QFETCH(Reading, what);
+    RunningProgram p = withSettings(file);
+    QTEST(reading(what, p), "expected");
 }
 
 // Settings files damaged as a whole. Start-up uses what it can read and defaults for the rest;

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -115,12 +114,6 @@ private Q_SLOTS:
     void freshFileHoldsExactlyTheItems();
     void stalePositionSurvivesUntickedSave();
     void loadAppliesEveryItem();
-    void onlyTrueTicks_data();
-    void onlyTrueTicks();
-    void positionRule_data();
-    void positionRule();
-    void unusableFontValuesKeepTheDesignedFont_data();
-    void unusableFontValuesKeepTheDesignedFont();
     void closingSavesOnlyWhenAsked_data();
     void closingSavesOnlyWhenAsked();
 
@@ -289,116 +282,6 @@ void TestSettings::loadAppliesEveryItem()
     QCOMPARE(getListIndex(w.skinList()), 1);
     QCOMPARE(f.state().skinFile, u"qq2008.she"_s);
     QVERIFY(getChecked(w.autoClearBox())); // never loaded
-}
-
-void TestSettings::onlyTrueTicks_data()
-{
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("ticked");
-
-    QTest::newRow("真") << u"真"_s << true;
-    QTest::newRow("真 between blanks") << u"  真 "_s << true;
-    QTest::newRow("假") << u"假"_s << false;
-    QTest::newRow("1") << u"1"_s << false;
-    QTest::newRow("true") << u"true"_s << false;
-    QTest::newRow("empty") << QString() << false;
-    QTest::newRow("真 followed by more") << u"真的"_s << false;
-}
-
-void TestSettings::onlyTrueTicks()
-{
-    QFETCH(QString, value);
-    QFETCH(bool, ticked);
-
-    const QString flags[][2] = {
-        {u"总在最前"_s, u"总在最前"_s},
-        {u"自动复制结果"_s, u"自动复制结果"_s},
-        {u"自动复制结果"_s, u"自动复制算式"_s},
-        {u"保存窗口位置"_s, u"保存窗口位置"_s},
-        {u"退出自动保存设置"_s, u"退出自动保存设置"_s},
-        {u"退出自动保存记录"_s, u"退出自动保存记录"_s},
-        {u"千位分隔"_s, u"千位分隔"_s},
-    };
-    Fixture f({}, Fixture::Start::Later);
-    for (const auto &[section, key] : flags)
-        QVERIFY(inifile::writeItem(f.path, section, key, value));
-    f.start();
-
-    MainWindow &w = f.window();
-    const QCheckBox *boxes[] = {w.alwaysOnTopBox(),        w.copyResultBox(),
-                                w.copyFormulaBox(),        w.savePositionBox(),
-                                w.saveSettingsOnExitBox(), w.saveRecordsOnExitBox(),
-                                w.groupDigitsBox()};
-    for (const QCheckBox *box : boxes)
-        QVERIFY2(getChecked(box) == ticked, qPrintable(box->objectName()));
-    QCOMPARE(onTop(w), ticked);
-}
-
-void TestSettings::positionRule_data()
-{
-    QTest::addColumn<QString>("left");
-    QTest::addColumn<QString>("top");
-    QTest::addColumn<bool>("moves");
-
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    const QString w = QString::number(screen.width());
-    const QString h = QString::number(screen.height());
-    const QString wBelow = QString::number(screen.width() - 1);
-    const QString hBelow = QString::number(screen.height() - 1);
-
-    QTest::newRow("just inside, top left") << u"1"_s << u"1"_s << true;
-    QTest::newRow("just inside, bottom right") << wBelow << hBelow << true;
-    QTest::newRow("left 0") << u"0"_s << u"100"_s << false;
-    QTest::newRow("top 0") << u"100"_s << u"0"_s << false;
-    QTest::newRow("left at screen width") << w << u"100"_s << false;
-    QTest::newRow("top at screen height") << u"100"_s << h << false;
-    QTest::newRow("negative left") << u"-20"_s << u"100"_s << false;
-    QTest::newRow("left beyond int") << u"99999999999"_s << u"100"_s << false;
-    QTest::newRow("top not a number") << u"100"_s << u"abc"_s << false;
-    QTest::newRow("missing") << QString() << QString() << false;
-}
-
-void TestSettings::positionRule()
-{
-    QFETCH(QString, left);
-    QFETCH(QString, top);
-    QFETCH(bool, moves);
-
-    // The rule holds whether or not the position is to be remembered.
-    Fixture f(u"[保存窗口位置]\r\n保存窗口位置=假\r\n窗口左边="_s + left + u"\r\n窗口顶边="_s +
-              top + u"\r\n"_s);
-    const Bounds bounds = getBounds(&f.window());
-    QCOMPARE(bounds.left, moves ? left.toInt() : 50);
-    QCOMPARE(bounds.top, moves ? top.toInt() : 50);
-}
-
-void TestSettings::unusableFontValuesKeepTheDesignedFont_data()
-{
-    QTest::addColumn<QString>("size");
-    QTest::addColumn<QString>("colour");
-    QTest::addColumn<int>("expectedSize");
-    QTest::addColumn<int>("expectedColour");
-
-    // The history box is designed with characters 19 pixels high: 14 points at 96 dots per inch.
-    constexpr int designedSize = 14;
-    QTest::newRow("smallest and black") << u"1"_s << u"0"_s << 1 << black;
-    QTest::newRow("largest and white") << u"200"_s << u"16777215"_s << 200 << white;
-    QTest::newRow("zero and negative") << u"0"_s << u"-1"_s << designedSize << black;
-    QTest::newRow("too large") << u"201"_s << u"16777216"_s << designedSize << black;
-    QTest::newRow("beyond double") << u"1e999"_s << u"-1e999"_s << designedSize << black;
-    QTest::newRow("not numbers") << u"big"_s << u"red"_s << designedSize << black;
-}
-
-void TestSettings::unusableFontValuesKeepTheDesignedFont()
-{
-    QFETCH(QString, size);
-    QFETCH(QString, colour);
-    QFETCH(int, expectedSize);
-    QFETCH(int, expectedColour);
-
-    Fixture f(u"[字体设置]\r\n文字大小="_s + size + u"\r\n文字颜色="_s + colour + u"\r\n"_s);
-    QCOMPARE(getFontSize(f.window().historyBox()), expectedSize);
-    QCOMPARE(getTextColour(f.window().historyBox()), expectedColour);
 }
 
 void TestSettings::closingSavesOnlyWhenAsked_data()
