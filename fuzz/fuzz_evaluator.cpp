@@ -39,7 +39,7 @@ template <typename Operation, typename ExactOperation, typename DecimalOperation
 void combine(Value &x, const Value &y, Operation operation, ExactOperation exactOperation,
              DecimalOperation decimalOperation)
 {
-    if (x.number && (!y.number || !operation(*x.number, *y.number)))
+    if (x.number && (!y.number || operation(*x.number, *y.number) != evaluator::Refusal::none))
         x.number.reset();
     x.exact = exactOperation(x.exact, y.exact);
     x.approximate = decimalOperation(x.approximate, y.approximate);
@@ -56,7 +56,7 @@ void negate(Value &x)
 // The square or cube of x.
 void raise(Value &x, int exponent)
 {
-    if (x.number && !evaluator::raise(*x.number, exponent))
+    if (x.number && evaluator::raise(*x.number, exponent) != evaluator::Refusal::none)
         x.number.reset();
     x.exact = exact::raise(x.exact, exact::number(std::to_string(exponent), {}));
     x.approximate = decimal::raise(x.approximate, decimal::number(std::to_string(exponent), {}));
@@ -65,7 +65,7 @@ void raise(Value &x, int exponent)
 // x%, a hundredth of x.
 void percent(Value &x)
 {
-    if (x.number && !evaluator::percent(*x.number))
+    if (x.number && evaluator::percent(*x.number) != evaluator::Refusal::none)
         x.number.reset();
     x.exact = exact::divide(x.exact, exact::number("100", {}));
     x.approximate = decimal::percent(x.approximate);
@@ -75,13 +75,13 @@ void percent(Value &x)
 // fails anyway.
 struct Function
 {
-    bool (*number)(Number &) = nullptr;
+    evaluator::Refusal (*number)(Number &) = nullptr;
     decimal::Function approximate = decimal::Function::absolute;
 };
 
 void apply(const Function &function, Value &x)
 {
-    if (x.number && !function.number(*x.number))
+    if (x.number && function.number(*x.number) != evaluator::Refusal::none)
         x.number.reset();
     if (x.exact.kind != exact::Kind::fails)
         x.exact = {};
@@ -90,7 +90,7 @@ void apply(const Function &function, Value &x)
 
 void factorial(Value &x)
 {
-    if (x.number && !evaluator::factorial(*x.number))
+    if (x.number && evaluator::factorial(*x.number) != evaluator::Refusal::none)
         x.number.reset();
     if (x.exact.kind != exact::Kind::fails)
         x.exact = {};
@@ -433,7 +433,7 @@ private:
             parts.integerDigits.size() + parts.fractionDigits.size() < 1000)
             value.approximate =
                 decimal::number(parts.integerDigits, parts.fractionDigits, parts.exponent);
-        if (!evaluator::fromDecimal(*value.number, parts))
+        if (evaluator::fromDecimal(*value.number, parts) != evaluator::Refusal::none)
             value.number.reset();
         return value;
     }

@@ -11,11 +11,11 @@ namespace evaluator {
 
 namespace {
 
-bool apply(Function function, Number &x)
+Refusal apply(Function function, Number &x)
 {
     switch (function) {
     case Function::none:
-        return true;
+        return Refusal::none;
     case Function::squareRoot:
         return squareRoot(x);
     case Function::cubeRoot:
@@ -41,7 +41,7 @@ bool apply(Function function, Number &x)
     case Function::absolute:
         return absolute(x);
     }
-    return false;
+    return Refusal::syntax;
 }
 
 // A base waiting for its exponent: in 2^-3^2 both 2 and 3 wait until 2 is read, the sign before
@@ -76,7 +76,7 @@ struct Level
     // factor whose last postfix is %, not a power's exponent: see finishOperand), after + or -,
     // is that share of the sum before it: 100+20% = 120, 100-20% = 80. Multiplied or divided,
     // a percentage is a plain hundredth again: 100-20%*100 = 80.
-    bool shareOfSum() { return !termIsPercentage || multiply(term, sum); }
+    bool shareOfSum() { return !termIsPercentage || multiply(term, sum) == Refusal::none; }
 
     bool takeFactor(const Number &value, bool percentage)
     {
@@ -84,9 +84,9 @@ struct Level
         mulOperator = TokenKind::end;
         termIsPercentage = percentage && op == TokenKind::end;
         if (op == TokenKind::times)
-            return multiply(term, value);
+            return multiply(term, value) == Refusal::none;
         if (op == TokenKind::divide)
-            return divide(term, value);
+            return divide(term, value) == Refusal::none;
         term = value;
         return true;
     }
@@ -100,7 +100,8 @@ struct Level
         }
         if (!shareOfSum())
             return false;
-        return addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term);
+        return (addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term)) ==
+               Refusal::none;
     }
 
     // The operand is complete: its sign and the powers waiting for it are applied, right to
@@ -115,7 +116,7 @@ struct Level
         negate = false;
         while (powers.size() > powerBase) {
             PendingPower &pending = powers.back();
-            if (!raise(pending.base, operand))
+            if (raise(pending.base, operand) != Refusal::none)
                 return false;
             if (pending.negate)
                 evaluator::negate(pending.base);
@@ -144,13 +145,13 @@ bool applyPostfix(TokenKind kind, Level &level)
     level.operandIsPercentage = kind == TokenKind::percent;
     switch (kind) {
     case TokenKind::square:
-        return raise(level.operand, 2);
+        return raise(level.operand, 2) == Refusal::none;
     case TokenKind::cube:
-        return raise(level.operand, 3);
+        return raise(level.operand, 3) == Refusal::none;
     case TokenKind::percent:
-        return !afterPercentage && percent(level.operand); // "%%" is an error
+        return !afterPercentage && percent(level.operand) == Refusal::none; // "%%" is an error
     case TokenKind::factorial:
-        return factorial(level.operand);
+        return factorial(level.operand) == Refusal::none;
     default:
         return false;
     }
@@ -234,11 +235,11 @@ bool Parser::openLevel(Function applied)
 // waiting for it.
 bool Parser::takeNumber(bool negative)
 {
-    if (!fromDecimal(level().operand, m_token.number))
+    if (fromDecimal(level().operand, m_token.number) != Refusal::none)
         return false;
     if (negative)
         negate(level().operand);
-    if (m_function != Function::none && !apply(m_function, level().operand))
+    if (m_function != Function::none && apply(m_function, level().operand) != Refusal::none)
         return false;
     m_function = Function::none;
     m_expect = Expect::operatorOrEnd;
@@ -359,7 +360,8 @@ bool Parser::readOperator()
 // ")": the level's value, with its function applied, is the operand of the level around it.
 bool Parser::closeLevel()
 {
-    if (m_levels.size() == 1 || !level().finishTerm() || !apply(level().function, level().sum))
+    if (m_levels.size() == 1 || !level().finishTerm() ||
+        apply(level().function, level().sum) != Refusal::none)
         return false;
     m_levels[m_levels.size() - 2].operand = level().sum;
     m_levels.pop_back();

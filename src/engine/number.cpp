@@ -31,10 +31,10 @@ bool atHighest()
 }
 
 // An operation that cannot decide at this precision: the evaluation fails and is tried again.
-bool undecided()
+Refusal undecided()
 {
     running.undecided = true;
-    return false;
+    return Refusal::undecided;
 }
 
 // GMP values with their storage, freed on leaving the scope.
@@ -109,34 +109,34 @@ void boundsOf(const Number &x, mpfi_ptr out)
 // After an operation on an approximate value: false for an interval with no number in it or
 // above the range; an interval below the range becomes zero. An interval that reaches over the
 // range's upper end is undecided, and at the highest precision fails.
-bool settleApproximate(Number &x)
+Refusal settleApproximate(Number &x)
 {
     mpfi_srcptr b = x.bounds();
     if (mpfi_nan_p(b))
-        return false;
+        return Refusal::domain;
     const RangeEnds &ends = rangeEnds();
     Real magnitude(mpfi_get_prec(b));
     mpfi_mig(magnitude.r, b);
     if (mpfr_cmp(magnitude.r, ends.high.r) >= 0)
-        return false;
+        return Refusal::tooLarge;
     mpfi_mag(magnitude.r, b);
     if (mpfr_cmp(magnitude.r, ends.low.r) < 0) {
         Rational zero;
         x.setRational(zero.q);
-        return true;
+        return Refusal::none;
     }
     if (mpfr_cmp(magnitude.r, ends.high.r) >= 0)
-        return atHighest() ? false : undecided();
-    return true;
+        return atHighest() ? Refusal::undecided : undecided();
+    return Refusal::none;
 }
 
 // After an operation on exact values: a value that outgrows exactBits is approximated.
-bool settleExact(Number &x)
+Refusal settleExact(Number &x)
 {
     // Counted in whole limbs, which GMP keeps at hand.
     mpq_srcptr v = x.rational();
     if (mpz_size(mpq_numref(v)) + mpz_size(mpq_denref(v)) <= exactBits / GMP_NUMB_BITS)
-        return true;
+        return Refusal::none;
     Rational value;
     mpq_set(value.q, x.rational());
     mpfi_set_q(x.approximate(), value.q);
@@ -201,7 +201,7 @@ Wholeness decideWhole(Number &x)
 }
 
 // x := operation(x, y) on intervals, for operands of which at least one is approximate.
-template <typename Operation> bool approximately(Number &x, const Number &y, Operation operation)
+template <typename Operation> Refusal approximately(Number &x, const Number &y, Operation operation)
 {
     Interval left;
     Interval right;
@@ -212,7 +212,7 @@ template <typename Operation> bool approximately(Number &x, const Number &y, Ope
 }
 
 // x := function(x) on its interval.
-template <typename Function> bool approximately(Number &x, Function function)
+template <typename Function> Refusal approximately(Number &x, Function function)
 {
     Interval argument;
     boundsOf(x, argument.i);
@@ -307,7 +307,7 @@ mpfi_ptr Number::approximate()
     return m_bounds;
 }
 
-bool add(Number &x, const Number &y)
+Refusal add(Number &x, const Number &y)
 {
     if (x.isExact() && y.isExact()) {
         mpq_add(x.rational(), x.rational(), y.rational());
@@ -316,7 +316,7 @@ bool add(Number &x, const Number &y)
     return approximately(x, y, mpfi_add);
 }
 
-bool subtract(Number &x, const Number &y)
+Refusal subtract(Number &x, const Number &y)
 {
     if (x.isExact() && y.isExact()) {
         mpq_sub(x.rational(), x.rational(), y.rational());
@@ -325,7 +325,7 @@ bool subtract(Number &x, const Number &y)
     return approximately(x, y, mpfi_sub);
 }
 
-bool multiply(Number &x, const Number &y)
+Refusal multiply(Number &x, const Number &y)
 {
     if (x.isExact() && y.isExact()) {
         mpq_mul(x.rational(), x.rational(), y.rational());
@@ -333,16 +333,16 @@ bool multiply(Number &x, const Number &y)
     }
     if (x.isZero() || y.isZero()) {
         setInteger(x, 0);
-        return true;
+        return Refusal::none;
     }
     return approximately(x, y, mpfi_mul);
 }
 
-bool divide(Number &x, const Number &y)
+Refusal divide(Number &x, const Number &y)
 {
     if (y.isExact()) {
         if (mpq_sgn(y.rational()) == 0)
-            return false;
+            return Refusal::divisionByZero;
         if (x.isExact()) {
             mpq_div(x.rational(), x.rational(), y.rational());
             return settleExact(x);
@@ -351,10 +351,12 @@ bool divide(Number &x, const Number &y)
     }
     Number divisor = y;
     const std::optional<int> sign = decideSign(divisor);
-    if (!sign || *sign == 0)
-        return false;
+    if (!sign)
+        return Refusal::undecided;
+    if (*sign == 0)
+        return Refusal::divisionByZero;
     if (x.isZero())
-        return true;
+        return Refusal::none;
     return approximately(x, divisor, mpfi_div);
 }
 
@@ -366,16 +368,16 @@ void negate(Number &x)
         mpfi_neg(x.approximate(), x.bounds());
 }
 
-bool absolute(Number &x)
+Refusal absolute(Number &x)
 {
     if (x.isExact())
         mpq_abs(x.rational(), x.rational());
     else
         mpfi_abs(x.approximate(), x.bounds());
-    return true;
+    return Refusal::none;
 }
 
-bool percent(Number &x)
+Refusal percent(Number &x)
 {
     if (x.isExact()) {
         Rational hundred;
@@ -391,7 +393,7 @@ namespace {
 
 // |x|^k for an approximate or outgrown x that is not zero, with the sign (-1)^k for a negative
 // x: by repeated squaring where k is small enough, otherwise as exp(k ln |x|).
-bool approximatePower(Number &x, mpz_srcptr k, bool negativeBase)
+Refusal approximatePower(Number &x, mpz_srcptr k, bool negativeBase)
 {
     Interval power;
     boundsOf(x, power.i);
@@ -420,22 +422,22 @@ bool approximatePower(Number &x, mpz_srcptr k, bool negativeBase)
 }
 
 // x := x^k for a whole k.
-bool raiseWhole(Number &x, mpz_srcptr k)
+Refusal raiseWhole(Number &x, mpz_srcptr k)
 {
     if (mpz_sgn(k) == 0) {
         setInteger(x, 1); // 0^0 too
-        return true;
+        return Refusal::none;
     }
     const std::optional<int> sign = decideSign(x);
     if (!sign)
-        return false;
-    if (*sign == 0)
-        return mpz_sgn(k) > 0; // 0^k: zero, or no value for k < 0
+        return Refusal::undecided;
+    if (*sign == 0) // 0^k: zero, or no value for k < 0
+        return mpz_sgn(k) > 0 ? Refusal::none : Refusal::divisionByZero;
     if (x.isExact()) {
         mpq_srcptr v = x.rational();
         if (mpz_cmpabs_ui(mpq_numref(v), 1) == 0 && mpz_cmp_ui(mpq_denref(v), 1) == 0) {
             setInteger(x, *sign < 0 && mpz_odd_p(k) ? -1 : 1);
-            return true;
+            return Refusal::none;
         }
         // The size of the power is known before it is computed.
         const unsigned long n = mpz_get_ui(k); // the magnitude
@@ -469,28 +471,32 @@ constexpr unsigned long mostRootDegree = 64;
 
 } // namespace
 
-bool raise(Number &x, int exponent)
+Refusal raise(Number &x, int exponent)
 {
     Whole k;
     mpz_set_si(k.z, exponent);
     return raiseWhole(x, k.z);
 }
 
-bool raise(Number &x, const Number &y)
+Refusal raise(Number &x, const Number &y)
 {
     Number exponent = y;
     const Wholeness wholeness = decideWhole(exponent);
     if (wholeness == Wholeness::undecided)
-        return false;
+        return Refusal::undecided;
     if (wholeness == Wholeness::whole)
         return raiseWhole(x, mpq_numref(exponent.rational()));
     // An exponent that is no whole number: a negative base has no real power.
     const std::optional<int> sign = decideSign(x);
-    if (!sign || *sign < 0)
-        return false;
+    if (!sign)
+        return Refusal::undecided;
+    if (*sign < 0)
+        return Refusal::domain;
     if (*sign == 0) {
         const std::optional<int> exponentSign = decideSign(exponent);
-        return exponentSign && *exponentSign > 0;
+        if (!exponentSign)
+            return Refusal::undecided;
+        return *exponentSign > 0 ? Refusal::none : Refusal::divisionByZero;
     }
     if (x.isExact() && exponent.isExact() &&
         mpz_cmp_ui(mpq_denref(exponent.rational()), mostRootDegree) <= 0) {
@@ -514,50 +520,56 @@ bool raise(Number &x, const Number &y)
 // The greatest whole number whose factorial is taken.
 constexpr unsigned long mostFactorial = 1000;
 
-bool factorial(Number &x)
+Refusal factorial(Number &x)
 {
     const Wholeness wholeness = decideWhole(x);
-    if (wholeness != Wholeness::whole)
-        return false;
+    if (wholeness == Wholeness::undecided)
+        return Refusal::undecided;
+    if (wholeness == Wholeness::notWhole)
+        return Refusal::domain;
     mpq_srcptr v = x.rational();
     if (mpq_sgn(v) < 0 || mpz_cmp_ui(mpq_numref(v), mostFactorial) > 0)
-        return false;
+        return Refusal::domain;
     mpz_fac_ui(mpq_numref(x.rational()), mpz_get_ui(mpq_numref(v)));
     return settleExact(x);
 }
 
-bool squareRoot(Number &x)
+Refusal squareRoot(Number &x)
 {
     const std::optional<int> sign = decideSign(x);
-    if (!sign || *sign < 0)
-        return false;
+    if (!sign)
+        return Refusal::undecided;
+    if (*sign < 0)
+        return Refusal::domain;
     if (x.isExact()) {
         Rational root;
         if (exactRoot(x.rational(), 2, root.q)) {
             x.setRational(root.q);
-            return true;
+            return Refusal::none;
         }
     }
     return approximately(x, mpfi_sqrt);
 }
 
-bool cubeRoot(Number &x)
+Refusal cubeRoot(Number &x)
 {
     if (x.isExact()) {
         Rational root;
         if (exactRoot(x.rational(), 3, root.q)) {
             x.setRational(root.q);
-            return true;
+            return Refusal::none;
         }
     }
     return approximately(x, mpfi_cbrt);
 }
 
-bool commonLog(Number &x)
+Refusal commonLog(Number &x)
 {
     const std::optional<int> sign = decideSign(x);
-    if (!sign || *sign <= 0)
-        return false;
+    if (!sign)
+        return Refusal::undecided;
+    if (*sign <= 0)
+        return Refusal::domain;
     if (x.isExact()) {
         // A power of ten: its numerator or its denominator is 1, the other 10^n.
         mpq_srcptr v = x.rational();
@@ -570,21 +582,23 @@ bool commonLog(Number &x)
                 static_cast<long>(mpz_remove(rest.z, whole ? mpq_numref(v) : mpq_denref(v), ten.z));
             if (mpz_cmp_ui(rest.z, 1) == 0) {
                 setInteger(x, whole ? n : -n);
-                return true;
+                return Refusal::none;
             }
         }
     }
     return approximately(x, mpfi_log10);
 }
 
-bool naturalLog(Number &x)
+Refusal naturalLog(Number &x)
 {
     const std::optional<int> sign = decideSign(x);
-    if (!sign || *sign <= 0)
-        return false;
+    if (!sign)
+        return Refusal::undecided;
+    if (*sign <= 0)
+        return Refusal::domain;
     if (x.isExact() && mpq_cmp_ui(x.rational(), 1, 1) == 0) {
         setInteger(x, 0);
-        return true;
+        return Refusal::none;
     }
     return approximately(x, mpfi_log);
 }
@@ -615,7 +629,7 @@ long wholeDegrees(mpq_srcptr angle)
 }
 
 // x := function(x in radians), on the interval of x * pi / 180.
-template <typename Function> bool ofRadians(Number &x, Function function)
+template <typename Function> Refusal ofRadians(Number &x, Function function)
 {
     Interval radians;
     Interval pi;
@@ -625,12 +639,12 @@ template <typename Function> bool ofRadians(Number &x, Function function)
     mpfi_div_ui(radians.i, radians.i, 180);
     function(x.approximate(), radians.i);
     if (!mpfi_bounded_p(x.bounds()))
-        return atHighest() ? false : undecided(); // too close to a pole to tell
+        return atHighest() ? Refusal::undecided : undecided(); // too close to a pole to tell
     return settleApproximate(x);
 }
 
 // x := function(x) in degrees: an inverse function's angle in radians, converted.
-template <typename Function> bool toDegrees(Number &x, Function function)
+template <typename Function> Refusal toDegrees(Number &x, Function function)
 {
     Interval angle;
     Interval pi;
@@ -645,22 +659,22 @@ template <typename Function> bool toDegrees(Number &x, Function function)
 
 // For tan and cot: an approximate angle that cannot be told from a multiple of 90 degrees is
 // undecided, and at the highest precision counts as that multiple (a pole or a zero).
-bool settleRightAngle(Number &x)
+Refusal settleRightAngle(Number &x)
 {
     if (x.isExact())
-        return true;
+        return Refusal::none;
     Number quarters = x;
     mpfi_div_ui(quarters.approximate(), x.bounds(), 90);
     const Wholeness wholeness = decideWhole(quarters);
     if (wholeness == Wholeness::undecided)
-        return false;
+        return Refusal::undecided;
     if (wholeness == Wholeness::whole) {
         Rational angle;
         mpq_set_ui(angle.q, 90, 1);
         mpq_mul(angle.q, angle.q, quarters.rational());
         x.setRational(angle.q);
     }
-    return true;
+    return Refusal::none;
 }
 
 // The sine of the reduced angle `degrees` where it is rational: at multiples of 30 with a
@@ -693,57 +707,57 @@ bool rationalSine(long degrees, Number &x)
 
 } // namespace
 
-bool sinDegrees(Number &x)
+Refusal sinDegrees(Number &x)
 {
     if (x.isExact()) {
         reduceDegrees(x.rational());
         if (rationalSine(wholeDegrees(x.rational()), x))
-            return true;
+            return Refusal::none;
     }
     return ofRadians(x, mpfi_sin);
 }
 
-bool cosDegrees(Number &x)
+Refusal cosDegrees(Number &x)
 {
     if (x.isExact()) {
         // cos a = sin(a + 90)
         reduceDegrees(x.rational());
         const long degrees = wholeDegrees(x.rational());
         if (degrees >= 0 && rationalSine((degrees + 90) % 360, x))
-            return true;
+            return Refusal::none;
     }
     return ofRadians(x, mpfi_cos);
 }
 
-bool tanDegrees(Number &x)
+Refusal tanDegrees(Number &x)
 {
-    if (!settleRightAngle(x))
-        return false;
+    if (const Refusal refusal = settleRightAngle(x); refusal != Refusal::none)
+        return refusal;
     if (x.isExact()) {
         reduceDegrees(x.rational());
         const long degrees = wholeDegrees(x.rational());
         if (degrees >= 0 && degrees % 90 == 0 && degrees % 180 != 0)
-            return false; // a pole
+            return Refusal::pole;
         if (degrees >= 0 && degrees % 45 == 0) {
             setInteger(x, degrees % 180 == 0 ? 0 : degrees % 180 == 45 ? 1 : -1);
-            return true;
+            return Refusal::none;
         }
     }
     return ofRadians(x, mpfi_tan);
 }
 
-bool cotDegrees(Number &x)
+Refusal cotDegrees(Number &x)
 {
-    if (!settleRightAngle(x))
-        return false;
+    if (const Refusal refusal = settleRightAngle(x); refusal != Refusal::none)
+        return refusal;
     if (x.isExact()) {
         reduceDegrees(x.rational());
         const long degrees = wholeDegrees(x.rational());
         if (degrees >= 0 && degrees % 180 == 0)
-            return false; // a pole
+            return Refusal::pole;
         if (degrees >= 0 && degrees % 45 == 0) {
             setInteger(x, degrees % 180 == 90 ? 0 : degrees % 180 == 45 ? 1 : -1);
-            return true;
+            return Refusal::none;
         }
     }
     return ofRadians(x, mpfi_cot);
@@ -753,10 +767,12 @@ namespace {
 
 // For arcsin and arccos: false outside [-1, 1]. An approximate argument that cannot be told
 // from -1 or 1 is undecided, and at the highest precision counts as it.
-bool settleUnitRange(Number &x)
+Refusal settleUnitRange(Number &x)
 {
     if (x.isExact())
-        return mpz_cmpabs(mpq_numref(x.rational()), mpq_denref(x.rational())) <= 0;
+        return mpz_cmpabs(mpq_numref(x.rational()), mpq_denref(x.rational())) <= 0
+                   ? Refusal::none
+                   : Refusal::domain;
     Real end(mpfi_get_prec(x.bounds()));
     mpfi_get_left(end.r, x.bounds());
     const bool lowInside = mpfr_cmp_si(end.r, -1) >= 0;
@@ -765,69 +781,69 @@ bool settleUnitRange(Number &x)
     const bool highInside = mpfr_cmp_si(end.r, 1) <= 0;
     const bool highAboveMinusOne = mpfr_cmp_si(end.r, -1) >= 0;
     if (lowInside && highInside)
-        return true;
+        return Refusal::none;
     if (!lowBelowOne || !highAboveMinusOne)
-        return false; // wholly outside
+        return Refusal::domain; // wholly outside
     if (!atHighest())
         return undecided();
     if (lowInside == highInside)
-        return false; // reaches past both ends: no single end it counts as
+        return Refusal::undecided; // reaches past both ends: no single end it counts as
     setInteger(x, lowInside ? 1 : -1);
-    return true;
+    return Refusal::none;
 }
 
 } // namespace
 
-bool arcsinDegrees(Number &x)
+Refusal arcsinDegrees(Number &x)
 {
-    if (!settleUnitRange(x))
-        return false;
+    if (const Refusal refusal = settleUnitRange(x); refusal != Refusal::none)
+        return refusal;
     if (x.isExact()) {
         // 0, +-1/2, +-1: 0, +-30, +-90 degrees.
         mpq_srcptr v = x.rational();
         const long sign = mpq_sgn(v);
         if (sign == 0)
-            return true;
+            return Refusal::none;
         if (mpz_cmpabs_ui(mpq_numref(v), 1) == 0 && mpz_cmp_ui(mpq_denref(v), 1) == 0) {
             setInteger(x, 90 * sign);
-            return true;
+            return Refusal::none;
         }
         if (mpz_cmpabs_ui(mpq_numref(v), 1) == 0 && mpz_cmp_ui(mpq_denref(v), 2) == 0) {
             setInteger(x, 30 * sign);
-            return true;
+            return Refusal::none;
         }
     }
     return toDegrees(x, mpfi_asin);
 }
 
-bool arccosDegrees(Number &x)
+Refusal arccosDegrees(Number &x)
 {
-    if (!settleUnitRange(x))
-        return false;
+    if (const Refusal refusal = settleUnitRange(x); refusal != Refusal::none)
+        return refusal;
     if (x.isExact()) {
         // arccos v = 90 - arcsin v
         Number sine = x;
-        if (arcsinDegrees(sine) && sine.isExact()) {
+        if (arcsinDegrees(sine) == Refusal::none && sine.isExact()) {
             Rational angle;
             mpq_set_ui(angle.q, 90, 1);
             mpq_sub(angle.q, angle.q, sine.rational());
             x.setRational(angle.q);
-            return true;
+            return Refusal::none;
         }
     }
     return toDegrees(x, mpfi_acos);
 }
 
-bool arctanDegrees(Number &x)
+Refusal arctanDegrees(Number &x)
 {
     if (x.isExact()) {
         mpq_srcptr v = x.rational();
         const long sign = mpq_sgn(v);
         if (sign == 0)
-            return true;
+            return Refusal::none;
         if (mpz_cmpabs_ui(mpq_numref(v), 1) == 0 && mpz_cmp_ui(mpq_denref(v), 1) == 0) {
             setInteger(x, 45 * sign);
-            return true;
+            return Refusal::none;
         }
     }
     return toDegrees(x, mpfi_atan);
@@ -845,7 +861,7 @@ constexpr std::size_t mostExactDigits = exactBits * 3 / 10 / 2;
 
 } // namespace
 
-bool fromDecimal(Number &x, const numbertext::DecimalParts &parts)
+Refusal fromDecimal(Number &x, const numbertext::DecimalParts &parts)
 {
     // The value is digits * 10^scale, the digits without leading or trailing zeros.
     const std::string_view integerDigits = parts.integerDigits;
@@ -866,16 +882,16 @@ bool fromDecimal(Number &x, const numbertext::DecimalParts &parts)
     }
     if (digits.empty()) {
         setInteger(x, 0);
-        return true;
+        return Refusal::none;
     }
     const auto count = static_cast<long long>(digits.size());
     // Far outside the range, decided before any exponent of any size is used.
     const long long leadingDecade = scale + count - 1;
     if (leadingDecade >= rangeDecades)
-        return false;
+        return Refusal::tooLarge;
     if (leadingDecade < -rangeDecades - 1) {
         setInteger(x, 0);
-        return true;
+        return Refusal::none;
     }
     const long long decades = scale < 0 ? -scale : scale;
     if (count <= mostSmallDecade && decades <= mostSmallDecade) {
@@ -896,7 +912,7 @@ bool fromDecimal(Number &x, const numbertext::DecimalParts &parts)
         if (parts.negative)
             mpq_neg(x.rational(), x.rational());
         x.setExact();
-        return true;
+        return Refusal::none;
     }
     if (static_cast<std::size_t>(count + decades) <= mostExactDigits) {
         Rational v;
@@ -911,7 +927,7 @@ bool fromDecimal(Number &x, const numbertext::DecimalParts &parts)
         if (parts.negative)
             mpq_neg(v.q, v.q);
         x.setRational(v.q);
-        return true;
+        return Refusal::none;
     }
     // An interval from the digits cut to what the precision uses, rounded outward.
     const auto kept = static_cast<std::size_t>(runningBits() / 3 + 10);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "numbertext.h"
+#include "outcome.h"
 
 #include <QString>
 
@@ -50,8 +51,8 @@ constexpr mpfr_prec_t precisionBits(int level)
 }
 
 // The precision of the evaluation running on this thread, from construction to destruction.
-// An operation that cannot decide at this precision returns false and marks the evaluation
-// undecided; at the highest precision it decides as number.h's introduction says.
+// An operation that cannot decide at this precision returns Refusal::undecided and marks the
+// evaluation undecided; at the highest precision it decides as number.h's introduction says.
 class Precision
 {
 public:
@@ -97,36 +98,37 @@ private:
     bool m_hasBounds = false;
 };
 
-// The operations of the language. Each changes its first argument and returns false, leaving
-// it unspecified, when the value is undefined or outside the range, or cannot be decided at
-// the running precision.
-bool add(Number &x, const Number &y);      // x + y
-bool subtract(Number &x, const Number &y); // x - y
-bool multiply(Number &x, const Number &y); // x * y
-bool divide(Number &x, const Number &y);   // x / y; false for y = 0
-bool raise(Number &x, const Number &y);    // x ^ y; false where no real value exists
-bool raise(Number &x, int exponent);       // x ^ exponent, for the squares and cubes
+// The operations of the language. Each changes its first argument and returns Refusal::none, or
+// the reason there is no value, leaving the argument unspecified: the value is undefined
+// (divisionByZero, pole, domain), lies above the range (tooLarge), or cannot be decided at the
+// running precision (undecided).
+Refusal add(Number &x, const Number &y);      // x + y
+Refusal subtract(Number &x, const Number &y); // x - y
+Refusal multiply(Number &x, const Number &y); // x * y
+Refusal divide(Number &x, const Number &y);   // x / y; divisionByZero for y = 0
+Refusal raise(Number &x, const Number &y);    // x ^ y; divisionByZero for 0^-1, domain for (-2)^0.5
+Refusal raise(Number &x, int exponent);       // x ^ exponent, for the squares and cubes
 void negate(Number &x);
-bool percent(Number &x);   // x / 100
-bool factorial(Number &x); // false unless x is one of 0, 1, ..., 1000
-bool absolute(Number &x);
-bool squareRoot(Number &x);
-bool cubeRoot(Number &x);   // of negative numbers too
-bool commonLog(Number &x);  // base 10; false for x <= 0
-bool naturalLog(Number &x); // false for x <= 0
+Refusal percent(Number &x);   // x / 100
+Refusal factorial(Number &x); // domain unless x is one of 0, 1, ..., 1000
+Refusal absolute(Number &x);
+Refusal squareRoot(Number &x); // domain for x < 0
+Refusal cubeRoot(Number &x);   // of negative numbers too
+Refusal commonLog(Number &x);  // base 10; domain for x <= 0
+Refusal naturalLog(Number &x); // domain for x <= 0
 // Angles in degrees.
-bool sinDegrees(Number &x);
-bool cosDegrees(Number &x);
-bool tanDegrees(Number &x);    // false at odd multiples of 90
-bool cotDegrees(Number &x);    // false at multiples of 180
-bool arcsinDegrees(Number &x); // false outside [-1, 1]
-bool arccosDegrees(Number &x); // false outside [-1, 1]
-bool arctanDegrees(Number &x);
+Refusal sinDegrees(Number &x);
+Refusal cosDegrees(Number &x);
+Refusal tanDegrees(Number &x);    // pole at odd multiples of 90
+Refusal cotDegrees(Number &x);    // pole at multiples of 180
+Refusal arcsinDegrees(Number &x); // domain outside [-1, 1]
+Refusal arccosDegrees(Number &x); // domain outside [-1, 1]
+Refusal arctanDegrees(Number &x);
 void setPi(Number &x);
 
-// The value of a decimal number read by numbertext::scanLeadingNumber; false when it lies
+// The value of a decimal number read by numbertext::scanLeadingNumber; tooLarge when it lies
 // above the range.
-bool fromDecimal(Number &x, const numbertext::DecimalParts &parts);
+Refusal fromDecimal(Number &x, const numbertext::DecimalParts &parts);
 
 // The value with numbertext::resultDigits significant digits, rounded half away from zero and
 // written as numbertext::resultText writes it; nothing when the interval of an approximate
