@@ -128,7 +128,7 @@ struct Read
 class Reference
 {
 public:
-    explicit Reference(QStringView text) : m_text(text) {}
+    Reference(QStringView text, mpfr_prec_t precision) : m_text(text), m_precision(precision) {}
 
     // Nothing when the text is not in the language.
     std::optional<Value> evaluate()
@@ -328,7 +328,7 @@ private:
         m_afterParenthesis = true;
         Value value;
         value.number.emplace();
-        evaluator::setPi(*value.number);
+        evaluator::setPi(*value.number, m_precision);
         value.approximate = decimal::pi();
         return value;
     }
@@ -433,12 +433,13 @@ private:
             parts.integerDigits.size() + parts.fractionDigits.size() < 1000)
             value.approximate =
                 decimal::number(parts.integerDigits, parts.fractionDigits, parts.exponent);
-        if (evaluator::fromDecimal(*value.number, parts) != evaluator::Refusal::none)
+        if (evaluator::fromDecimal(*value.number, parts, m_precision) != evaluator::Refusal::none)
             value.number.reset();
         return value;
     }
 
     QStringView m_text;
+    mpfr_prec_t m_precision; // that of the numbers read
     qsizetype m_pos = 0;
     bool m_afterParenthesis = false; // the last token read was ")" or π
 };
@@ -461,14 +462,14 @@ bool sameNumber(const Number &x, const Number &y)
            mpfr_equal_p(&x.bounds()->right, &y.bounds()->right);
 }
 
-// The reference at the precisions the evaluator tries, until one decides.
+// The reference at the precisions the evaluator tries, until one gives a value: a refusal that
+// is decided stays the same at every precision, so trying it again changes nothing.
 std::optional<Value> reference(QStringView text)
 {
     std::optional<Value> value;
     for (int level = 0; level < evaluator::precisionLevels; ++level) {
-        const evaluator::Precision precision(level);
-        value = Reference(text).evaluate();
-        if (!value || value->number || !precision.undecided())
+        value = Reference(text, evaluator::precisionBits(level)).evaluate();
+        if (!value || value->number)
             break;
     }
     return value;

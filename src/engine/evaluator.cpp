@@ -71,12 +71,19 @@ struct Level
     bool termIsPercentage = false;      // the term is one factor, a percentage
     Function function = Function::none; // applied to the level's value when it closes
     std::size_t powerBase = 0;          // the first pending power that belongs to this level
+    Refusal refusal = Refusal::none;    // why the last operation on this level failed
+
+    bool accept(Refusal result)
+    {
+        refusal = result;
+        return result == Refusal::none;
+    }
 
     // The percentage rule, applied when a term is added: a term that is just a percentage (one
     // factor whose last postfix is %, not a power's exponent: see finishOperand), after + or -,
     // is that share of the sum before it: 100+20% = 120, 100-20% = 80. Multiplied or divided,
     // a percentage is a plain hundredth again: 100-20%*100 = 80.
-    bool shareOfSum() { return !termIsPercentage || multiply(term, sum) == Refusal::none; }
+    bool shareOfSum() { return !termIsPercentage || accept(multiply(term, sum)); }
 
     bool takeFactor(const Number &value, bool percentage)
     {
@@ -84,9 +91,9 @@ struct Level
         mulOperator = TokenKind::end;
         termIsPercentage = percentage && op == TokenKind::end;
         if (op == TokenKind::times)
-            return multiply(term, value) == Refusal::none;
+            return accept(multiply(term, value));
         if (op == TokenKind::divide)
-            return divide(term, value) == Refusal::none;
+            return accept(divide(term, value));
         term = value;
         return true;
     }
@@ -100,8 +107,7 @@ struct Level
         }
         if (!shareOfSum())
             return false;
-        return (addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term)) ==
-               Refusal::none;
+        return accept(addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term));
     }
 
     // The operand is complete: its sign and the powers waiting for it are applied, right to
@@ -116,7 +122,7 @@ struct Level
         negate = false;
         while (powers.size() > powerBase) {
             PendingPower &pending = powers.back();
-            if (raise(pending.base, operand) != Refusal::none)
+            if (!accept(raise(pending.base, operand)))
                 return false;
             if (pending.negate)
                 evaluator::negate(pending.base);
@@ -145,13 +151,13 @@ bool applyPostfix(TokenKind kind, Level &level)
     level.operandIsPercentage = kind == TokenKind::percent;
     switch (kind) {
     case TokenKind::square:
-        return raise(level.operand, 2) == Refusal::none;
+        return level.accept(raise(level.operand, 2));
     case TokenKind::cube:
-        return raise(level.operand, 3) == Refusal::none;
+        return level.accept(raise(level.operand, 3));
     case TokenKind::percent:
-        return !afterPercentage && percent(level.operand) == Refusal::none; // "%%" is an error
+        return !afterPercentage && level.accept(percent(level.operand)); // "%%" is an error
     case TokenKind::factorial:
-        return factorial(level.operand) == Refusal::none;
+        return level.accept(factorial(level.operand));
     default:
         return false;
     }
@@ -163,9 +169,14 @@ bool applyPostfix(TokenKind kind, Level &level)
 class Parser
 {
 public:
-    explicit Parser(QStringView text) : m_tokens(text) { m_token = m_tokens.next(); }
+    Parser(QStringView text, mpfr_prec_t precision) : m_tokens(text), m_precision(precision)
+    {
+        m_token = m_tokens.next();
+    }
 
     std::optional<Number> run();
+    // After run() failed: why the operation that failed did, or none for a syntax error.
+    Refusal refusal() const { return m_levels.back().refusal; }
 
 private:
     enum class Expect
@@ -188,6 +199,7 @@ private:
     Level &level() { return m_levels.back(); }
 
     Tokens m_tokens;
+    mpfr_prec_t m_precision; // that of the numbers read
     Token m_token;
     std::vector<Level> m_levels = std::vector<Level>(1);
     std::vector<PendingPower> m_powers;
@@ -235,11 +247,11 @@ bool Parser::openLevel(Function applied)
 // waiting for it.
 bool Parser::takeNumber(bool negative)
 {
-    if (fromDecimal(level().operand, m_token.number) != Refusal::none)
+    if (!level().accept(fromDecimal(level().operand, m_token.number, m_precision)))
         return false;
     if (negative)
         negate(level().operand);
-    if (m_function != Function::none && apply(m_function, level().operand) != Refusal::none)
+    if (m_function != Function::none && !level().accept(apply(m_function, level().operand)))
         return false;
     m_function = Function::none;
     m_expect = Expect::operatorOrEnd;
@@ -264,7 +276,7 @@ bool Parser::readOperand()
         return takeNumber(false);
     case TokenKind::pi:
         // Like a number in parentheses: a number may follow it, as a factor.
-        setPi(level().operand);
+        setPi(level().operand, m_precision);
         m_expect = Expect::operatorOrEnd;
         m_afterParenthesis = true;
         take();
@@ -361,7 +373,7 @@ bool Parser::readOperator()
 bool Parser::closeLevel()
 {
     if (m_levels.size() == 1 || !level().finishTerm() ||
-        apply(level().function, level().sum) != Refusal::none)
+        !level().accept(apply(level().function, level().sum)))
         return false;
     m_levels[m_levels.size() - 2].operand = level().sum;
     m_levels.pop_back();
@@ -376,10 +388,10 @@ bool Parser::closeLevel()
 template <typename Write> QString atFinestNeeded(QStringView expression, Write write)
 {
     for (int level = 0; level < precisionLevels; ++level) {
-        const Precision precision(level);
-        const std::optional<Number> value = Parser(expression).run();
+        Parser parser(expression, precisionBits(level));
+        const std::optional<Number> value = parser.run();
         if (!value) {
-            if (precision.undecided())
+            if (parser.refusal() == Refusal::undecided)
                 continue;
             return {};
         }
@@ -394,9 +406,9 @@ template <typename Write> QString atFinestNeeded(QStringView expression, Write w
 std::optional<Number> evaluateNumber(QStringView expression)
 {
     for (int level = 0; level < precisionLevels; ++level) {
-        const Precision precision(level);
-        std::optional<Number> value = Parser(expression).run();
-        if (value || !precision.undecided())
+        Parser parser(expression, precisionBits(level));
+        std::optional<Number> value = parser.run();
+        if (value || parser.refusal() != Refusal::undecided)
             return value;
     }
     return std::nullopt;
