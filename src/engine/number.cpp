@@ -196,8 +196,31 @@ Refusal settleExact(Number &x)
     }
     if (x.isRational())
         return settleRationalRange(x);
-    // An irrational value is never exactly at a range's end: its interval settles it, if not
-    // at this precision then at a finer one.
+    // An irrational value against the range: by the sizes of its terms where they settle it
+    // (a term q √r π^k lies below 2^(e + bits(r) / 2 + 2|k|) for |q| < 2^e, as π < 2^2), with
+    // room for the sum of all terms; else its interval settles it, if not at this precision then
+    // at a finer one (an irrational value is never exactly at a range's end).
+    long long largest = LLONG_MIN;
+    const auto bound = [&largest](mpq_srcptr q, int piPower) {
+        if (mpq_sgn(q) == 0)
+            return;
+        const auto exponent = static_cast<long long>(mpz_sizeinbase(mpq_numref(q), 2)) -
+                              static_cast<long long>(mpz_sizeinbase(mpq_denref(q), 2)) + 1 +
+                              static_cast<long long>(sizeof(unsigned long) * CHAR_BIT / 2) +
+                              2LL * std::abs(piPower);
+        largest = std::max(largest, exponent);
+    };
+    bound(x.rational(), 0);
+    for (const Term &term : x.terms())
+        bound(term.coefficient.get_mpq_t(), term.piPower);
+    // The sum lies below 2^(largest + room) (2^8 > mostTerms + 1 terms); 2^3 < 10 < 2^4.
+    const long long room = 8;
+    if (largest + room <= 3 * rangeDecades) {
+        if (largest + room > -4 * rangeDecades)
+            return Refusal::none; // below the upper end; not certainly below the lower one
+        setInteger(x, 0);
+        return Refusal::none; // wholly below the range
+    }
     Number approximation = x;
     Interval value(x.precision());
     boundsOf(x, value.i);
@@ -1035,7 +1058,7 @@ std::optional<Number> exactSine(long degrees, mpfr_prec_t precision)
     return std::nullopt;
 }
 
-// The sine and cosine of an exact rational angle, where both are exact.
+// The sine and cosine of an exact rational angle, those asked for, where they are exact.
 struct ExactPair
 {
     std::optional<Number> sine;
@@ -1043,7 +1066,7 @@ struct ExactPair
     long degrees = -1; // the reduced angle in whole degrees, or -1
 };
 
-ExactPair exactSineCosine(Number &x)
+ExactPair exactSineCosine(Number &x, bool needSine, bool needCosine)
 {
     ExactPair pair;
     if (!x.isRational())
@@ -1052,8 +1075,10 @@ ExactPair exactSineCosine(Number &x)
     pair.degrees = wholeDegrees(x.rational());
     if (pair.degrees < 0)
         return pair;
-    pair.sine = exactSine(pair.degrees, x.precision());
-    pair.cosine = exactSine((pair.degrees + 90) % 360, x.precision());
+    if (needSine)
+        pair.sine = exactSine(pair.degrees, x.precision());
+    if (needCosine)
+        pair.cosine = exactSine((pair.degrees + 90) % 360, x.precision());
     return pair;
 }
 
@@ -1061,7 +1086,7 @@ ExactPair exactSineCosine(Number &x)
 
 Refusal sinDegrees(Number &x)
 {
-    ExactPair pair = exactSineCosine(x);
+    ExactPair pair = exactSineCosine(x, true, false);
     if (pair.sine) {
         x = *pair.sine;
         return Refusal::none;
@@ -1071,7 +1096,7 @@ Refusal sinDegrees(Number &x)
 
 Refusal cosDegrees(Number &x)
 {
-    ExactPair pair = exactSineCosine(x);
+    ExactPair pair = exactSineCosine(x, false, true);
     if (pair.cosine) {
         x = *pair.cosine;
         return Refusal::none;
@@ -1081,7 +1106,7 @@ Refusal cosDegrees(Number &x)
 
 Refusal tanDegrees(Number &x)
 {
-    ExactPair pair = exactSineCosine(x);
+    ExactPair pair = exactSineCosine(x, true, true);
     if (pair.degrees >= 0 && pair.degrees % 180 == 90)
         return Refusal::pole;
     if (pair.sine && pair.cosine) {
@@ -1093,7 +1118,7 @@ Refusal tanDegrees(Number &x)
 
 Refusal cotDegrees(Number &x)
 {
-    ExactPair pair = exactSineCosine(x);
+    ExactPair pair = exactSineCosine(x, true, true);
     if (pair.degrees >= 0 && pair.degrees % 180 == 0)
         return Refusal::pole;
     if (pair.sine && pair.cosine) {
