@@ -734,8 +734,9 @@ constexpr unsigned long mostRootDegree = 64;
 // that a rest below 2^48 left over without such a factor is 1, a prime, a product of two
 // distinct primes or the square of one.
 constexpr unsigned long trialPrimeLimit = 1UL << 16;
-// Before the primes above this one are tried, a rest of more than restBits bits, which would
-// take long to divide and hardly becomes a radicand, stops the search.
+// A radicand fits in 64 bits, so a rest of more than restBits bits can only be a square times
+// one: such a rest stops the search before the primes above smallPrimeLimit, each of which
+// costs a division of the whole rest.
 constexpr unsigned long smallPrimeLimit = 1000;
 constexpr std::size_t restBits = 128;
 
@@ -765,11 +766,14 @@ bool squareFree(mpz_srcptr n, mpz_ptr s, unsigned long &r)
     mpz_set_ui(s, 1);
     Whole squareFreePart;
     mpz_set_ui(squareFreePart.z, 1);
+    bool searched = true; // every trial prime was tried, or the rest is 1 or a prime
     for (const unsigned long p : trialPrimes()) {
-        if (mpz_cmp_ui(rest.z, 1) == 0)
+        if (mpz_cmp_ui(rest.z, p * p) < 0)
+            break; // the rest has no prime factor below its square root
+        if (p > smallPrimeLimit && mpz_sizeinbase(rest.z, 2) > restBits) {
+            searched = false;
             break;
-        if (p > smallPrimeLimit && mpz_sizeinbase(rest.z, 2) > restBits)
-            break;
+        }
         unsigned long count = 0;
         while (mpz_divisible_ui_p(rest.z, p)) {
             mpz_divexact_ui(rest.z, rest.z, p);
@@ -784,7 +788,7 @@ bool squareFree(mpz_srcptr n, mpz_ptr s, unsigned long &r)
         Whole root;
         mpz_sqrt(root.z, rest.z);
         mpz_mul(s, s, root.z);
-    } else if (mpz_sizeinbase(rest.z, 2) <= 48 && mpz_cmp_ui(rest.z, trialPrimes().back()) > 0) {
+    } else if (searched && mpz_sizeinbase(rest.z, 2) <= 48) {
         mpz_mul(squareFreePart.z, squareFreePart.z, rest.z);
     } else {
         return false;

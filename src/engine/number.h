@@ -22,8 +22,10 @@
 // combine (√2·√3 = √6, √3·√3 = 3, (√6+√2)/4 · 4/(√6+√2) = 1), sums collect like terms, and
 // because such a form is unique, a value is zero, whole or equal to another exactly when its form
 // says so. Exact values come from numbers as typed, π, + - * /, whole powers, signs, %, ! and
-// abs, √ of a rational, and every function where its value has such a form (sin at multiples of
-// 15 and 18 degrees where the value needs no nested root, tan 30, arcsin(√2/2), lg 1000, ...).
+// abs, √ of a rational (where its square-free part is found: always when numerator times
+// denominator is below 2^48), and every function where its value has such a form (sin at
+// multiples of 15 and 18 degrees where the value needs no nested root, tan 30, arcsin(√2/2),
+// lg 1000, ...).
 // Any other value, and an exact value that outgrows exactBits, is an approximation: an MPFI
 // interval that is guaranteed to hold the true value, at the precision the value carries.
 //
