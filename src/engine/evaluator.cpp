@@ -11,11 +11,11 @@ namespace evaluator {
 
 namespace {
 
-bool apply(Function function, Number &x)
+Refusal apply(Function function, Number &x)
 {
     switch (function) {
     case Function::none:
-        return true;
+        return Refusal::none;
     case Function::squareRoot:
         return squareRoot(x);
     case Function::cubeRoot:
@@ -41,7 +41,7 @@ bool apply(Function function, Number &x)
     case Function::absolute:
         return absolute(x);
     }
-    return false;
+    return Refusal::syntax;
 }
 
 // A base waiting for its exponent: in 2^-3^2 both 2 and 3 wait until 2 is read, the sign before
@@ -71,12 +71,19 @@ struct Level
     bool termIsPercentage = false;      // the term is one factor, a percentage
     Function function = Function::none; // applied to the level's value when it closes
     std::size_t powerBase = 0;          // the first pending power that belongs to this level
+    Refusal refusal = Refusal::none;    // why the last operation on this level failed
+
+    bool accept(Refusal result)
+    {
+        refusal = result;
+        return result == Refusal::none;
+    }
 
     // The percentage rule, applied when a term is added: a term that is just a percentage (one
     // factor whose last postfix is %, not a power's exponent: see finishOperand), after + or -,
     // is that share of the sum before it: 100+20% = 120, 100-20% = 80. Multiplied or divided,
     // a percentage is a plain hundredth again: 100-20%*100 = 80.
-    bool shareOfSum() { return !termIsPercentage || multiply(term, sum); }
+    bool shareOfSum() { return !termIsPercentage || accept(multiply(term, sum)); }
 
     bool takeFactor(const Number &value, bool percentage)
     {
@@ -84,9 +91,9 @@ struct Level
         mulOperator = TokenKind::end;
         termIsPercentage = percentage && op == TokenKind::end;
         if (op == TokenKind::times)
-            return multiply(term, value);
+            return accept(multiply(term, value));
         if (op == TokenKind::divide)
-            return divide(term, value);
+            return accept(divide(term, value));
         term = value;
         return true;
     }
@@ -100,7 +107,7 @@ struct Level
         }
         if (!shareOfSum())
             return false;
-        return addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term);
+        return accept(addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term));
     }
 
     // The operand is complete: its sign and the powers waiting for it are applied, right to
@@ -115,7 +122,7 @@ struct Level
         negate = false;
         while (powers.size() > powerBase) {
             PendingPower &pending = powers.back();
-            if (!raise(pending.base, operand))
+            if (!accept(raise(pending.base, operand)))
                 return false;
             if (pending.negate)
                 evaluator::negate(pending.base);
@@ -144,13 +151,13 @@ bool applyPostfix(TokenKind kind, Level &level)
     level.operandIsPercentage = kind == TokenKind::percent;
     switch (kind) {
     case TokenKind::square:
-        return raise(level.operand, 2);
+        return level.accept(raise(level.operand, 2));
     case TokenKind::cube:
-        return raise(level.operand, 3);
+        return level.accept(raise(level.operand, 3));
     case TokenKind::percent:
-        return !afterPercentage && percent(level.operand); // "%%" is an error
+        return !afterPercentage && level.accept(percent(level.operand)); // "%%" is an error
     case TokenKind::factorial:
-        return factorial(level.operand);
+        return level.accept(factorial(level.operand));
     default:
         return false;
     }
@@ -162,9 +169,14 @@ bool applyPostfix(TokenKind kind, Level &level)
 class Parser
 {
 public:
-    explicit Parser(QStringView text) : m_tokens(text) { m_token = m_tokens.next(); }
+    Parser(QStringView text, mpfr_prec_t precision) : m_tokens(text), m_precision(precision)
+    {
+        m_token = m_tokens.next();
+    }
 
     std::optional<Number> run();
+    // After run() failed: why the operation that failed did, or none for a syntax error.
+    Refusal refusal() const { return m_levels.back().refusal; }
 
 private:
     enum class Expect
@@ -187,6 +199,7 @@ private:
     Level &level() { return m_levels.back(); }
 
     Tokens m_tokens;
+    mpfr_prec_t m_precision; // that of the numbers read
     Token m_token;
     std::vector<Level> m_levels = std::vector<Level>(1);
     std::vector<PendingPower> m_powers;
@@ -234,11 +247,11 @@ bool Parser::openLevel(Function applied)
 // waiting for it.
 bool Parser::takeNumber(bool negative)
 {
-    if (!fromDecimal(level().operand, m_token.number))
+    if (!level().accept(fromDecimal(level().operand, m_token.number, m_precision)))
         return false;
     if (negative)
         negate(level().operand);
-    if (m_function != Function::none && !apply(m_function, level().operand))
+    if (m_function != Function::none && !level().accept(apply(m_function, level().operand)))
         return false;
     m_function = Function::none;
     m_expect = Expect::operatorOrEnd;
@@ -263,7 +276,7 @@ bool Parser::readOperand()
         return takeNumber(false);
     case TokenKind::pi:
         // Like a number in parentheses: a number may follow it, as a factor.
-        setPi(level().operand);
+        setPi(level().operand, m_precision);
         m_expect = Expect::operatorOrEnd;
         m_afterParenthesis = true;
         take();
@@ -359,7 +372,8 @@ bool Parser::readOperator()
 // ")": the level's value, with its function applied, is the operand of the level around it.
 bool Parser::closeLevel()
 {
-    if (m_levels.size() == 1 || !level().finishTerm() || !apply(level().function, level().sum))
+    if (m_levels.size() == 1 || !level().finishTerm() ||
+        !level().accept(apply(level().function, level().sum)))
         return false;
     m_levels[m_levels.size() - 2].operand = level().sum;
     m_levels.pop_back();
@@ -374,10 +388,10 @@ bool Parser::closeLevel()
 template <typename Write> QString atFinestNeeded(QStringView expression, Write write)
 {
     for (int level = 0; level < precisionLevels; ++level) {
-        const Precision precision(level);
-        const std::optional<Number> value = Parser(expression).run();
+        Parser parser(expression, precisionBits(level));
+        const std::optional<Number> value = parser.run();
         if (!value) {
-            if (precision.undecided())
+            if (parser.refusal() == Refusal::undecided)
                 continue;
             return {};
         }
@@ -392,9 +406,9 @@ template <typename Write> QString atFinestNeeded(QStringView expression, Write w
 std::optional<Number> evaluateNumber(QStringView expression)
 {
     for (int level = 0; level < precisionLevels; ++level) {
-        const Precision precision(level);
-        std::optional<Number> value = Parser(expression).run();
-        if (value || !precision.undecided())
+        Parser parser(expression, precisionBits(level));
+        std::optional<Number> value = parser.run();
+        if (value || parser.refusal() != Refusal::undecided)
             return value;
     }
     return std::nullopt;
