@@ -3,13 +3,542 @@
 
 #include "evaluator.h"
 
+#include "evaluatornumber.h"
+#include "number.h"
 #include "tokens.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace evaluator {
 
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The program a line is read into: its operations in postfix order, each taking its operands
+// from the values computed before it.
+
+enum class Op : std::uint8_t
+{
+    number, // a decimal number as typed, or a name's value: Node::offset and Node::length
+    pi,
+    negate,
+    function, // Node::function
+    square,
+    cube,
+    percent,
+    factorial,
+    add,
+    subtract,
+    addShare,      // a + a*b: the percentage rule, 100+20% (b = 0.2)
+    subtractShare, // a - a*b
+    multiply,
+    divide,
+    power,
+};
+
+int operandCount(Op op)
+{
+    switch (op) {
+    case Op::number:
+    case Op::pi:
+        return 0;
+    case Op::negate:
+    case Op::function:
+    case Op::square:
+    case Op::cube:
+    case Op::percent:
+    case Op::factorial:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+struct Node
+{
+    Op op;
+    Function function = Function::none;
+    std::uint32_t offset = 0; // a number's characters in Program::digits
+    std::uint32_t length = 0;
+};
+
+struct Program
+{
+    std::vector<Node> nodes;
+    std::string digits; // the numbers' characters, one after another
+};
+
+// What reading a line gives: its program, or the reason it cannot be run.
+struct Reading
+{
+    Program program;
+    Refusal refusal = Refusal::none;
+    qsizetype position = 0; // of a syntax error, in the text
+    QString name;           // an unknown name
+};
+
+// ---------------------------------------------------------------------------------------------
+// The grammar, as a state machine over the tokens: one function for each thing the parser can
+// expect next. Each reads the current token and either takes it (moving on to the next) or
+// leaves it for the state it switches to. Parentheses and bases waiting for their exponents are
+// kept on heap stacks, not the call stack, so that any input is read in one pass.
+
+// A base waiting for its exponent: in 2^-3^2 both 2 and 3 wait until 2 is read, the sign before
+// each applying to its power as a whole.
+struct PendingPower
+{
+    bool negate;
+};
+
+// One level of parentheses (or the whole line), and where its reading stands.
+struct Level
+{
+    bool hasSum = false; // a term has been finished at this level
+    TokenKind addOperator = TokenKind::plus;
+    TokenKind mulOperator = TokenKind::end; // end: no operator, the next factor starts the term
+    bool negate = false;                    // the signs before the operand being read
+    bool operandIsPercentage = false;       // the operand's last postfix is %
+    bool termIsPercentage = false;          // the term is one factor, a percentage
+    Function function = Function::none;     // applied to the level's value when it closes
+    std::size_t powerBase = 0;              // the first pending power that belongs to this level
+};
+
+bool isSign(TokenKind kind)
+{
+    return kind == TokenKind::plus || kind == TokenKind::minus;
+}
+
+class Parser
+{
+public:
+    Parser(QStringView text, const NameLookup &names) : m_tokens(text), m_names(names)
+    {
+        reserve(text.size());
+        m_token = m_tokens.next();
+    }
+
+    Reading run();
+
+private:
+    enum class Expect
+    {
+        operand,        // a number, pi, a name, "(", a function or a sign
+        argument,       // after a function name: "(", a sign or a number
+        argumentNumber, // after a function name and a sign: a sign or a number
+        operatorOrEnd,  // after an operand: an operator, a postfix, ")", implied "*" or the end
+        finished,
+    };
+
+    void reserve(qsizetype length);
+    bool readOperand();
+    bool readArgument();
+    bool readAfterOperand();
+    bool readOperator();
+    bool readPostfix();
+    bool openLevel(Function applied);
+    bool closeLevel();
+    bool takeNumber(bool negative);
+    bool takeName();
+    void finishOperand();
+    void takeFactor(bool percentage);
+    void finishTerm();
+    void emit(Op op, Function function = Function::none)
+    {
+        m_reading.program.nodes.push_back({op, function});
+    }
+    void emitNumber(std::string_view digits);
+    void take() { m_token = m_tokens.next(); }
+    Level &level() { return m_levels.back(); }
+
+    Tokens m_tokens;
+    const NameLookup &m_names;
+    Token m_token;
+    Reading m_reading;
+    std::vector<Level> m_levels = std::vector<Level>(1);
+    std::vector<PendingPower> m_powers;
+    Expect m_expect = Expect::operand;
+    Function m_function = Function::none; // the function whose argument is being read
+    bool m_negateArgument = false;
+    bool m_afterParenthesis = false; // the operand just read ended with ")", is π or a name
+};
+
+Reading Parser::run()
+{
+    if (m_token.kind == TokenKind::end) {
+        m_reading.refusal = Refusal::empty;
+        return std::move(m_reading);
+    }
+    for (;;) {
+        bool ok = false;
+        switch (m_expect) {
+        case Expect::operand:
+            ok = readOperand();
+            break;
+        case Expect::argument:
+        case Expect::argumentNumber:
+            ok = readArgument();
+            break;
+        case Expect::operatorOrEnd:
+            ok = readAfterOperand();
+            break;
+        case Expect::finished:
+            return std::move(m_reading);
+        }
+        if (!ok) {
+            if (m_reading.refusal == Refusal::none) {
+                m_reading.refusal = Refusal::syntax;
+                m_reading.position = m_token.position;
+            }
+            m_reading.program = {};
+            return std::move(m_reading);
+        }
+    }
+}
+
+void Parser::reserve(qsizetype length)
+{
+    // Never more operations than characters and one; reserved so that a long line is not copied
+    // as its program grows.
+    m_reading.program.nodes.reserve(std::size_t(length) + 1);
+    m_reading.program.digits.reserve(std::size_t(length));
+}
+
+void Parser::emitNumber(std::string_view digits)
+{
+    Program &program = m_reading.program;
+    Node node{Op::number};
+    node.offset = static_cast<std::uint32_t>(program.digits.size());
+    node.length = static_cast<std::uint32_t>(digits.size());
+    program.digits.append(digits);
+    program.nodes.push_back(node);
+}
+
+bool Parser::openLevel(Function applied)
+{
+    if (m_levels.size() > static_cast<std::size_t>(maxNesting)) {
+        m_reading.refusal = Refusal::tooCostly;
+        return false;
+    }
+    m_levels.emplace_back();
+    level().function = applied;
+    level().powerBase = m_powers.size();
+    m_expect = Expect::operand;
+    return true;
+}
+
+// A number token as the operand, with a function's sign and the function applied when one is
+// waiting for it.
+bool Parser::takeNumber(bool negative)
+{
+    emitNumber(m_token.numberText);
+    if (negative)
+        emit(Op::negate);
+    if (m_function != Function::none)
+        emit(Op::function, m_function);
+    m_function = Function::none;
+    m_expect = Expect::operatorOrEnd;
+    m_afterParenthesis = false;
+    take();
+    return true;
+}
+
+// A name's value, from the caller, as the operand: read like a typed number, with its sign, and
+// used like π.
+bool Parser::takeName()
+{
+    const std::optional<QString> value = m_names ? m_names(m_token.name) : std::nullopt;
+    std::string digits;
+    if (value) {
+        for (const QChar c : QStringView(*value).trimmed())
+            digits.push_back(c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\0');
+    }
+    if (!value || digits.empty() || numbertext::scanLeadingNumber(digits).length != digits.size()) {
+        m_reading.refusal = Refusal::unknownName;
+        m_reading.name = m_token.name.toString();
+        return false;
+    }
+    emitNumber(digits);
+    m_expect = Expect::operatorOrEnd;
+    m_afterParenthesis = true;
+    take();
+    return true;
+}
+
+bool Parser::readOperand()
+{
+    switch (m_token.kind) {
+    case TokenKind::plus:
+    case TokenKind::minus:
+        if (m_token.kind == TokenKind::minus)
+            level().negate = !level().negate;
+        take();
+        return true;
+    case TokenKind::open:
+        take();
+        return openLevel(Function::none);
+    case TokenKind::number:
+        return takeNumber(false);
+    case TokenKind::pi:
+        // Like a number in parentheses: a number may follow it, as a factor.
+        emit(Op::pi);
+        m_expect = Expect::operatorOrEnd;
+        m_afterParenthesis = true;
+        take();
+        return true;
+    case TokenKind::name:
+        return takeName();
+    case TokenKind::function:
+        m_function = m_token.function;
+        m_negateArgument = false;
+        m_expect = Expect::argument;
+        take();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parser::readArgument()
+{
+    if (m_token.kind == TokenKind::open && m_expect == Expect::argument) {
+        const Function function = m_function;
+        m_function = Function::none;
+        take();
+        return openLevel(function);
+    }
+    if (isSign(m_token.kind)) {
+        if (m_token.kind == TokenKind::minus)
+            m_negateArgument = !m_negateArgument;
+        m_expect = Expect::argumentNumber;
+        take();
+        return true;
+    }
+    return m_token.kind == TokenKind::number && takeNumber(m_negateArgument);
+}
+
+// ² ³ % ! on the operand just read; "%%" is an error.
+bool Parser::readPostfix()
+{
+    const bool afterPercentage = level().operandIsPercentage;
+    level().operandIsPercentage = m_token.kind == TokenKind::percent;
+    switch (m_token.kind) {
+    case TokenKind::square:
+        emit(Op::square);
+        break;
+    case TokenKind::cube:
+        emit(Op::cube);
+        break;
+    case TokenKind::percent:
+        if (afterPercentage)
+            return false;
+        emit(Op::percent);
+        break;
+    default:
+        emit(Op::factorial);
+        break;
+    }
+    m_afterParenthesis = false;
+    take();
+    return true;
+}
+
+// After an operand: a postfix on it, ^ making it a base that waits for its exponent, or, the
+// operand complete, what joins it to the next.
+bool Parser::readAfterOperand()
+{
+    switch (m_token.kind) {
+    case TokenKind::square:
+    case TokenKind::cube:
+    case TokenKind::percent:
+    case TokenKind::factorial:
+        return readPostfix();
+    case TokenKind::power:
+        m_powers.push_back({level().negate});
+        level().negate = false;
+        level().operandIsPercentage = false;
+        m_expect = Expect::operand;
+        take();
+        return true;
+    default:
+        finishOperand();
+        return readOperator();
+    }
+}
+
+// The operand is complete: its sign and the powers waiting for it are applied, right to left,
+// and it is multiplied into the term.
+void Parser::finishOperand()
+{
+    Level &current = level();
+    // A percentage in an exponent makes no percentage of the power.
+    const bool percentage = current.operandIsPercentage && m_powers.size() == current.powerBase;
+    current.operandIsPercentage = false;
+    if (current.negate)
+        emit(Op::negate);
+    current.negate = false;
+    while (m_powers.size() > current.powerBase) {
+        emit(Op::power);
+        if (m_powers.back().negate)
+            emit(Op::negate);
+        m_powers.pop_back();
+    }
+    takeFactor(percentage);
+}
+
+void Parser::takeFactor(bool percentage)
+{
+    Level &current = level();
+    const TokenKind op = current.mulOperator;
+    current.mulOperator = TokenKind::end;
+    current.termIsPercentage = percentage && op == TokenKind::end;
+    if (op == TokenKind::times)
+        emit(Op::multiply);
+    else if (op == TokenKind::divide)
+        emit(Op::divide);
+}
+
+// The percentage rule, applied when a term is added: a term that is just a percentage (one
+// factor whose last postfix is %, not a power's exponent: see finishOperand), after + or -, is
+// that share of the sum before it: 100+20% = 120, 100-20% = 80. Multiplied or divided, a
+// percentage is a plain hundredth again: 100-20%*100 = 80.
+void Parser::finishTerm()
+{
+    Level &current = level();
+    if (!current.hasSum) {
+        current.hasSum = true;
+        return;
+    }
+    const bool plus = current.addOperator == TokenKind::plus;
+    if (current.termIsPercentage)
+        emit(plus ? Op::addShare : Op::subtractShare);
+    else
+        emit(plus ? Op::add : Op::subtract);
+}
+
+bool Parser::readOperator()
+{
+    switch (m_token.kind) {
+    case TokenKind::plus:
+    case TokenKind::minus:
+        finishTerm();
+        level().addOperator = m_token.kind;
+        break;
+    case TokenKind::times:
+    case TokenKind::divide:
+        level().mulOperator = m_token.kind;
+        break;
+    case TokenKind::close:
+        return closeLevel();
+    case TokenKind::number:
+        // Implied multiplication: the token starts the next factor.
+        if (!m_afterParenthesis)
+            return false;
+        [[fallthrough]];
+    case TokenKind::open:
+    case TokenKind::function:
+    case TokenKind::pi:
+    case TokenKind::name:
+        level().mulOperator = TokenKind::times;
+        m_expect = Expect::operand;
+        return true;
+    case TokenKind::end:
+        if (m_levels.size() != 1)
+            return false; // a parenthesis left open
+        finishTerm();
+        m_expect = Expect::finished;
+        return true;
+    default:
+        return false;
+    }
+    m_expect = Expect::operand;
+    take();
+    return true;
+}
+
+// ")": the level's value, with its function applied, is the operand of the level around it.
+bool Parser::closeLevel()
+{
+    if (m_levels.size() == 1)
+        return false;
+    finishTerm();
+    if (level().function != Function::none)
+        emit(Op::function, level().function);
+    m_levels.pop_back();
+    level().operandIsPercentage = false;
+    m_afterParenthesis = true;
+    take();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running the program.
+
+// The work of a line is counted in units of one bit times one operation: an operation on exact
+// values costs the bits of its operands, one on approximate values its precision in bits times
+// the weight below. A unit is of the order of a nanosecond on the machines the program is
+// measured on (docs/performance.md), but it is a count, not a time: every machine refuses the
+// same lines.
+//
+// A line may take a fixed amount of work and an amount for each of its characters: the longest
+// line a box holds (32,767 characters) then gets about 9e7 units, under a tenth of a second
+// on the slowest machine measured, while a long everyday line, or one of megabytes from a file,
+// is never refused for being long.
+constexpr double workForAnyLine = 5e7;
+constexpr double workPerCharacter = 1200;
+
+// The cost of an operation on approximate values, per bit of precision: elementary arithmetic
+// about 1 to 4; a root about a product's; the functions that need a series or an argument
+// reduction grow faster than the precision, with about √(p/64) terms of p bits each (MPFI at
+// 256 to 16384 bits: cos, log and exp take about 10 µs at 256 bits and 1.5 to 3.5 ms at 16384;
+// MPFR's inverse sine and tangent several times more).
+double approximateWeight(const Node &node, double bits)
+{
+    const double series = 16 * std::sqrt(bits / 64);
+    switch (node.op) {
+    case Op::number:
+    case Op::pi: // MPFR keeps π once computed
+    case Op::negate:
+    case Op::add:
+    case Op::subtract:
+    case Op::percent:
+        return 1;
+    case Op::square:
+    case Op::cube:
+    case Op::multiply:
+    case Op::divide:
+    case Op::addShare:
+    case Op::subtractShare:
+        return 4;
+    case Op::factorial:
+        return 8;
+    case Op::power: // a logarithm and an exponential
+        return 2 * series;
+    case Op::function:
+        switch (node.function) {
+        case Function::absolute:
+            return 1;
+        case Function::squareRoot:
+        case Function::cubeRoot:
+            return 8;
+        case Function::commonLog: // a logarithm and a quotient
+            return 2 * series;
+        case Function::arcsin:
+        case Function::arccos:
+            return 5 * series;
+        case Function::arctan:
+            return 10 * series;
+        default:
+            return series;
+        }
+    }
+    return series;
+}
 
 Refusal apply(Function function, Number &x)
 {
@@ -44,385 +573,333 @@ Refusal apply(Function function, Number &x)
     return Refusal::syntax;
 }
 
-// A base waiting for its exponent: in 2^-3^2 both 2 and 3 wait until 2 is read, the sign before
-// each applying to its power as a whole.
-struct PendingPower
+// The size of an exact value in limbs of 64 bits: its rational part and the coefficients of its
+// irrational terms.
+double exactLimbs(const Number &x)
 {
-    Number base;
-    bool negate;
+    if (!x.isExact())
+        return 0;
+    const auto bitsOf = [](mpq_srcptr q) {
+        return double(mpz_sizeinbase(mpq_numref(q), 2) + mpz_sizeinbase(mpq_denref(q), 2));
+    };
+    double bits = bitsOf(x.rational());
+    for (const Term &term : x.terms())
+        bits += bitsOf(term.coefficient.get_mpq_t());
+    return std::ceil(bits / 64);
+}
+
+// The work of an operation on an exact operand of n limbs: GMP's products and common divisors
+// grow about as n^1.5 over the sizes an exact value may take (a quotient of two 500-limb
+// rationals takes some 60 µs).
+double exactWork(const Number &x)
+{
+    const double limbs = exactLimbs(x);
+    return 2 * limbs * std::sqrt(limbs);
+}
+
+// A value on the run's stack: whether it and every value it was computed from are exact (and so
+// the same at every precision), and the last node of the program that computed it.
+struct Entry
+{
+    Number value;
+    bool exactThroughout = false;
+    std::uint32_t root = 0;
 };
 
-// One level of parentheses (or the whole expression): the sum of the finished terms, the term
-// being multiplied out, and the operand being read with the signs before it. A term that is
-// just a percentage after + or - (100+20%) is that share of the sum before it. Keeping these
-// levels (and the bases waiting for an exponent) on heap stacks instead of the call stack lets
-// any input, however deeply nested or however many signs or powers it repeats, be read in one
-// pass without recursion.
-struct Level
-{
-    Number sum;
-    Number term;
-    Number operand;
-    bool hasSum = false;
-    TokenKind addOperator = TokenKind::plus;
-    TokenKind mulOperator = TokenKind::end; // end: no operator, the next factor starts the term
-    bool negate = false;
-    bool operandIsPercentage = false;   // the operand's last postfix is %
-    bool termIsPercentage = false;      // the term is one factor, a percentage
-    Function function = Function::none; // applied to the level's value when it closes
-    std::size_t powerBase = 0;          // the first pending power that belongs to this level
-    Refusal refusal = Refusal::none;    // why the last operation on this level failed
-
-    bool accept(Refusal result)
-    {
-        refusal = result;
-        return result == Refusal::none;
-    }
-
-    // The percentage rule, applied when a term is added: a term that is just a percentage (one
-    // factor whose last postfix is %, not a power's exponent: see finishOperand), after + or -,
-    // is that share of the sum before it: 100+20% = 120, 100-20% = 80. Multiplied or divided,
-    // a percentage is a plain hundredth again: 100-20%*100 = 80.
-    bool shareOfSum() { return !termIsPercentage || accept(multiply(term, sum)); }
-
-    bool takeFactor(const Number &value, bool percentage)
-    {
-        const TokenKind op = mulOperator;
-        mulOperator = TokenKind::end;
-        termIsPercentage = percentage && op == TokenKind::end;
-        if (op == TokenKind::times)
-            return accept(multiply(term, value));
-        if (op == TokenKind::divide)
-            return accept(divide(term, value));
-        term = value;
-        return true;
-    }
-
-    bool finishTerm()
-    {
-        if (!hasSum) {
-            hasSum = true;
-            sum = term;
-            return true;
-        }
-        if (!shareOfSum())
-            return false;
-        return accept(addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term));
-    }
-
-    // The operand is complete: its sign and the powers waiting for it are applied, right to
-    // left, and the result is multiplied into the term.
-    bool finishOperand(std::vector<PendingPower> &powers)
-    {
-        // A percentage in an exponent makes no percentage of the power.
-        const bool percentage = operandIsPercentage && powers.size() == powerBase;
-        operandIsPercentage = false;
-        if (negate)
-            evaluator::negate(operand);
-        negate = false;
-        while (powers.size() > powerBase) {
-            PendingPower &pending = powers.back();
-            if (!accept(raise(pending.base, operand)))
-                return false;
-            if (pending.negate)
-                evaluator::negate(pending.base);
-            operand = pending.base;
-            powers.pop_back();
-        }
-        return takeFactor(operand, percentage);
-    }
-};
-
-bool isSign(TokenKind kind)
-{
-    return kind == TokenKind::plus || kind == TokenKind::minus;
-}
-
-bool isPostfix(TokenKind kind)
-{
-    return kind == TokenKind::square || kind == TokenKind::cube || kind == TokenKind::percent ||
-           kind == TokenKind::factorial;
-}
-
-// ² ³ % ! on the operand just read.
-bool applyPostfix(TokenKind kind, Level &level)
-{
-    const bool afterPercentage = level.operandIsPercentage;
-    level.operandIsPercentage = kind == TokenKind::percent;
-    switch (kind) {
-    case TokenKind::square:
-        return level.accept(raise(level.operand, 2));
-    case TokenKind::cube:
-        return level.accept(raise(level.operand, 3));
-    case TokenKind::percent:
-        return !afterPercentage && level.accept(percent(level.operand)); // "%%" is an error
-    case TokenKind::factorial:
-        return level.accept(factorial(level.operand));
-    default:
-        return false;
-    }
-}
-
-// The grammar as a state machine over the tokens: one function for each thing the parser can
-// expect next. Each reads the current token and either takes it (moving on to the next) or
-// leaves it for the state it switches to.
-class Parser
+// Runs a program at one precision after another, each operation on the value stack in place.
+// From the second run on, the largest parts that are exact throughout are kept as they are met
+// and are not run again: a line that needs a finer precision computes again only what is not
+// exact. (The first run keeps nothing: most lines need no second, and keeping costs a copy.)
+class Machine
 {
 public:
-    Parser(QStringView text, mpfr_prec_t precision) : m_tokens(text), m_precision(precision)
-    {
-        m_token = m_tokens.next();
-    }
+    // `length` is that of the line, in characters.
+    Machine(const Program &program, qsizetype length);
 
-    std::optional<Number> run();
-    // After run() failed: why the operation that failed did, or none for a syntax error.
-    Refusal refusal() const { return m_levels.back().refusal; }
+    // The value at `precision`, or why there is none.
+    Refusal run(mpfr_prec_t precision, bool keeping, Number &result);
 
 private:
-    enum class Expect
+    Refusal step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value);
+    bool keeps(const Entry &entry) const;
+    void keep(const Number &value, std::uint32_t root);
+    bool overBudget(double work);
+
+    const Program &m_program;
+    std::vector<std::uint32_t> m_first; // the first node of each node's part of the program
+    // For the first node of a part kept exact: the index of its value in m_kept, plus one.
+    std::vector<std::uint32_t> m_keptAt;
+    struct Kept
     {
-        operand,        // a number, pi, "(", a function or a sign
-        argument,       // after a function name: "(", a sign or a number
-        argumentNumber, // after a function name and a sign: a sign or a number
-        operatorOrEnd,  // after an operand: an operator, a postfix, ")", implied "*" or the end
-        finished,
+        Number value;
+        std::uint32_t root;
     };
-
-    bool readOperand();
-    bool readArgument();
-    bool readAfterOperand();
-    bool readOperator();
-    bool closeLevel();
-    bool openLevel(Function applied);
-    bool takeNumber(bool negative);
-    void take() { m_token = m_tokens.next(); }
-    Level &level() { return m_levels.back(); }
-
-    Tokens m_tokens;
-    mpfr_prec_t m_precision; // that of the numbers read
-    Token m_token;
-    std::vector<Level> m_levels = std::vector<Level>(1);
-    std::vector<PendingPower> m_powers;
-    Expect m_expect = Expect::operand;
-    Function m_function = Function::none; // the function whose argument is being read
-    bool m_negateArgument = false;
-    bool m_afterParenthesis = false; // the operand just read ended with ")" or is π
+    std::vector<Kept> m_kept;
+    std::vector<Entry> m_stack;
+    std::size_t m_deepest = 0; // the most values on the stack at once
+    double m_work = 0;
+    double m_budget;
 };
 
-std::optional<Number> Parser::run()
+Machine::Machine(const Program &program, qsizetype length)
+    : m_program(program), m_first(program.nodes.size()), m_keptAt(program.nodes.size()),
+      m_budget(workForAnyLine + workPerCharacter * double(length))
 {
-    for (;;) {
-        bool ok = false;
-        switch (m_expect) {
-        case Expect::operand:
-            ok = readOperand();
-            break;
-        case Expect::argument:
-        case Expect::argumentNumber:
-            ok = readArgument();
-            break;
-        case Expect::operatorOrEnd:
-            ok = readAfterOperand();
-            break;
-        case Expect::finished:
-            return m_levels.front().sum;
+    // Each node's part starts where the part of its first operand starts.
+    std::vector<std::uint32_t> starts;
+    for (std::uint32_t i = 0; i < program.nodes.size(); ++i) {
+        std::uint32_t first = i;
+        for (int k = operandCount(program.nodes[i].op); k > 0; --k) {
+            first = starts.back();
+            starts.pop_back();
         }
-        if (!ok)
-            return std::nullopt;
+        m_first[i] = first;
+        starts.push_back(first);
+        m_deepest = std::max(m_deepest, starts.size());
     }
 }
 
-bool Parser::openLevel(Function applied)
+// A part worth keeping: exact throughout, more than a single number (as quick to read again as
+// to keep), and not kept already.
+bool Machine::keeps(const Entry &entry) const
 {
-    if (m_levels.size() > static_cast<std::size_t>(maxNesting))
-        return false;
-    m_levels.emplace_back();
-    level().function = applied;
-    level().powerBase = m_powers.size();
-    m_expect = Expect::operand;
-    return true;
+    const std::uint32_t first = m_first[entry.root];
+    return entry.exactThroughout && entry.root != first && m_keptAt[first] == 0;
 }
 
-// A number token as the operand, with a function's sign and the function applied when one is
-// waiting for it.
-bool Parser::takeNumber(bool negative)
+void Machine::keep(const Number &value, std::uint32_t root)
 {
-    if (!level().accept(fromDecimal(level().operand, m_token.number, m_precision)))
-        return false;
-    if (negative)
-        negate(level().operand);
-    if (m_function != Function::none && !level().accept(apply(m_function, level().operand)))
-        return false;
-    m_function = Function::none;
-    m_expect = Expect::operatorOrEnd;
-    m_afterParenthesis = false;
-    take();
-    return true;
+    m_kept.push_back({value, root});
+    m_keptAt[m_first[root]] = static_cast<std::uint32_t>(m_kept.size());
 }
 
-bool Parser::readOperand()
+bool Machine::overBudget(double work)
 {
-    switch (m_token.kind) {
-    case TokenKind::plus:
-    case TokenKind::minus:
-        if (m_token.kind == TokenKind::minus)
-            level().negate = !level().negate;
-        take();
-        return true;
-    case TokenKind::open:
-        take();
-        return openLevel(Function::none);
-    case TokenKind::number:
-        return takeNumber(false);
-    case TokenKind::pi:
-        // Like a number in parentheses: a number may follow it, as a factor.
-        setPi(level().operand, m_precision);
-        m_expect = Expect::operatorOrEnd;
-        m_afterParenthesis = true;
-        take();
-        return true;
-    case TokenKind::function:
-        m_function = m_token.function;
-        m_negateArgument = false;
-        m_expect = Expect::argument;
-        take();
-        return true;
-    default:
-        return false;
+    m_work += work;
+    return m_work > m_budget;
+}
+
+Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value)
+{
+    const Number *y = operandCount(node.op) == 2 ? &operands[1].value : nullptr;
+    switch (node.op) {
+    case Op::number: {
+        const std::string_view digits(m_program.digits.data() + node.offset, node.length);
+        return fromDecimal(value, numbertext::scanLeadingNumber(digits), precision);
     }
+    case Op::pi:
+        setPi(value, precision);
+        return Refusal::none;
+    case Op::negate:
+        negate(value);
+        return Refusal::none;
+    case Op::function:
+        return apply(node.function, value);
+    case Op::square:
+        return raise(value, 2);
+    case Op::cube:
+        return raise(value, 3);
+    case Op::percent:
+        return percent(value);
+    case Op::factorial:
+        return factorial(value);
+    case Op::add:
+        return add(value, *y);
+    case Op::subtract:
+        return subtract(value, *y);
+    case Op::addShare:
+    case Op::subtractShare: {
+        Number share = *y;
+        if (const Refusal refusal = multiply(share, value); refusal != Refusal::none)
+            return refusal;
+        return node.op == Op::addShare ? add(value, share) : subtract(value, share);
+    }
+    case Op::multiply:
+        return multiply(value, *y);
+    case Op::divide:
+        return divide(value, *y);
+    case Op::power:
+        return raise(value, *y);
+    }
+    return Refusal::syntax;
 }
 
-bool Parser::readArgument()
+Refusal Machine::run(mpfr_prec_t precision, bool keeping, Number &result)
 {
-    if (m_token.kind == TokenKind::open && m_expect == Expect::argument) {
-        const Function function = m_function;
-        m_function = Function::none;
-        take();
-        return openLevel(function);
+    const std::vector<Node> &nodes = m_program.nodes;
+    m_stack.clear();
+    m_stack.reserve(m_deepest); // no value is ever moved
+    const auto bits = double(precision);
+    for (std::uint32_t i = 0; i < nodes.size(); ++i) {
+        if (const std::uint32_t kept = m_keptAt[i]) {
+            const Kept &part = m_kept[kept - 1];
+            Entry &entry = m_stack.emplace_back();
+            entry.value = part.value;
+            // Exact, but approximated where an operation needs it at this run's precision.
+            entry.value.setPrecision(precision);
+            entry.exactThroughout = true;
+            entry.root = part.root;
+            i = part.root;
+            continue;
+        }
+        const Node &node = nodes[i];
+        const int count = operandCount(node.op);
+        if (count == 0)
+            m_stack.emplace_back();
+        Entry *operands = &m_stack[m_stack.size() - std::size_t(std::max(count, 1))];
+        bool exactOperands = true;
+        double work = 0;
+        for (int k = 0; k < count; ++k) {
+            exactOperands = exactOperands && operands[k].exactThroughout;
+            work += exactWork(operands[k].value);
+        }
+        // The first operand becomes the result: kept first where it may be worth it.
+        std::optional<Number> first;
+        if (keeping && count > 0 && keeps(operands[0]))
+            first = operands[0].value;
+        const std::uint32_t firstRoot = operands[0].root;
+        const Refusal refusal = step(node, precision, operands, operands[0].value);
+        const bool exactThroughout =
+            refusal == Refusal::none && exactOperands && operands[0].value.isExact();
+        if (keeping && !exactThroughout) {
+            if (first)
+                keep(*first, firstRoot);
+            if (count == 2 && keeps(operands[1]))
+                keep(operands[1].value, operands[1].root);
+        }
+        if (refusal != Refusal::none) {
+            // The values below the failed operation are whole: keep what is exact among them.
+            if (keeping && refusal == Refusal::undecided) {
+                for (Entry *entry = m_stack.data(); entry != operands; ++entry) {
+                    if (keeps(*entry))
+                        keep(entry->value, entry->root);
+                }
+            }
+            return refusal;
+        }
+        operands[0].exactThroughout = exactThroughout;
+        operands[0].root = i;
+        if (!exactThroughout)
+            work += approximateWeight(node, bits) * bits;
+        else if (count == 0)
+            work += exactLimbs(operands[0].value); // a number read: linear in its size
+        if (overBudget(work))
+            return Refusal::tooCostly;
+        for (int k = 1; k < count; ++k)
+            m_stack.pop_back();
     }
-    if (isSign(m_token.kind)) {
-        if (m_token.kind == TokenKind::minus)
-            m_negateArgument = !m_negateArgument;
-        m_expect = Expect::argumentNumber;
-        take();
-        return true;
-    }
-    return m_token.kind == TokenKind::number && takeNumber(m_negateArgument);
+    result = m_stack.back().value;
+    return Refusal::none;
 }
 
-// After an operand: a postfix on it, ^ making it a base that waits for its exponent, or, the
-// operand complete, what joins it to the next.
-bool Parser::readAfterOperand()
+// The column of a position in the text: characters counted from 1, a surrogate pair as one.
+int columnOf(QStringView text, qsizetype position)
 {
-    if (isPostfix(m_token.kind)) {
-        if (!applyPostfix(m_token.kind, level()))
-            return false;
-        m_afterParenthesis = false;
-        take();
-        return true;
+    int column = 1;
+    for (qsizetype i = 0; i < position && i < text.size(); ++i) {
+        if (!text[i].isLowSurrogate() || i == 0 || !text[i - 1].isHighSurrogate())
+            ++column;
     }
-    if (m_token.kind == TokenKind::power) {
-        m_powers.push_back({level().operand, level().negate});
-        level().negate = false;
-        level().operandIsPercentage = false;
-        m_expect = Expect::operand;
-        take();
-        return true;
-    }
-    return level().finishOperand(m_powers) && readOperator();
+    return column;
 }
 
-bool Parser::readOperator()
+// The line without one "=" closing it: 25+30= is 25+30.
+QStringView withoutClosingEquals(QStringView text)
 {
-    switch (m_token.kind) {
-    case TokenKind::plus:
-    case TokenKind::minus:
-        if (!level().finishTerm())
-            return false;
-        level().addOperator = m_token.kind;
-        break;
-    case TokenKind::times:
-    case TokenKind::divide:
-        level().mulOperator = m_token.kind;
-        break;
-    case TokenKind::close:
-        return closeLevel();
-    case TokenKind::number:
-        // Implied multiplication: the token starts the next factor.
-        if (!m_afterParenthesis)
-            return false;
-        [[fallthrough]];
-    case TokenKind::open:
-    case TokenKind::function:
-    case TokenKind::pi:
-        level().mulOperator = TokenKind::times;
-        m_expect = Expect::operand;
-        return true;
-    case TokenKind::end:
-        m_expect = Expect::finished;
-        return m_levels.size() == 1 && level().finishTerm();
-    default:
-        return false;
-    }
-    m_expect = Expect::operand;
-    take();
-    return true;
+    qsizetype end = text.size();
+    const auto blank = [&](qsizetype i) {
+        const char16_t u = text[i].unicode();
+        return u == u' ' || u == u'\t' || u == u'\u3000';
+    };
+    while (end > 0 && blank(end - 1))
+        --end;
+    if (end > 0 && (text[end - 1] == u'=' || text[end - 1] == u'＝'))
+        return text.first(end - 1);
+    return text;
 }
 
-// ")": the level's value, with its function applied, is the operand of the level around it.
-bool Parser::closeLevel()
+// The line as read, or the outcome that refuses it.
+std::optional<Program> programOf(QStringView expression, const NameLookup &names, Outcome &outcome)
 {
-    if (m_levels.size() == 1 || !level().finishTerm() ||
-        !level().accept(apply(level().function, level().sum)))
-        return false;
-    m_levels[m_levels.size() - 2].operand = level().sum;
-    m_levels.pop_back();
-    level().operandIsPercentage = false;
-    m_afterParenthesis = true;
-    take();
-    return true;
+    const QStringView text = withoutClosingEquals(expression);
+    Reading reading = Parser(text, names).run();
+    outcome.refusal = reading.refusal;
+    if (reading.refusal == Refusal::syntax)
+        outcome.column = columnOf(text, reading.position);
+    outcome.name = std::move(reading.name);
+    if (reading.refusal != Refusal::none)
+        return std::nullopt;
+    return std::move(reading.program);
 }
 
-// Runs evaluate(value) at each precision in turn until it gives an answer: an undecided step or
-// result is tried again finer.
-template <typename Write> QString atFinestNeeded(QStringView expression, Write write)
+// Reads the line, then runs it at each precision in turn until write(value) gives its text: an
+// undecided step or digit is tried again finer, every part found exact kept from run to run.
+template <typename Write>
+Outcome calculated(QStringView expression, const NameLookup &names, Write write)
 {
+    Outcome outcome;
+    const std::optional<Program> program = programOf(expression, names, outcome);
+    if (!program)
+        return outcome;
+    Machine machine(*program, expression.size());
+    outcome.refusal = Refusal::undecided;
     for (int level = 0; level < precisionLevels; ++level) {
-        Parser parser(expression, precisionBits(level));
-        const std::optional<Number> value = parser.run();
-        if (!value) {
-            if (parser.refusal() == Refusal::undecided)
-                continue;
-            return {};
+        Number value;
+        const Refusal refusal = machine.run(precisionBits(level), level > 0, value);
+        if (refusal == Refusal::undecided)
+            continue;
+        if (refusal != Refusal::none) {
+            outcome.refusal = refusal;
+            return outcome;
         }
-        if (std::optional<QString> text = write(*value))
-            return *text;
+        if (std::optional<QString> text = write(value)) {
+            outcome.refusal = Refusal::none;
+            outcome.text = std::move(*text);
+            return outcome;
+        }
     }
-    return {};
+    return outcome;
 }
 
 } // namespace
 
+Outcome calculate(QStringView expression, int places, const NameLookup &names)
+{
+    return calculated(expression, names,
+                      [places](const Number &value) { return toRoundedText(value, places); });
+}
+
+Outcome calculateSignificant(QStringView expression, const NameLookup &names)
+{
+    return calculated(expression, names, [](const Number &value) { return toText(value); });
+}
+
 std::optional<Number> evaluateNumber(QStringView expression)
 {
+    Outcome outcome;
+    const std::optional<Program> program = programOf(expression, {}, outcome);
+    if (!program)
+        return std::nullopt;
+    Machine machine(*program, expression.size());
     for (int level = 0; level < precisionLevels; ++level) {
-        Parser parser(expression, precisionBits(level));
-        std::optional<Number> value = parser.run();
-        if (value || parser.refusal() != Refusal::undecided)
+        Number value;
+        const Refusal refusal = machine.run(precisionBits(level), level > 0, value);
+        if (refusal == Refusal::none)
             return value;
+        if (refusal != Refusal::undecided)
+            return std::nullopt;
     }
     return std::nullopt;
 }
 
-QString evaluate(QStringView expression)
-{
-    return atFinestNeeded(expression, [](const Number &value) { return toText(value); });
-}
-
 QString evaluateRounded(QStringView expression, int places)
 {
-    return atFinestNeeded(expression,
-                          [places](const Number &value) { return toRoundedText(value, places); });
+    return calculate(expression, places).text;
+}
+
+QString evaluate(QStringView expression)
+{
+    return calculateSignificant(expression).text;
 }
 
 } // namespace evaluator
