@@ -5,9 +5,13 @@
 
 #include "decimalplaces.h"
 #include "evaluator.h"
+#include "filecodec.h"
 #include "linelength.h"
+#include "notebook.h"
 
+#include <QFile>
 #include <QIODevice>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -18,12 +22,15 @@ namespace {
 const QString expressionOption = u"-e"_s;
 const QString placesOption = u"--places"_s;
 const QString standardInput = u"-"_s;
+const QString notebookOption = u"-n"_s;
+const QString csvOption = u"--csv"_s;
 
 QString helpText()
 {
     return u"Usage: kestrum-calc [--help | --version]\n"
            "       kestrum-calc [--places N] -e EXPRESSION [-e EXPRESSION]...\n"
            "       kestrum-calc [--places N] -e -\n"
+           "       kestrum-calc [--places N] [--csv] -n FILE\n"
            "\n"
            "Kestrum计算器, a desktop calculator with a Chinese interface. Type an\n"
            "expression such as 10/3 and press Enter: the result, rounded to the decimal\n"
@@ -33,24 +40,53 @@ QString helpText()
            "With -e it opens no window and needs no display: it prints the result of each\n"
            "expression on a line of its own and exits.\n"
            "\n"
+           "With -n it reads a notebook, lines as the history box holds them, and prints\n"
+           "it with every line that has a result (after \"=\"), or asks for one with a\n"
+           "closing \"=\", evaluated again from top to bottom, as 全部重算 in the history\n"
+           "box's menu does. A label (\"房租：\") names its line's result for the lines\n"
+           "below; ans is the nearest result above; a line reading 合计, 小计, 总计, sum\n"
+           "or total adds up the results above it, back to an empty line or a total.\n"
+           "\n"
            "  -e EXPRESSION  evaluate EXPRESSION; may be given several times\n"
            "  -e -           evaluate each line of standard input (UTF-8, LF or CRLF line\n"
            "                 ends; blank lines are skipped)\n"
            "  --places N     round to N decimal places, 1 to 9; by default to the places\n"
            "                 the window uses, as its settings file holds them\n"
+           "  -n FILE        evaluate the notebook FILE (UTF-8, or GB18030 as the window\n"
+           "                 saves its history); - for standard input\n"
+           "  --csv          with -n, print a table for a spreadsheet instead: columns\n"
+           "                 标签,算式,结果, UTF-8 with a byte-order mark, CRLF line ends\n"
            "  --help         print this help and exit\n"
            "  --version      print the version and exit\n"
            "\n"
-           "An expression that cannot be evaluated is reported on standard error and the\n"
-           "others go on; the exit status is 0 when all were evaluated, 1 when one was not,\n"
-           "and 2 for a mistake in the options. No file is written. Examples, on a first\n"
-           "start:\n"
+           "An expression or a notebook's line that cannot be evaluated is reported on\n"
+           "standard error and the others go on (the line loses its result); the exit\n"
+           "status is 0 when all were evaluated, 1 when one was not or the notebook could\n"
+           "not be read, and 2 for a mistake in the options. No file is written. Examples,\n"
+           "on a first start:\n"
            "\n"
            "  $ kestrum-calc -e 10/3 -e 100-20%\n"
            "  3.3\n"
            "  80\n"
            "  $ kestrum-calc --places 3 -e 10/3\n"
            "  3.333\n"
+           "\n"
+           "A month's account, the rent changed to 2600 since its results were written:\n"
+           "\n"
+           "  $ cat 一月.txt\n"
+           "  房租：2600=2500\n"
+           "  水电：215.5=\n"
+           "  午饭：25+30=\n"
+           "  小计=2770.5\n"
+           "  全年房租：房租*12=30000\n"
+           "  ans/12=2500\n"
+           "  $ kestrum-calc --places 2 -n 一月.txt\n"
+           "  房租：2600=2600\n"
+           "  水电：215.5=215.5\n"
+           "  午饭：25+30=55\n"
+           "  小计=2870.5\n"
+           "  全年房租：房租*12=31200\n"
+           "  ans/12=2600\n"
            "\n"
            "The settings (配置.ini) and the history (计算记录.txt) are kept\n"
            "  - by an installed copy (/usr/bin from the Debian package, <prefix>/bin from\n"
@@ -80,7 +116,12 @@ UsageError usageError(const QString &message)
 
 bool takesValue(const QString &argument)
 {
-    return argument == expressionOption || argument == placesOption;
+    return argument == expressionOption || argument == placesOption || argument == notebookOption;
+}
+
+bool isNotebookOption(const QString &argument)
+{
+    return argument == notebookOption || argument == csvOption;
 }
 
 bool isEvaluationOption(const QString &argument)
@@ -128,6 +169,46 @@ Request evaluationFrom(const QStringList &arguments)
     if (evaluation.expressions.isEmpty())
         return usageError(u"--places goes with -e EXPRESSION"_s);
     return evaluation;
+}
+
+// -n FILE with --csv and --places N; -e does not go with it.
+Request notebookFrom(const QStringList &arguments)
+{
+    NotebookRun run;
+    bool named = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        QString places;
+        if (argument == notebookOption) {
+            if (i + 1 == arguments.size())
+                return usageError(u"-n needs a file, or - for standard input"_s);
+            if (named)
+                return usageError(u"-n takes one notebook"_s);
+            named = true;
+            run.file = arguments[++i];
+            continue;
+        }
+        if (argument == csvOption) {
+            run.csv = true;
+            continue;
+        }
+        if (argument == placesOption) {
+            if (i + 1 == arguments.size())
+                return usageError(u"--places needs a number from 1 to 9"_s);
+            places = arguments[++i];
+        } else if (argument.startsWith(placesOption + u'=')) {
+            places = argument.mid(placesOption.size() + 1);
+        } else {
+            return usageError(u"unknown argument '"_s + argument +
+                              u"' (with -n, only -n, --csv and --places are understood)"_s);
+        }
+        run.places = placesFrom(places);
+        if (!run.places)
+            return usageError(u"--places takes a number from 1 to 9, not '"_s + places + u'\'');
+    }
+    if (!named)
+        return usageError(u"--csv goes with -n FILE"_s);
+    return run;
 }
 
 // A line of the boxes holds at most linelength::longest UTF-16 code units, and UTF-8 takes at
@@ -262,21 +343,46 @@ private:
     bool m_outputLost = false;
 };
 
+// The notebook's text: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is dropped), else
+// the records file's encoding, as a notebook saved by the window is.
+QString notebookText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return filecodec::decode(bytes);
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    return text;
+}
+
+// The lines as the history box cuts them: at CR LF, a lone CR or a lone LF.
+QStringList notebookLines(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text.split(u'\n');
+}
+
 } // namespace
 
 Request parse(const QStringList &arguments, const QString &version)
 {
     bool evaluation = false;
+    bool notebook = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == u"--help")
             return Answer{helpText()};
         if (arguments[i] == u"--version")
             return Answer{versionText(version)};
         evaluation = evaluation || isEvaluationOption(arguments[i]);
+        notebook = notebook || isNotebookOption(arguments[i]);
         // An option's value is never an option itself: -e --help is an expression.
         if (takesValue(arguments[i]))
             ++i;
     }
+    if (notebook)
+        return notebookFrom(arguments);
     return evaluation ? evaluationFrom(arguments) : Request{StartWindow{}};
 }
 
@@ -303,6 +409,48 @@ int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevi
         }
     }
     return run.status();
+}
+
+int runNotebook(const NotebookRun &run, int places, QIODevice &input, QIODevice &output,
+                QIODevice &messages)
+{
+    const bool fromInput = run.file == standardInput;
+    const QString where = fromInput ? u"standard input"_s : run.file;
+    QByteArray bytes;
+    if (fromInput) {
+        bytes = input.readAll();
+    } else {
+        QFile file(run.file);
+        if (!file.open(QIODevice::ReadOnly)) {
+            write(messages, u"kestrum-calc: cannot read '"_s + run.file + u"': "_s +
+                                file.errorString() + u'\n');
+            return 1;
+        }
+        bytes = file.readAll();
+    }
+    const QStringList lines = notebookLines(notebookText(bytes));
+    const notebook::Recalculation recalculation = notebook::recalculateAll(lines, {places, false});
+    for (qsizetype i = 0; i < recalculation.failedLines.size(); ++i) {
+        const qsizetype number = recalculation.failedLines[i];
+        const evaluator::Outcome &outcome = recalculation.refusals[i].outcome;
+        QString message = where + u", line "_s + QString::number(number + 1) +
+                          u": cannot evaluate \""_s + shown(lines[number]) + u'"';
+        if (outcome.refusal == evaluator::Refusal::unknownName)
+            message += u": unknown name '"_s + shown(outcome.name) + u'\'';
+        write(messages, u"kestrum-calc: "_s + message + u'\n');
+    }
+    bool written = true;
+    if (run.csv) {
+        const QByteArray table = notebook::csv(recalculation.lines);
+        written = output.write(table) == table.size();
+    } else {
+        // The last line break of the text ends the last line; it starts no empty one.
+        const qsizetype count =
+            recalculation.lines.size() - (recalculation.lines.last().isEmpty() ? 1 : 0);
+        for (qsizetype i = 0; i < count && written; ++i)
+            written = write(output, recalculation.lines[i] + u'\n');
+    }
+    return recalculation.failed == 0 && written ? 0 : 1;
 }
 
 } // namespace commandline

@@ -40,7 +40,9 @@ evaluator::Outcome calculate(QStringView expression, int places, const evaluator
     evaluator::Outcome outcome;
     QString text;
     for (qsizetype i = 0; i < expression.size();) {
-        if (!startsName(expression[i])) {
+        const bool exponent = (expression[i] == u'e' || expression[i] == u'E') && i > 0 &&
+                              (expression[i - 1].isDigit() || expression[i - 1] == u'.');
+        if (!startsName(expression[i]) || exponent) {
             text += expression[i++];
             continue;
         }
