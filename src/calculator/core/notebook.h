@@ -25,6 +25,7 @@
 //   - the expression box's Enter (names and totals from the history box, ans as the last
 //     result, a closing "="): evaluateLine() with Above::lines the history box's lines above
 //     its last line and Above::ans the last result.
+//   - typing over a result the expression box shows: shownresult::startsNewExpression().
 //   - 全部重算: recalculateAll(), then one edit that replaces the whole text (one undo step).
 //   - 导出CSV…: csv(), written with filecodec::writeFileAtomically.
 //   - the note after a refusal: LineEvaluation::outcome (its kind, and the name or column).
@@ -57,7 +58,9 @@ QString withoutResult(QStringView line);
 bool holdsResult(QStringView line);
 
 // The lines of the box by number, counted from 0. The widget reads them from its document's
-// blocks, so nothing needs the whole text at once.
+// blocks, so nothing needs the whole text at once. Each lookup asks from the nearest line
+// upward, one number less each time: a reader that answers a request for the line above the one
+// it gave last with QTextBlock::previous searches the document only once per lookup.
 using LineAt = std::function<QString(qsizetype index)>;
 
 // What a line sees above it: the lines numbered 0 to `last`, the nearest being `last` (-1 for
