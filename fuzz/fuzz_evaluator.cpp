@@ -9,6 +9,7 @@
 
 #include "decimalvalue.h"
 #include "evaluator.h"
+#include "evaluatornumber.h"
 #include "exactvalue.h"
 #include "fuzzsupport.h"
 #include "number.h"
@@ -461,9 +462,22 @@ bool sameNumber(const Number &x, const Number &y)
            mpfr_equal_p(&x.bounds()->right, &y.bounds()->right);
 }
 
-// The reference at the precisions the evaluator tries, until one decides.
-std::optional<Value> reference(QStringView text)
+// The line without one "=" at its end, blanks around it allowed: 25+30= is 25+30.
+QStringView withoutClosingEquals(QStringView text)
 {
+    qsizetype end = text.size();
+    while (end > 0 &&
+           (text[end - 1] == u' ' || text[end - 1] == u'\t' || text[end - 1] == u'\u3000'))
+        --end;
+    if (end == 0 || (text[end - 1] != u'=' && text[end - 1] != u'＝'))
+        return text;
+    return text.first(end - 1);
+}
+
+// The reference at the precisions the evaluator tries, until one decides.
+std::optional<Value> reference(QStringView line)
+{
+    const QStringView text = withoutClosingEquals(line);
     std::optional<Value> value;
     for (int level = 0; level < evaluator::precisionLevels; ++level) {
         const evaluator::Precision precision(level);
