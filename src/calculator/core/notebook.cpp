@@ -22,57 +22,10 @@ bool isAns(QStringView name)
     return name.compare(ansName, Qt::CaseInsensitive) == 0;
 }
 
-// TEMPORARY until the engine reads names itself: names replaced by their values in parentheses
-// before the text goes to the evaluator, and functions and constants told apart by whether the
-// evaluator applies them. Removed with the merge of the engine's name tokens.
-bool isReservedName(QStringView name)
-{
-    return isAns(name) || !evaluator::evaluate(name.toString() + u"(1)"_s).isEmpty();
-}
-
-bool startsName(QChar c)
-{
-    return c.isLetter();
-}
-
-evaluator::Outcome calculate(QStringView expression, int places, const evaluator::NameLookup &names)
-{
-    evaluator::Outcome outcome;
-    QString text;
-    for (qsizetype i = 0; i < expression.size();) {
-        const bool exponent = (expression[i] == u'e' || expression[i] == u'E') && i > 0 &&
-                              (expression[i - 1].isDigit() || expression[i - 1] == u'.');
-        if (!startsName(expression[i]) || exponent) {
-            text += expression[i++];
-            continue;
-        }
-        qsizetype end = i;
-        while (end < expression.size() && expression[end].isLetter())
-            ++end;
-        const QStringView name = expression.sliced(i, end - i);
-        i = end;
-        if (isReservedName(name) && !isAns(name)) {
-            text += name;
-            continue;
-        }
-        const std::optional<QString> value = names(name);
-        if (!value) {
-            outcome.refusal = evaluator::Refusal::unknownName;
-            outcome.name = name.toString();
-            return outcome;
-        }
-        text += u'(' + *value + u')';
-    }
-    outcome.text = evaluator::evaluateRounded(text, places);
-    if (outcome.text.isEmpty())
-        outcome.refusal = evaluator::Refusal::syntax;
-    return outcome;
-}
-
 // A function, a constant or a total word: such a label stays a label but names nothing.
 bool namesNothing(QStringView name)
 {
-    return isReservedName(name) || accountline::isTotalWord(name);
+    return evaluator::isReservedName(name) || accountline::isTotalWord(name);
 }
 
 // The lines above, nearest first, as the totals read them.
@@ -128,7 +81,7 @@ LineEvaluation evaluateWith(QStringView line, const LineAt &lines, qsizetype las
     if (!expression)
         return refused(evaluator::Refusal::syntax); // a comma that groups no thousands
     LineEvaluation evaluation;
-    evaluation.outcome = calculate(*expression, options.places, names);
+    evaluation.outcome = evaluator::calculate(*expression, options.places, names);
     if (!evaluation.ok()) {
         // A column counts from the start of the line; after taking out grouping commas it
         // would point at the wrong character, so there is none then.
