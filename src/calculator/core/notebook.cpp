@@ -204,6 +204,8 @@ Recalculation recalculateAll(const QStringList &lines, const Options &options)
                 recalculation.refusals.append(std::move(evaluation));
             }
         }
+        if (line != lines[i])
+            recalculation.changedLines.append(i);
         const std::optional<QString> result = accountline::lineResult(line);
         if (result)
             lastResult = result;

@@ -120,10 +120,12 @@ EnterEdit enter(const LineAt &lines, qsizetype lineCount, qsizetype caretLine,
 // Every line that holds a result (holdsResult) evaluated again, top to bottom, so that a changed
 // amount flows into the names and totals below it. Other lines stay as they are; a line that no
 // longer evaluates keeps its text up to its first "=" and is counted in `failed`, its number in
-// `failedLines`. Time linear in the number of lines.
+// `failedLines`. Time linear in the number of lines. `changedLines` are the numbers of the lines
+// whose text changed: the box need only replace those, inside one edit block (one undo step).
 struct Recalculation
 {
     QStringList lines;
+    QList<qsizetype> changedLines;
     int failed = 0;
     QList<qsizetype> failedLines;
     QList<LineEvaluation> refusals; // one for each of failedLines, in the same order

@@ -224,6 +224,7 @@ void TestNotebook::recalculateMonth()
     for (qsizetype i = 0; i < got.lines.size(); ++i)
         QCOMPARE(got.lines[i] + u"  (line "_s + QString::number(i) + u')',
                  monthRecalculated[i] + u"  (line "_s + QString::number(i) + u')');
+    QCOMPARE(got.changedLines, (QList<qsizetype>{1, 2, 3, 5, 7, 8, 10, 12, 14, 16, 17, 18}));
     QCOMPARE(got.failed, 2);
     QCOMPARE(got.failedLines, (QList<qsizetype>{16, 17}));
     QCOMPARE(got.refusals.size(), 2);
@@ -234,6 +235,7 @@ void TestNotebook::recalculateMonth()
     const notebook::Recalculation again = notebook::recalculateAll(got.lines, {2, true});
     QCOMPARE(again.lines, monthRecalculated);
     QCOMPARE(again.failed, 0);
+    QVERIFY(again.changedLines.isEmpty());
 }
 
 // Enter reads upward while the recalculation keeps running names: on the recalculated month,
