@@ -99,6 +99,14 @@ int main(int argc, char *argv[])
                 return commandline::runNotebook(*notebook, places, input, output, messages);
             });
     }
+    // Qt would abort without a display; say what to do instead.
+    const bool hasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (const auto error = commandline::withoutDisplay(arguments, hasDisplay)) {
+        print(stderr, error->text);
+        return 2;
+    }
 
     // Wayland does not let a program place its windows, and the keypad docks by position:
     // prefer X11 (XWayland) whenever a display for it exists. Should that display not answer,

@@ -510,61 +510,52 @@ double approximateWeight(const Node &node)
     return 64;
 }
 
-// An operation's answer as a refusal kind. The operations report their own kinds; where an
-// operation answers only whether it succeeded, its usual reason stands for the failure, unless
-// the running precision could not decide.
-[[maybe_unused]] Refusal kindOf(Refusal answer, Refusal, const Precision &)
-{
-    return answer;
-}
-
-Refusal kindOf(bool answer, Refusal usual, const Precision &precision)
-{
-    if (answer)
-        return Refusal::none;
-    return precision.undecided() ? Refusal::undecided : usual;
-}
-
-Refusal apply(Function function, Number &x, const Precision &p)
+Refusal apply(Function function, Number &x)
 {
     switch (function) {
     case Function::none:
         return Refusal::none;
     case Function::squareRoot:
-        return kindOf(squareRoot(x), Refusal::domain, p);
+        return squareRoot(x);
     case Function::cubeRoot:
-        return kindOf(cubeRoot(x), Refusal::tooLarge, p);
+        return cubeRoot(x);
     case Function::sin:
-        return kindOf(sinDegrees(x), Refusal::tooLarge, p);
+        return sinDegrees(x);
     case Function::cos:
-        return kindOf(cosDegrees(x), Refusal::tooLarge, p);
+        return cosDegrees(x);
     case Function::tan:
-        return kindOf(tanDegrees(x), Refusal::pole, p);
+        return tanDegrees(x);
     case Function::cot:
-        return kindOf(cotDegrees(x), Refusal::pole, p);
+        return cotDegrees(x);
     case Function::arcsin:
-        return kindOf(arcsinDegrees(x), Refusal::domain, p);
+        return arcsinDegrees(x);
     case Function::arccos:
-        return kindOf(arccosDegrees(x), Refusal::domain, p);
+        return arccosDegrees(x);
     case Function::arctan:
-        return kindOf(arctanDegrees(x), Refusal::tooLarge, p);
+        return arctanDegrees(x);
     case Function::commonLog:
-        return kindOf(commonLog(x), Refusal::domain, p);
+        return commonLog(x);
     case Function::naturalLog:
-        return kindOf(naturalLog(x), Refusal::domain, p);
+        return naturalLog(x);
     case Function::absolute:
-        return kindOf(absolute(x), Refusal::tooLarge, p);
+        return absolute(x);
     }
     return Refusal::syntax;
 }
 
-// The size of an exact value, in bits, as the work it gives an operation.
+// The size of an exact value, in bits, as the work it gives an operation: its rational part and
+// the coefficients of its irrational terms.
 double exactSize(const Number &x)
 {
     if (!x.isExact())
         return 0;
-    mpq_srcptr q = x.rational();
-    return double(mpz_sizeinbase(mpq_numref(q), 2) + mpz_sizeinbase(mpq_denref(q), 2));
+    const auto bitsOf = [](mpq_srcptr q) {
+        return double(mpz_sizeinbase(mpq_numref(q), 2) + mpz_sizeinbase(mpq_denref(q), 2));
+    };
+    double size = bitsOf(x.rational());
+    for (const Term &term : x.terms())
+        size += bitsOf(term.coefficient.get_mpq_t());
+    return size;
 }
 
 // A value on the run's stack: whether it and every value it was computed from are exact (and so
@@ -584,10 +575,10 @@ public:
     explicit Machine(const Program &program);
 
     // The value at the running precision, or why there is none.
-    Refusal run(int level, const Precision &precision, Number &result);
+    Refusal run(mpfr_prec_t precision, Number &result);
 
 private:
-    Refusal step(const Node &node, const Precision &precision, Entry *operands, Number &value);
+    Refusal step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value);
     void keep(const Entry &entry);
 
     const Program &m_program;
@@ -629,72 +620,63 @@ void Machine::keep(const Entry &entry)
     m_keptAt[first] = static_cast<std::uint32_t>(m_kept.size());
 }
 
-Refusal Machine::step(const Node &node, const Precision &p, Entry *operands, Number &value)
+Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value)
 {
     const Number *y = operandCount(node.op) == 2 ? &operands[1].value : nullptr;
     switch (node.op) {
     case Op::number: {
         const std::string_view digits(m_program.digits.data() + node.offset, node.length);
-        return kindOf(fromDecimal(value, numbertext::scanLeadingNumber(digits)), Refusal::tooLarge,
-                      p);
+        return fromDecimal(value, numbertext::scanLeadingNumber(digits), precision);
     }
     case Op::pi:
-        setPi(value);
+        setPi(value, precision);
         return Refusal::none;
     case Op::negate:
         negate(value);
         return Refusal::none;
     case Op::function:
-        return apply(node.function, value, p);
+        return apply(node.function, value);
     case Op::square:
-        return kindOf(raise(value, 2), Refusal::tooLarge, p);
+        return raise(value, 2);
     case Op::cube:
-        return kindOf(raise(value, 3), Refusal::tooLarge, p);
+        return raise(value, 3);
     case Op::percent:
-        return kindOf(percent(value), Refusal::tooLarge, p);
+        return percent(value);
     case Op::factorial:
-        return kindOf(factorial(value), Refusal::domain, p);
+        return factorial(value);
     case Op::add:
-        return kindOf(add(value, *y), Refusal::tooLarge, p);
+        return add(value, *y);
     case Op::subtract:
-        return kindOf(subtract(value, *y), Refusal::tooLarge, p);
+        return subtract(value, *y);
     case Op::addShare:
     case Op::subtractShare: {
         Number share = *y;
-        if (const Refusal r = kindOf(multiply(share, value), Refusal::tooLarge, p);
-            r != Refusal::none)
-            return r;
-        return kindOf(node.op == Op::addShare ? add(value, share) : subtract(value, share),
-                      Refusal::tooLarge, p);
+        if (const Refusal refusal = multiply(share, value); refusal != Refusal::none)
+            return refusal;
+        return node.op == Op::addShare ? add(value, share) : subtract(value, share);
     }
     case Op::multiply:
-        return kindOf(multiply(value, *y), Refusal::tooLarge, p);
-    case Op::divide: {
-        const Refusal usual = y->isZero() ? Refusal::divisionByZero : Refusal::tooLarge;
-        return kindOf(divide(value, *y), usual, p);
-    }
-    case Op::power: {
-        const bool negativeExponent = y->isExact() && mpq_sgn(y->rational()) < 0;
-        const Refusal usual = value.isZero() && negativeExponent ? Refusal::divisionByZero
-                              : value.isExact() && mpq_sgn(value.rational()) < 0
-                                  ? Refusal::domain
-                                  : Refusal::tooLarge;
-        return kindOf(raise(value, *y), usual, p);
-    }
+        return multiply(value, *y);
+    case Op::divide:
+        return divide(value, *y);
+    case Op::power:
+        return raise(value, *y);
     }
     return Refusal::syntax;
 }
 
-Refusal Machine::run(int level, const Precision &precision, Number &result)
+Refusal Machine::run(mpfr_prec_t precision, Number &result)
 {
     const std::vector<Node> &nodes = m_program.nodes;
     m_stack.clear();
-    const double bits = double(precisionBits(level));
+    const auto bits = double(precision);
     Refusal refusal = Refusal::none;
     for (std::uint32_t i = 0; i < nodes.size(); ++i) {
         if (const std::uint32_t kept = m_keptAt[i]) {
             const Kept &part = m_kept[kept - 1];
             m_stack.push_back({part.value, true, part.root});
+            // Exact, but approximated where an operation needs it at this run's precision.
+            m_stack.back().value.setPrecision(precision);
             i = part.root;
             continue;
         }
@@ -797,9 +779,8 @@ Outcome calculated(QStringView expression, const NameLookup &names, Write write)
     Machine machine(*program);
     outcome.refusal = Refusal::undecided;
     for (int level = 0; level < precisionLevels; ++level) {
-        const Precision precision(level);
         Number value;
-        const Refusal refusal = machine.run(level, precision, value);
+        const Refusal refusal = machine.run(precisionBits(level), value);
         if (refusal == Refusal::undecided)
             continue;
         if (refusal != Refusal::none) {
@@ -836,9 +817,8 @@ std::optional<Number> evaluateNumber(QStringView expression)
         return std::nullopt;
     Machine machine(*program);
     for (int level = 0; level < precisionLevels; ++level) {
-        const Precision precision(level);
         Number value;
-        const Refusal refusal = machine.run(level, precision, value);
+        const Refusal refusal = machine.run(precisionBits(level), value);
         if (refusal == Refusal::none)
             return value;
         if (refusal != Refusal::undecided)

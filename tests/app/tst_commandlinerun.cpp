@@ -138,20 +138,20 @@ private Q_SLOTS:
         QTest::newRow("standard input with a failing line in the middle")
             << false << none << none << QStringList{u"-e"_s, u"-"_s} << "1+1\r\n1/0\r\n10/3\r\n"_ba
             << "2\n3.3\n"_ba
-            << "kestrum-calc: standard input, line 2: cannot evaluate \"1/0\"\n"_ba << 1;
+            << "kestrum-calc: line 2: division by zero: 1/0\n"_ba << 1;
         QTest::newRow("standard input: NUL bytes and a line of megabytes")
             << false << none << none << QStringList{u"-e"_s, u"-"_s}
             << QByteArray("1\0+1\n", 5) + QByteArray(3 << 20, '\0') + "\n2^10"_ba
             << "1024\n"_ba
-            << "kestrum-calc: standard input, line 1: cannot evaluate \"1\xEF\xBF\xBD+1\"\n"
-               "kestrum-calc: standard input, line 2: longer than 32767 characters, not "
+            << "kestrum-calc: line 1: syntax error at character 2: 1\xEF\xBF\xBD+1\n"
+               "kestrum-calc: line 2: longer than 32767 characters, not "
                "evaluated\n"_ba
             << 1;
         QTest::newRow("a failing -e among others")
             << false << none << none
             << QStringList{u"-e"_s, u"2*3"_s, u"-e"_s, u"tan(90)"_s, u"-e"_s, u"-"_s} << "7\n"_ba
             << "6\n7\n"_ba
-            << "kestrum-calc: expression 2 (-e): cannot evaluate \"tan(90)\"\n"_ba << 1;
+            << "kestrum-calc: expression 2 (-e): undefined at this angle: tan(90)\n"_ba << 1;
         // A notebook: every line with a result, or a closing "=", evaluated again from the top,
         // so that a changed amount reaches the names, ans and totals below it.
         QTest::newRow("a notebook from standard input, the window's places")
@@ -166,9 +166,7 @@ private Q_SLOTS:
             << "\xB7\xBF\xD7\xE2\xA3\xBA"
                "3000=\r\n\xB7\xBF\xD7\xE2*2=\r\n\xCB\xAE\xB7\xD1*2=\r\n1+1=\r\n"_ba
             << "房租：3000=3000\n房租*2=6000\n水费*2\n1+1=2\n"_ba
-            << "kestrum-calc: standard input, line 3: cannot evaluate \"水费*2=\": unknown name "
-               "'水费'\n"_ba
-            << 1;
+            << "kestrum-calc: line 3: unknown name '水费': 水费*2=\n"_ba << 1;
         QTest::newRow("a notebook as CSV")
             << false << none << none << QStringList{u"--csv"_s, u"-n"_s, u"-"_s}
             << "午饭：25+30=\n说明, \"见单据\"\n"_ba
@@ -190,6 +188,17 @@ private Q_SLOTS:
             << QByteArray() << QByteArray()
             << "kestrum-calc: --places takes a number from 1 to 9, not '10'\n"
                "Try 'kestrum-calc --help' for more information.\n"_ba
+            << 2;
+        QTest::newRow("an expression without -e, no display")
+            << false << none << none << QStringList{u"1+1"_s} << QByteArray() << QByteArray()
+            << "kestrum-calc: '1+1' is not an option; to evaluate an expression, put -e before "
+               "it: kestrum-calc -e '1+1'\nTry 'kestrum-calc --help' for more information.\n"_ba
+            << 2;
+        QTest::newRow("no display for the window")
+            << false << none << none << QStringList() << QByteArray() << QByteArray()
+            << "kestrum-calc: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+               "unset); to evaluate without one, use -e: kestrum-calc -e EXPRESSION\nTry "
+               "'kestrum-calc --help' for more information.\n"_ba
             << 2;
         QTest::newRow("an unknown argument with -e")
             << false << none << none << QStringList{u"-e"_s, u"1"_s, u"-x"_s} << QByteArray()

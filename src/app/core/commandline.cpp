@@ -59,11 +59,16 @@ QString helpText()
            "  --help         print this help and exit\n"
            "  --version      print the version and exit\n"
            "\n"
-           "An expression or a notebook's line that cannot be evaluated is reported on\n"
-           "standard error and the others go on (the line loses its result); the exit\n"
-           "status is 0 when all were evaluated, 1 when one was not or the notebook could\n"
-           "not be read, and 2 for a mistake in the options. No file is written. Examples,\n"
-           "on a first start:\n"
+           "An expression without a value is reported on standard error with the reason,\n"
+           "as in \"kestrum-calc: line 2: division by zero: 2/0\", and the others go on;\n"
+           "a notebook's line without a value loses its result.\n"
+           "A digit is printed only when it is proven: a value that the highest precision\n"
+           "cannot settle is refused as \"cannot be decided\", and a line that needs more\n"
+           "work than one line may take as \"too costly to decide\", the same on every\n"
+           "machine. One = at the end of an expression is left out. The exit status is 0\n"
+           "when all were evaluated, 1 when one was not or the notebook could not be\n"
+           "read, and 2 for a mistake in the options, also for an expression given\n"
+           "without -e. No file is written. Examples, on a first start:\n"
            "\n"
            "  $ kestrum-calc -e 10/3 -e 100-20%\n"
            "  3.3\n"
@@ -112,6 +117,35 @@ UsageError usageError(const QString &message)
 {
     return {u"kestrum-calc: "_s + message +
             u"\nTry 'kestrum-calc --help' for more information.\n"_s};
+}
+
+// Qt's own options that take the next argument as their value (QGuiApplication's, QApplication's
+// and the X11 platform's), written with one dash; Qt takes two as well.
+bool takesQtValue(QStringView argument)
+{
+    if (argument.startsWith(u"--"))
+        argument = argument.sliced(1);
+    static const QStringList options{u"-platform"_s,        u"-platformpluginpath"_s,
+                                     u"-platformtheme"_s,   u"-plugin"_s,
+                                     u"-qwindowgeometry"_s, u"-qwindowicon"_s,
+                                     u"-qwindowtitle"_s,    u"-session"_s,
+                                     u"-style"_s,           u"-stylesheet"_s,
+                                     u"-display"_s,         u"-geometry"_s,
+                                     u"-title"_s,           u"-name"_s};
+    return options.contains(argument);
+}
+
+// An argument that is neither an option nor an option's value: most likely an expression whose
+// -e was forgotten (kestrum-calc 1+1).
+std::optional<QString> strayArgument(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (takesQtValue(arguments[i]))
+            ++i;
+        else if (!arguments[i].startsWith(u'-'))
+            return arguments[i];
+    }
+    return std::nullopt;
 }
 
 bool takesValue(const QString &argument)
@@ -211,10 +245,13 @@ Request notebookFrom(const QStringList &arguments)
     return run;
 }
 
+// A byte order mark, as some editors write at the start of a UTF-8 file.
+constexpr QByteArrayView byteOrderMark = "\xEF\xBB\xBF";
+
 // A line of the boxes holds at most linelength::longest UTF-16 code units, and UTF-8 takes at
-// most 3 bytes for each: a line with more bytes than these, and its CR LF, is too long whatever
-// its characters.
-constexpr qint64 longestLineBytes = 3 * linelength::longest + 2;
+// most 3 bytes for each: a line with more bytes than these, a byte order mark and its CR LF, is
+// too long whatever its characters.
+constexpr qint64 longestLineBytes = 3 * linelength::longest + byteOrderMark.size() + 2;
 
 struct InputLine
 {
@@ -253,10 +290,9 @@ public:
             bytes.chop(1);
         if (bytes.endsWith('\r'))
             bytes.chop(1);
-        // A byte order mark, as some editors write at the start of a UTF-8 file.
-        if (m_first && bytes.startsWith("\xEF\xBB\xBF"))
-            bytes = bytes.sliced(3);
-        m_first = false;
+        // At the start of every line: files joined one after another keep their marks.
+        if (bytes.startsWith(byteOrderMark))
+            bytes = bytes.sliced(byteOrderMark.size());
         InputLine line{QString::fromUtf8(bytes)};
         line.tooLong = line.text.size() > linelength::longest;
         return line;
@@ -272,7 +308,6 @@ private:
 
     QIODevice &m_input;
     QByteArray m_buffer{longestLineBytes + 1, Qt::Uninitialized};
-    bool m_first = true;
 };
 
 // The expression as a message can show it on one line: line breaks and other control characters
@@ -289,6 +324,35 @@ QString shown(const QString &expression)
             c = QChar::ReplacementCharacter;
     }
     return text;
+}
+
+// Why an expression has no value: one wording for each kind of refusal.
+QString reason(const evaluator::Outcome &outcome)
+{
+    using evaluator::Refusal;
+    switch (outcome.refusal) {
+    case Refusal::none:
+        break;
+    case Refusal::empty:
+        return u"nothing to evaluate"_s;
+    case Refusal::syntax:
+        return u"syntax error at character "_s + QString::number(outcome.column);
+    case Refusal::divisionByZero:
+        return u"division by zero"_s;
+    case Refusal::pole:
+        return u"undefined at this angle"_s;
+    case Refusal::domain:
+        return u"outside the function's domain"_s;
+    case Refusal::tooLarge:
+        return u"too large (1e10000 or more)"_s;
+    case Refusal::undecided:
+        return u"cannot be decided"_s;
+    case Refusal::tooCostly:
+        return u"too costly to decide"_s;
+    case Refusal::unknownName:
+        return u"unknown name '"_s + outcome.name + u'\'';
+    }
+    return {};
 }
 
 // Writes everything, or reports that it could not.
@@ -312,12 +376,13 @@ public:
             tooLong(where);
             return;
         }
-        const QString result = evaluator::evaluateRounded(expression, m_places);
-        if (result.isEmpty()) {
-            fail(where + u": cannot evaluate \""_s + shown(expression) + u'"');
+        const evaluator::Outcome outcome = evaluator::calculate(expression, m_places);
+        if (!outcome.ok()) {
+            const QString text = shown(expression);
+            fail(where + u": "_s + reason(outcome) + (text.isEmpty() ? QString() : u": "_s + text));
             return;
         }
-        if (!write(m_output, result + u'\n'))
+        if (!write(m_output, outcome.text + u'\n'))
             m_outputLost = true;
     }
 
@@ -383,7 +448,27 @@ Request parse(const QStringList &arguments, const QString &version)
     }
     if (notebook)
         return notebookFrom(arguments);
-    return evaluation ? evaluationFrom(arguments) : Request{StartWindow{}};
+    if (evaluation)
+        return evaluationFrom(arguments);
+    if (const std::optional<QString> stray = strayArgument(arguments)) {
+        return usageError(u"'"_s + *stray +
+                          u"' is not an option; to evaluate an expression, put -e before it: "
+                          u"kestrum-calc -e '"_s +
+                          *stray + u'\'');
+    }
+    return StartWindow{};
+}
+
+std::optional<UsageError> withoutDisplay(const QStringList &arguments, bool hasDisplay)
+{
+    if (hasDisplay)
+        return std::nullopt;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (takesQtValue(arguments[i]) && arguments[i].endsWith(u"-platform"))
+            return std::nullopt;
+    }
+    return usageError(u"no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+                      u"unset); to evaluate without one, use -e: kestrum-calc -e EXPRESSION"_s);
 }
 
 int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevice &output,
@@ -401,7 +486,7 @@ int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevi
         }
         while (const std::optional<InputLine> line = lines.next()) {
             ++lineNumber;
-            const QString where = u"standard input, line "_s + QString::number(lineNumber);
+            const QString where = u"line "_s + QString::number(lineNumber);
             if (line->tooLong)
                 run.tooLong(where);
             else if (!line->text.trimmed().isEmpty())
@@ -415,7 +500,8 @@ int runNotebook(const NotebookRun &run, int places, QIODevice &input, QIODevice 
                 QIODevice &messages)
 {
     const bool fromInput = run.file == standardInput;
-    const QString where = fromInput ? u"standard input"_s : run.file;
+    // Lines of standard input are named as -e names them; a file's lines after the file.
+    const QString where = fromInput ? u"line "_s : run.file + u", line "_s;
     QByteArray bytes;
     if (fromInput) {
         bytes = input.readAll();
@@ -432,12 +518,9 @@ int runNotebook(const NotebookRun &run, int places, QIODevice &input, QIODevice 
     const notebook::Recalculation recalculation = notebook::recalculateAll(lines, {places, false});
     for (qsizetype i = 0; i < recalculation.failedLines.size(); ++i) {
         const qsizetype number = recalculation.failedLines[i];
-        const evaluator::Outcome &outcome = recalculation.refusals[i].outcome;
-        QString message = where + u", line "_s + QString::number(number + 1) +
-                          u": cannot evaluate \""_s + shown(lines[number]) + u'"';
-        if (outcome.refusal == evaluator::Refusal::unknownName)
-            message += u": unknown name '"_s + shown(outcome.name) + u'\'';
-        write(messages, u"kestrum-calc: "_s + message + u'\n');
+        write(messages, u"kestrum-calc: "_s + where + QString::number(number + 1) + u": "_s +
+                            reason(recalculation.refusals[i].outcome) + u": "_s +
+                            shown(lines[number]) + u'\n');
     }
     bool written = true;
     if (run.csv) {

@@ -13,9 +13,9 @@ class QIODevice;
 
 // What the program's arguments ask for. "--help" and "--version" are answered on standard
 // output before anything else; "-e" evaluates expressions and "-n" a notebook on the command
-// line, with no window and no display. Without any of these the window starts, and every other
-// argument is left alone (Qt takes its own, such as -platform, the rest are ignored). With "-e",
-// "-n", "--csv" or
+// line, with no window and no display. Without any of these the window starts, and every option
+// is left alone (Qt takes its own, such as -platform xcb, the rest are ignored); an argument that
+// is no option (kestrum-calc 1+1, a forgotten -e) is a mistake. With "-e", "-n", "--csv" or
 // "--places", every argument must be one of the program's own.
 namespace commandline {
 
@@ -59,9 +59,15 @@ using Request = std::variant<StartWindow, Answer, UsageError, Evaluation, Notebo
 // arguments[0] is the program itself.
 Request parse(const QStringList &arguments, const QString &version);
 
+// The window needs a display; `hasDisplay` says whether the environment names one (DISPLAY,
+// WAYLAND_DISPLAY or QT_QPA_PLATFORM are set). Nothing when the window can open; otherwise,
+// unless -platform names one, what to say instead: how to evaluate without a display.
+std::optional<UsageError> withoutDisplay(const QStringList &arguments, bool hasDisplay);
+
 // Evaluates the expressions in order and writes each result, rounded to `places`, on a line of
 // `output`; each expression that is not evaluated gets a line on `messages` saying which one it
-// was. Lines of `input` are read as UTF-8, ending in LF or CR LF; blank lines are skipped, and a
+// was and why ("line 2: division by zero: 2/0"). Lines of `input` are read as UTF-8, ending in
+// LF or CR LF, a byte order mark at the start of a line left out; blank lines are skipped, and a
 // line longer than the boxes take (32,767 characters) is refused whole without being kept in
 // memory. The exit status: 0 when every expression was evaluated, else 1.
 int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevice &output,
