@@ -336,7 +336,10 @@ QString reason(const evaluator::Outcome &outcome)
     case Refusal::empty:
         return u"nothing to evaluate"_s;
     case Refusal::syntax:
-        return u"syntax error at character "_s + QString::number(outcome.column);
+        // A notebook's line whose grouping commas were taken out has no column to point at.
+        return outcome.column > 0
+                   ? u"syntax error at character "_s + QString::number(outcome.column)
+                   : u"syntax error"_s;
     case Refusal::divisionByZero:
         return u"division by zero"_s;
     case Refusal::pole:

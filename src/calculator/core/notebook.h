@@ -26,7 +26,8 @@
 //     result, a closing "="): evaluateLine() with Above::lines the history box's lines above
 //     its last line and Above::ans the last result.
 //   - typing over a result the expression box shows: shownresult::startsNewExpression().
-//   - 全部重算: recalculateAll(), then one edit that replaces the whole text (one undo step).
+//   - 全部重算: recalculateAll(), then the lines of Recalculation::changedLines replaced inside
+//     one edit block (one undo step), and a note when Recalculation::failed is not 0.
 //   - 导出CSV…: csv(), written with filecodec::writeFileAtomically.
 //   - the note after a refusal: LineEvaluation::outcome (its kind, and the name or column).
 namespace notebook {

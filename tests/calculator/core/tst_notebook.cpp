@@ -82,6 +82,8 @@ private Q_SLOTS:
     void enter_data();
     void enter();
     void recalculateMonth();
+    void refusalColumn_data();
+    void refusalColumn();
     void enterAgreesWithRecalculation();
     void expressionBoxSeesTheNotebook();
     void csvBytes();
@@ -236,6 +238,31 @@ void TestNotebook::recalculateMonth()
     QCOMPARE(again.lines, monthRecalculated);
     QCOMPARE(again.failed, 0);
     QVERIFY(again.changedLines.isEmpty());
+}
+
+// A syntax error's column counts from the start of the line, label included, where the
+// evaluator read the line's own text; where grouping commas were taken out there is none (0).
+void TestNotebook::refusalColumn_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("no label") << u"2+*3"_s << 3;
+    QTest::newRow("after a label") << u"午饭：2+*3"_s << 6;
+    QTest::newRow("blanks kept") << u"a: 2+*3=5"_s << 6;
+    QTest::newRow("grouping taken out") << u"1,000+*3"_s << 0;
+    QTest::newRow("a comma that groups nothing") << u"1,23+1"_s << 0;
+}
+
+void TestNotebook::refusalColumn()
+{
+    QFETCH(QString, line);
+    QFETCH(int, column);
+
+    const notebook::LineEvaluation got =
+        notebook::evaluateLine(line, notebook::Above{linesOf({}), -1, std::nullopt}, {2, false});
+    QCOMPARE(got.outcome.refusal, Refusal::syntax);
+    QCOMPARE(got.outcome.column, column);
 }
 
 // Enter reads upward while the recalculation keeps running names: on the recalculated month,
