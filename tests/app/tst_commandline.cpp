@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // What a request is, as one text a table can hold: "window", "answer: <first line>",
-// "usage: <first line>" or "evaluate <places or ->: <expressions joined by |>".
+// "usage: <first line>", "evaluate <places or ->: <expressions joined by |>" or
+// "notebook <places or ->[ csv]: <file>".
 QString described(const commandline::Request &request)
 {
     if (std::holds_alternative<commandline::StartWindow>(request))
@@ -23,6 +24,10 @@ QString described(const commandline::Request &request)
         return u"answer: "_s + answer->text.section(u'\n', 0, 0);
     if (const auto *error = std::get_if<commandline::UsageError>(&request))
         return u"usage: "_s + error->text.section(u'\n', 0, 0);
+    if (const auto *notebook = std::get_if<commandline::NotebookRun>(&request)) {
+        return u"notebook "_s + (notebook->places ? QString::number(*notebook->places) : u"-"_s) +
+               (notebook->csv ? u" csv: "_s : u": "_s) + notebook->file;
+    }
     const auto &evaluation = std::get<commandline::Evaluation>(request);
     return u"evaluate "_s + (evaluation.places ? QString::number(*evaluation.places) : u"-"_s) +
            u": "_s + evaluation.expressions.join(u'|');
@@ -93,6 +98,23 @@ private Q_SLOTS:
             << u"evaluate -: -5+3|--help|-e"_s;
         QTest::newRow("an empty expression is still one")
             << QStringList{u"-e"_s, QString()} << u"evaluate -: "_s;
+
+        QTest::newRow("-n") << QStringList{u"-n"_s, u"一月.txt"_s} << u"notebook -: 一月.txt"_s;
+        QTest::newRow("-n - with --csv and --places, in any order")
+            << QStringList{u"--csv"_s, u"--places=3"_s, u"-n"_s, u"-"_s} << u"notebook 3 csv: -"_s;
+        QTest::newRow("the value after -n is always a file")
+            << QStringList{u"-n"_s, u"--csv"_s} << u"notebook -: --csv"_s;
+        QTest::newRow("-n at the end")
+            << QStringList{u"--csv"_s, u"-n"_s}
+            << u"usage: kestrum-calc: -n needs a file, or - for standard input"_s;
+        QTest::newRow("two notebooks") << QStringList{u"-n"_s, u"a"_s, u"-n"_s, u"b"_s}
+                                       << u"usage: kestrum-calc: -n takes one notebook"_s;
+        QTest::newRow("--csv without -n") << QStringList{u"--csv"_s, u"--places"_s, u"2"_s}
+                                          << u"usage: kestrum-calc: --csv goes with -n FILE"_s;
+        QTest::newRow("-e beside -n")
+            << QStringList{u"-e"_s, u"1"_s, u"-n"_s, u"a"_s}
+            << u"usage: kestrum-calc: unknown argument '-e' (with -n, only -n, --csv and "
+               u"--places are understood)"_s;
 
         const QString missing = u"usage: kestrum-calc: -e needs an expression, or - for "
                                 u"standard input"_s;
@@ -193,10 +215,15 @@ private Q_SLOTS:
                                    u"default to the places\n                 the window uses"_s;
         QTest::newRow("the default places in the window")
             << u"places chosen under 设置 → 保留位数 (1 to 9; 1 on a first start)"_s;
+        QTest::newRow("usage with a notebook") << u"kestrum-calc [--places N] [--csv] -n FILE\n"_s;
+        QTest::newRow("the notebook's options")
+            << u"  -n FILE        evaluate the notebook FILE (UTF-8, or GB18030 as the window\n"
+               u"                 saves its history); - for standard input\n"
+               u"  --csv          with -n, print a table for a spreadsheet instead"_s;
         QTest::newRow("exit status")
-            << u"The exit status is 0\nwhen all were evaluated, 1 when one "
-               u"was not, and 2 for a mistake in the\noptions, also for "
-               u"an expression given without -e."_s;
+            << u"The exit status is 0\nwhen all were evaluated, 1 when one was not or the "
+               u"notebook could not be\nread, and 2 for a mistake in the options, also for an "
+               u"expression given\nwithout -e."_s;
         QTest::newRow("the reason of a refusal")
             << u"An expression without a value is reported on standard error with the reason,\n"
                u"as in \"kestrum-calc: line 2: division by zero: 2/0\""_s;

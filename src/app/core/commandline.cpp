@@ -5,9 +5,13 @@
 
 #include "decimalplaces.h"
 #include "evaluator.h"
+#include "filecodec.h"
 #include "linelength.h"
+#include "notebook.h"
 
+#include <QFile>
 #include <QIODevice>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -18,12 +22,15 @@ namespace {
 const QString expressionOption = u"-e"_s;
 const QString placesOption = u"--places"_s;
 const QString standardInput = u"-"_s;
+const QString notebookOption = u"-n"_s;
+const QString csvOption = u"--csv"_s;
 
 QString helpText()
 {
     return u"Usage: kestrum-calc [--help | --version]\n"
            "       kestrum-calc [--places N] -e EXPRESSION [-e EXPRESSION]...\n"
            "       kestrum-calc [--places N] -e -\n"
+           "       kestrum-calc [--places N] [--csv] -n FILE\n"
            "\n"
            "Kestrum计算器, a desktop calculator with a Chinese interface. Type an\n"
            "expression such as 10/3 and press Enter: the result, rounded to the decimal\n"
@@ -33,29 +40,58 @@ QString helpText()
            "With -e it opens no window and needs no display: it prints the result of each\n"
            "expression on a line of its own and exits.\n"
            "\n"
+           "With -n it reads a notebook, lines as the history box holds them, and prints\n"
+           "it with every line that has a result (after \"=\"), or asks for one with a\n"
+           "closing \"=\", evaluated again from top to bottom, as 全部重算 in the history\n"
+           "box's menu does. A label (\"房租：\") names its line's result for the lines\n"
+           "below; ans is the nearest result above; a line reading 合计, 小计, 总计, sum\n"
+           "or total adds up the results above it, back to an empty line or a total.\n"
+           "\n"
            "  -e EXPRESSION  evaluate EXPRESSION; may be given several times\n"
            "  -e -           evaluate each line of standard input (UTF-8, LF or CRLF line\n"
            "                 ends; blank lines are skipped)\n"
            "  --places N     round to N decimal places, 1 to 9; by default to the places\n"
            "                 the window uses, as its settings file holds them\n"
+           "  -n FILE        evaluate the notebook FILE (UTF-8, or GB18030 as the window\n"
+           "                 saves its history); - for standard input\n"
+           "  --csv          with -n, print a table for a spreadsheet instead: columns\n"
+           "                 标签,算式,结果, UTF-8 with a byte-order mark, CRLF line ends\n"
            "  --help         print this help and exit\n"
            "  --version      print the version and exit\n"
            "\n"
            "An expression without a value is reported on standard error with the reason,\n"
-           "as in \"kestrum-calc: line 2: division by zero: 2/0\", and the others go on.\n"
+           "as in \"kestrum-calc: line 2: division by zero: 2/0\", and the others go on;\n"
+           "a notebook's line without a value loses its result.\n"
            "A digit is printed only when it is proven: a value that the highest precision\n"
            "cannot settle is refused as \"cannot be decided\", and a line that needs more\n"
            "work than one line may take as \"too costly to decide\", the same on every\n"
            "machine. One = at the end of an expression is left out. The exit status is 0\n"
-           "when all were evaluated, 1 when one was not, and 2 for a mistake in the\n"
-           "options, also for an expression given without -e. No file is written.\n"
-           "Examples, on a first start:\n"
+           "when all were evaluated, 1 when one was not or the notebook could not be\n"
+           "read, and 2 for a mistake in the options, also for an expression given\n"
+           "without -e. No file is written. Examples, on a first start:\n"
            "\n"
            "  $ kestrum-calc -e 10/3 -e 100-20%\n"
            "  3.3\n"
            "  80\n"
            "  $ kestrum-calc --places 3 -e 10/3\n"
            "  3.333\n"
+           "\n"
+           "A month's account, the rent changed to 2600 since its results were written:\n"
+           "\n"
+           "  $ cat 一月.txt\n"
+           "  房租：2600=2500\n"
+           "  水电：215.5=\n"
+           "  午饭：25+30=\n"
+           "  小计=2770.5\n"
+           "  全年房租：房租*12=30000\n"
+           "  ans/12=2500\n"
+           "  $ kestrum-calc --places 2 -n 一月.txt\n"
+           "  房租：2600=2600\n"
+           "  水电：215.5=215.5\n"
+           "  午饭：25+30=55\n"
+           "  小计=2870.5\n"
+           "  全年房租：房租*12=31200\n"
+           "  ans/12=2600\n"
            "\n"
            "The settings (配置.ini) and the history (计算记录.txt) are kept\n"
            "  - by an installed copy (/usr/bin from the Debian package, <prefix>/bin from\n"
@@ -114,7 +150,12 @@ std::optional<QString> strayArgument(const QStringList &arguments)
 
 bool takesValue(const QString &argument)
 {
-    return argument == expressionOption || argument == placesOption;
+    return argument == expressionOption || argument == placesOption || argument == notebookOption;
+}
+
+bool isNotebookOption(const QString &argument)
+{
+    return argument == notebookOption || argument == csvOption;
 }
 
 bool isEvaluationOption(const QString &argument)
@@ -162,6 +203,46 @@ Request evaluationFrom(const QStringList &arguments)
     if (evaluation.expressions.isEmpty())
         return usageError(u"--places goes with -e EXPRESSION"_s);
     return evaluation;
+}
+
+// -n FILE with --csv and --places N; -e does not go with it.
+Request notebookFrom(const QStringList &arguments)
+{
+    NotebookRun run;
+    bool named = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        QString places;
+        if (argument == notebookOption) {
+            if (i + 1 == arguments.size())
+                return usageError(u"-n needs a file, or - for standard input"_s);
+            if (named)
+                return usageError(u"-n takes one notebook"_s);
+            named = true;
+            run.file = arguments[++i];
+            continue;
+        }
+        if (argument == csvOption) {
+            run.csv = true;
+            continue;
+        }
+        if (argument == placesOption) {
+            if (i + 1 == arguments.size())
+                return usageError(u"--places needs a number from 1 to 9"_s);
+            places = arguments[++i];
+        } else if (argument.startsWith(placesOption + u'=')) {
+            places = argument.mid(placesOption.size() + 1);
+        } else {
+            return usageError(u"unknown argument '"_s + argument +
+                              u"' (with -n, only -n, --csv and --places are understood)"_s);
+        }
+        run.places = placesFrom(places);
+        if (!run.places)
+            return usageError(u"--places takes a number from 1 to 9, not '"_s + places + u'\'');
+    }
+    if (!named)
+        return usageError(u"--csv goes with -n FILE"_s);
+    return run;
 }
 
 // A byte order mark, as some editors write at the start of a UTF-8 file.
@@ -255,7 +336,10 @@ QString reason(const evaluator::Outcome &outcome)
     case Refusal::empty:
         return u"nothing to evaluate"_s;
     case Refusal::syntax:
-        return u"syntax error at character "_s + QString::number(outcome.column);
+        // A notebook's line whose grouping commas were taken out has no column to point at.
+        return outcome.column > 0
+                   ? u"syntax error at character "_s + QString::number(outcome.column)
+                   : u"syntax error"_s;
     case Refusal::divisionByZero:
         return u"division by zero"_s;
     case Refusal::pole:
@@ -327,21 +411,46 @@ private:
     bool m_outputLost = false;
 };
 
+// The notebook's text: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is dropped), else
+// the records file's encoding, as a notebook saved by the window is.
+QString notebookText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return filecodec::decode(bytes);
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    return text;
+}
+
+// The lines as the history box cuts them: at CR LF, a lone CR or a lone LF.
+QStringList notebookLines(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text.split(u'\n');
+}
+
 } // namespace
 
 Request parse(const QStringList &arguments, const QString &version)
 {
     bool evaluation = false;
+    bool notebook = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == u"--help")
             return Answer{helpText()};
         if (arguments[i] == u"--version")
             return Answer{versionText(version)};
         evaluation = evaluation || isEvaluationOption(arguments[i]);
+        notebook = notebook || isNotebookOption(arguments[i]);
         // An option's value is never an option itself: -e --help is an expression.
         if (takesValue(arguments[i]))
             ++i;
     }
+    if (notebook)
+        return notebookFrom(arguments);
     if (evaluation)
         return evaluationFrom(arguments);
     if (const std::optional<QString> stray = strayArgument(arguments)) {
@@ -388,6 +497,46 @@ int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevi
         }
     }
     return run.status();
+}
+
+int runNotebook(const NotebookRun &run, int places, QIODevice &input, QIODevice &output,
+                QIODevice &messages)
+{
+    const bool fromInput = run.file == standardInput;
+    // Lines of standard input are named as -e names them; a file's lines after the file.
+    const QString where = fromInput ? u"line "_s : run.file + u", line "_s;
+    QByteArray bytes;
+    if (fromInput) {
+        bytes = input.readAll();
+    } else {
+        QFile file(run.file);
+        if (!file.open(QIODevice::ReadOnly)) {
+            write(messages, u"kestrum-calc: cannot read '"_s + run.file + u"': "_s +
+                                file.errorString() + u'\n');
+            return 1;
+        }
+        bytes = file.readAll();
+    }
+    const QStringList lines = notebookLines(notebookText(bytes));
+    const notebook::Recalculation recalculation = notebook::recalculateAll(lines, {places, false});
+    for (qsizetype i = 0; i < recalculation.failedLines.size(); ++i) {
+        const qsizetype number = recalculation.failedLines[i];
+        write(messages, u"kestrum-calc: "_s + where + QString::number(number + 1) + u": "_s +
+                            reason(recalculation.refusals[i].outcome) + u": "_s +
+                            shown(lines[number]) + u'\n');
+    }
+    bool written = true;
+    if (run.csv) {
+        const QByteArray table = notebook::csv(recalculation.lines);
+        written = output.write(table) == table.size();
+    } else {
+        // The last line break of the text ends the last line; it starts no empty one.
+        const qsizetype count =
+            recalculation.lines.size() - (recalculation.lines.last().isEmpty() ? 1 : 0);
+        for (qsizetype i = 0; i < count && written; ++i)
+            written = write(output, recalculation.lines[i] + u'\n');
+    }
+    return recalculation.failed == 0 && written ? 0 : 1;
 }
 
 } // namespace commandline
