@@ -9,6 +9,7 @@
 
 #include "application.h"
 #include "controls.h"
+#include "expressionentry.h"
 #include "filecodec.h"
 #include "history.h"
 #include "hostiletexts.h"
@@ -138,10 +139,11 @@ void TestBadInput::pastedExpression()
 
     RunningProgram p;
     MainWindow &w = p.window();
-    setListIndex(w.decimalPlacesList(), 1); // "2"
+    setListIndex(w.settingsView().decimalPlacesList(), 1); // "2"
     QLineEdit *box = w.expressionBox();
     setText(w.historyBox(), u"1+1=2\r\n"_s);
-    p.state().lastResult = u"2"_s;
+    w.expressionBox()->showResult(u"1+1"_s, u"2"_s, u"2"_s); // the last result, then an empty box
+    setText(w.expressionBox(), QString());
     setFocus(box);
     paste(box, text);
     const QString taken = tooLong ? QString() : text;
@@ -152,12 +154,12 @@ void TestBadInput::pastedExpression()
         QCOMPARE(getText(box), taken);
         QCOMPARE(getTextColour(box), blue);
         QCOMPARE(getText(w.historyBox()), u"1+1=2\r\n"_s);
-        QCOMPARE(p.state().lastResult, u"2"_s);
+        QCOMPARE(w.expressionBox()->lastResult(), u"2"_s);
     } else {
         QCOMPARE(getText(box), result);
         QCOMPARE(getTextColour(box), red);
         QVERIFY(getText(w.historyBox()).endsWith(u'=' + result + u"\r\n"_s));
-        QCOMPARE(p.state().lastResult, result);
+        QCOMPARE(w.expressionBox()->lastResult(), result);
     }
 }
 
@@ -260,7 +262,7 @@ void TestBadInput::longLines()
     }
     QLineEdit *line = w.expressionBox();
     if (box == u"cache") {
-        line = w.cacheBox();
+        line = w.expressionBox()->cacheBox();
     } else if (box == u"keypad") {
         w.onToolbarClicked(MainWindow::ToolbarItem::Keypad); // opens the keypad
         QVERIFY(p.keypad().window());
@@ -327,7 +329,7 @@ void TestBadInput::recordsFile()
     RunningProgram p({{recordsName, file}});
     QPlainTextEdit *box = p.window().historyBox();
     QCOMPARE(getText(box), shown);
-    saveRecords(p.window(), p.state());
+    p.window().historyBox()->saveRecords();
     QCOMPARE(p.fileBytes(recordsName), saved);
 }
 
@@ -370,7 +372,7 @@ void TestBadInput::decimalPlacesItem()
 {
     QFETCH(QByteArray, value);
     RunningProgram p = withItem(u"保留位数"_s, u"保留位数"_s, value);
-    QTEST(getListIndex(p.window().decimalPlacesList()), "index");
+    QTEST(getListIndex(p.window().settingsView().decimalPlacesList()), "index");
     QTEST(p.state().decimalPlaces, "places");
 }
 
@@ -391,7 +393,7 @@ void TestBadInput::alwaysOnTopItem()
 {
     QFETCH(QByteArray, value);
     RunningProgram p = withItem(u"总在最前"_s, u"总在最前"_s, value);
-    QTEST(getChecked(p.window().alwaysOnTopBox()), "ticked");
+    QTEST(getChecked(p.window().settingsView().alwaysOnTopBox()), "ticked");
 }
 
 // 窗口左边 (with 窗口顶边=100): the position is used only strictly inside the screen, otherwise
@@ -518,7 +520,7 @@ void TestBadInput::skinIndexItem()
 {
     QFETCH(QByteArray, value);
     RunningProgram p = withItem(u"皮肤文件"_s, u"组合框2现行选中项"_s, value);
-    QTEST(getListIndex(p.window().skinList()), "index");
+    QTEST(getListIndex(p.window().settingsView().skinList()), "index");
 }
 
 // 皮肤文件: any file name is kept as the skin's name, and one the program does not know draws no
@@ -575,17 +577,17 @@ void TestBadInput::settingsFileAsAWhole()
 
     RunningProgram p = withSettings(file);
     MainWindow &w = p.window();
-    QCOMPARE(getListIndex(w.decimalPlacesList()), placesIndex);
+    QCOMPARE(getListIndex(w.settingsView().decimalPlacesList()), placesIndex);
 
-    setListIndex(w.decimalPlacesList(), 6);
-    setChecked(w.alwaysOnTopBox(), true);
+    setListIndex(w.settingsView().decimalPlacesList(), 6);
+    setChecked(w.settingsView().alwaysOnTopBox(), true);
     saveSettings(w, p.state());
     const QString path = p.filePath(settingsName);
     QCOMPARE(inifile::readItem(path, u"保留位数"_s, u"保留位数"_s), u"6"_s);
     QCOMPARE(inifile::readItem(path, u"总在最前"_s, u"总在最前"_s), u"真"_s);
     RunningProgram again = withSettings(p.fileBytes(settingsName));
-    QCOMPARE(getListIndex(again.window().decimalPlacesList()), 6);
-    QVERIFY(getChecked(again.window().alwaysOnTopBox()));
+    QCOMPARE(getListIndex(again.window().settingsView().decimalPlacesList()), 6);
+    QVERIFY(getChecked(again.window().settingsView().alwaysOnTopBox()));
 }
 
 // Typed or pasted into the keypad box, then a key, with two decimal places.
@@ -675,11 +677,11 @@ void TestBadInput::specialFiles()
 
     p.start();
     MainWindow &w = p.window();
-    QCOMPARE(getListIndex(w.decimalPlacesList()), 0);
+    QCOMPARE(getListIndex(w.settingsView().decimalPlacesList()), 0);
     QCOMPARE(getText(w.historyBox()), QString());
 
     setText(w.historyBox(), u"1+1=2"_s);
-    saveRecords(w, p.state());
+    w.historyBox()->saveRecords();
     saveSettings(w, p.state());
     for (const QString &path : paths) {
         const QFileInfo file(path);
