@@ -74,14 +74,14 @@ struct Loaded
     {
         state.recordsFile.path = dir.filePath(u"计算记录.txt"_s);
         state.autoClear = 1;
-        window.decimalPlacesList()->setCurrentIndex(1);
+        window.settingsView().decimalPlacesList()->setCurrentIndex(1);
         const QByteArray records = generatedRecords();
         fileSize = records.size();
         filecodec::writeFileAtomically(dir.filePath(u"计算记录.txt"_s), records);
         window.show();
         controls::setFocus(window.historyBox());
         QCoreApplication::processEvents();
-        loadRecords(window, state);
+        window.historyBox()->loadRecords();
         QCoreApplication::processEvents();
     }
 };
@@ -98,7 +98,7 @@ void loadRecordsFile(benchmark::State &bench)
 {
     Loaded &l = loaded();
     for (auto _ : bench) {
-        loadRecords(l.window, l.state);
+        l.window.historyBox()->loadRecords();
         QCoreApplication::processEvents(); // the box lays out and paints what it shows
     }
     bench.counters["fileMB"] = double(l.fileSize) / 1e6;
@@ -122,7 +122,6 @@ void enterOnLine(benchmark::State &bench)
     QPlainTextEdit *history = l.window.historyBox();
     const auto where = static_cast<Where>(bench.range(0));
     const QString firstLineText = controls::lineText(history, 0);
-    l.state.lastResult.clear();
     for (auto _ : bench) {
         bench.PauseTiming();
         QTextCursor cursor(history->document());
@@ -148,9 +147,10 @@ void enterOnLine(benchmark::State &bench)
     // end of the text and the line break after it, and the first line kept its text. The middle
     // line already holds its result, so there Enter only breaks the line.
     const int lines = controls::lineCount(history);
-    const bool evaluated =
-        !l.state.lastResult.isEmpty() && controls::lineText(history, lines - 1).isEmpty() &&
-        controls::lineText(history, lines - 2).endsWith(u'=' + l.state.lastResult);
+    const QString &lastResult = l.window.expressionBox()->lastResult();
+    const bool evaluated = !lastResult.isEmpty() &&
+                           controls::lineText(history, lines - 1).isEmpty() &&
+                           controls::lineText(history, lines - 2).endsWith(u'=' + lastResult);
     if (where != middleLine && (!evaluated || controls::lineText(history, 0) != firstLineText))
         bench.SkipWithError("Enter did not evaluate the line");
     bench.counters["lines"] = controls::lineCount(history);
@@ -171,7 +171,7 @@ void saveRecordsFile(benchmark::State &bench)
         bench.PauseTiming();
         controls::appendText(l.window.historyBox(), u"1+1=2\r\n"_s);
         bench.ResumeTiming();
-        saveRecords(l.window, l.state);
+        l.window.historyBox()->saveRecords();
     }
     bench.counters["fileMB"] = double(QFile(l.dir.filePath(u"计算记录.txt"_s)).size()) / 1e6;
 }

@@ -4,6 +4,7 @@
 #include "application.h"
 
 #include "controls.h"
+#include "expressionentry.h"
 #include "history.h"
 #include "settingsstore.h"
 #include "skin.h"
@@ -34,7 +35,8 @@ void installQtTranslations(QTranslator &translator)
 Application::Application(const QString &fileDirectory) : Application(filesIn(fileDirectory)) {}
 
 Application::Application(const FileLocations &files)
-    : m_files(files), m_mainWindow(m_state), m_keypad(m_mainWindow, m_state),
+    : m_files(files), m_mainWindow(m_state),
+      m_keypad(m_mainWindow, *m_mainWindow.expressionBox(), m_state),
       m_settingsPage(m_mainWindow, m_state)
 {
     installQtTranslations(m_qtTranslator);
@@ -44,17 +46,17 @@ Application::Application(const FileLocations &files)
 void Application::startUp()
 {
     MainWindow &window = m_mainWindow;
+    const SettingsView &settings = window.settingsView();
     m_state.settingsFile = m_files.settings;
     m_state.recordsFile = m_files.records;
     loadSettings(window, m_state);
     attachSkin(m_state.skinFile);
-    moveControl(window.toolbar(), {}, 0);
+    window.moveToolbarOverTabs();
     setFocus(window.expressionBox());
     m_state.autoClear = 1;
-    loadRecords(window, m_state);
-    setTextColour(window.cacheBox(), blue);
-    m_state.decimalPlaces = window.chosenDecimalPlaces();
-    setAlwaysOnTop(&window, getChecked(window.alwaysOnTopBox()));
+    window.historyBox()->loadRecords();
+    m_state.decimalPlaces = settings.decimalPlaces();
+    setAlwaysOnTop(&window, getChecked(settings.alwaysOnTopBox()));
     if (m_state.keypadShown == 1)
         m_keypad.toggleKeypad();
 }
@@ -62,10 +64,11 @@ void Application::startUp()
 void Application::shutDown()
 {
     MainWindow &window = m_mainWindow;
-    if (getChecked(window.saveSettingsOnExitBox()))
+    const SettingsView &settings = window.settingsView();
+    if (getChecked(settings.saveSettingsOnExitBox()))
         saveSettings(window, m_state);
-    if (getChecked(window.saveRecordsOnExitBox()))
-        saveRecords(window, m_state);
+    if (getChecked(settings.saveRecordsOnExitBox()))
+        window.historyBox()->saveRecords();
     if (m_keypad.windowExists())
         m_keypad.destroyWindow();
 }

@@ -27,11 +27,6 @@
 
 namespace controls {
 
-namespace {
-
-constexpr int statusBackground = 0xE1FFFF; // pale yellow, as 0x00BBGGRR
-constexpr int statusShownMs = 4000;
-
 QColor toQColor(int colour)
 {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -41,6 +36,11 @@ int fromQColor(const QColor &colour)
 {
     return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
+
+namespace {
+
+constexpr int statusBackground = 0xE1FFFF; // pale yellow, as 0x00BBGGRR
+constexpr int statusShownMs = 4000;
 
 // The widget keeps one paragraph per line; at this boundary lines are separated by "\r\n".
 QString toWidgetText(QString text)
@@ -60,57 +60,18 @@ QString textOf(const QTextDocument *document)
 int keyCode(const QKeyEvent &event)
 {
     const int key = event.key();
-    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
         return (keypad ? key::numpad0 : key::digit0) + (key - Qt::Key_0);
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return 'A' + (key - Qt::Key_A);
+    }
     switch (key) {
-    case Qt::Key_Backspace:
-        return key::backspace;
-    case Qt::Key_Tab:
-        return 9;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return key::enter;
-    case Qt::Key_Shift:
-        return key::shift;
-    case Qt::Key_Control:
-        return key::control;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
     case Qt::Key_Delete:
         return key::del;
-    case Qt::Key_Asterisk:
-        return keypad ? 106 : 0;
-    case Qt::Key_Plus:
-        return keypad ? 107 : 187;
-    case Qt::Key_Minus:
-        return keypad ? 109 : 189;
-    case Qt::Key_Period:
-        return keypad ? 110 : 190;
-    case Qt::Key_Slash:
-        return keypad ? 111 : 191;
     default:
-        // Every other key, shifted symbols included, is simply "another key".
+        // No handler tells other keys apart: each is simply "another key".
         return 0;
     }
 }

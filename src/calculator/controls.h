@@ -8,6 +8,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QColor;
 class QCheckBox;
 class QComboBox;
 class QEvent;
@@ -29,17 +30,15 @@ inline constexpr int white = 0xFFFFFF;
 
 // Key codes of the key-down handlers.
 namespace key {
-inline constexpr int backspace = 8;
 inline constexpr int enter = 13;
-inline constexpr int shift = 16;
-inline constexpr int control = 17;
 inline constexpr int del = 46;
 inline constexpr int digit0 = 48; // digit row 48..57
 inline constexpr int digit9 = 57;
 inline constexpr int numpad0 = 96; // numeric keypad digits 96..105
 } // namespace key
 
-// The key code of a key press, in the numbering the key-down handlers use.
+// The key code of a key press, in the numbering the key-down handlers use: the digit row, the
+// keypad's digits, Enter and Delete; every other key is 0.
 int keyCode(const QKeyEvent &event);
 // The key code a key-down handler is given for an event: a key press's own, or for text that an
 // input method commits (whole, without key presses) the code of a typed key: a single digit
@@ -61,6 +60,10 @@ void changeText(QPlainTextEdit *box, const QString &text);
 // knows ("\r\n", a lone "\r" or "\n", U+2029) becomes "\r\n".
 QString asBoxText(const QString &text);
 void replaceSelection(QLineEdit *box, const QString &text);
+
+// A colour 0x00BBGGRR as Qt gives it, and back.
+QColor toQColor(int colour);
+int fromQColor(const QColor &colour);
 
 int getTextColour(const QWidget *box);
 void setTextColour(QWidget *box, int colour);

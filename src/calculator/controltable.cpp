@@ -4,6 +4,8 @@
 #include "controltable.h"
 
 #include "controls.h"
+#include "expressionentry.h"
+#include "history.h"
 #include "tabcontrol.h"
 #include "textboxes.h"
 
@@ -29,14 +31,18 @@ QStringList items(const char16_t *caption)
 QWidget *createControl(const Row &row, QWidget *parent)
 {
     switch (row.kind) {
-    case Kind::LineEdit: {
-        auto *box = new LineBox(parent);
+    case Kind::LineEdit:
+    case Kind::ExpressionBox: {
+        auto *box =
+            row.kind == Kind::ExpressionBox ? new ExpressionEntry(parent) : new LineBox(parent);
         controls::setDesignedColours(box);
         return box;
     }
     case Kind::TextBox:
+    case Kind::HistoryBox:
     case Kind::ReadOnlyTextBox: {
-        auto *box = new PlainTextBox(parent);
+        auto *box =
+            row.kind == Kind::HistoryBox ? new HistoryBox(parent) : new PlainTextBox(parent);
         if (row.kind == Kind::ReadOnlyTextBox) {
             box->setReadOnly(true);
             box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -16,7 +16,9 @@ namespace controltable {
 enum class Kind
 {
     LineEdit,        // one-line edit box, black on white, taking text of any length
+    ExpressionBox,   // the expression box: a LineEdit that handles its own keys
     TextBox,         // multi-line edit box: no wrapping, both scroll bars always shown
+    HistoryBox,      // the history box: a TextBox that handles its own keys
     ReadOnlyTextBox, // multi-line box to read: wrapped, vertical scroll bar always shown
     Button,
     CheckBox,

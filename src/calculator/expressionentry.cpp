@@ -3,171 +3,194 @@
 
 #include "expressionentry.h"
 
+#include "accountline.h"
+#include "amountcopy.h"
 #include "appstate.h"
-#include "capitalamount.h"
 #include "controls.h"
-#include "mainwindow.h"
+#include "history.h"
+#include "settingsview.h"
 
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QKeyEvent>
 
 using namespace controls;
 
-bool showsLastResult(const MainWindow &window, const AppState &state)
-{
-    const QLineEdit *box = window.expressionBox();
-    return getText(box) == state.lastResult && getTextColour(box) == red;
-}
-
-void clearShownResult(MainWindow &window, const AppState &state)
-{
-    if (!showsLastResult(window, state))
-        return;
-    setText(window.expressionBox(), QString());
-    setTextColour(window.expressionBox(), blue);
-}
-
 namespace {
 
-void copyAfterEvaluation(const MainWindow &window, const QString &expression, const QString &result)
+int colourOf(ExpressionEntry::State state)
 {
-    if (getChecked(window.copyResultBox()))
-        QGuiApplication::clipboard()->setText(result);
-    if (getChecked(window.copyFormulaBox()))
-        QGuiApplication::clipboard()->setText(expression + u'=' + result);
-}
-
-// The history box's last block ends at its last line, or above it when that line is the empty
-// one after the final line break: where the expression box logs its next line.
-int lastLineAboveExpression(const QPlainTextEdit *history)
-{
-    const int lines = lineCount(history);
-    if (lines > 0 && lineText(history, lines - 1).isEmpty())
-        return lines - 2;
-    return lines - 1;
+    switch (state) {
+    case ExpressionEntry::State::Designed:
+        return black;
+    case ExpressionEntry::State::ResultShown:
+    case ExpressionEntry::State::Result:
+        return red;
+    case ExpressionEntry::State::Editing:
+        break;
+    }
+    return blue;
 }
 
 } // namespace
 
-accountline::LinesAbove historyLinesFrom(const MainWindow &window, int line)
+ExpressionEntry::ExpressionEntry(QWidget *parent) : LineBox(parent)
 {
-    const QPlainTextEdit *history = window.historyBox();
-    return [history, line]() mutable -> std::optional<QString> {
-        if (line < 0)
-            return std::nullopt;
-        return lineText(history, line--);
-    };
+    installEventFilter(this);
+    // Any change of the text, by the user or by code, ends the result shown alone; the colour
+    // stays until the next key.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_state == State::ResultShown)
+            m_state = State::Result;
+    });
+    amountcopy::addCapitalAmountMenu(this, [this] { return controls::getText(this); });
 }
 
-bool evaluateAndShow(MainWindow &window, AppState &state, EnterSource source, const QString &line,
-                     const accountline::LinesAbove &linesAbove)
+void ExpressionEntry::connectTo(HistoryBox &history, QLineEdit &cacheBox,
+                                const SettingsView &settings, const AppState &state)
 {
-    const std::optional<accountline::LineResult> result = accountline::evaluateLine(
-        line, window.chosenDecimalPlaces(), getChecked(window.groupDigitsBox()), linesAbove);
-    if (!result)
-        return false;
-    state.lastResult = result->shown;
-    QLineEdit *box = window.expressionBox();
-    if (source == EnterSource::ExpressionBox) {
-        appendText(window.historyBox(), line + u'=' + state.lastResult + QStringLiteral("\r\n"));
-    } else {
-        // After the last character of the whole text, and the caret with it, so the line break
-        // that Enter inserts next lands at the end.
-        appendText(window.historyBox(), u'=' + state.lastResult);
-    }
-    if (source == EnterSource::ExpressionBox && state.autoClear != 1) {
-        appendText(box, u'=' + state.lastResult);
-    } else {
-        setText(box, QString());
-        appendText(box, state.lastResult);
-    }
-    setTextColour(box, red);
-    copyAfterEvaluation(window, line, result->plain);
-    return true;
+    m_history = &history;
+    m_cacheBox = &cacheBox;
+    m_settings = &settings;
+    m_appState = &state;
+    controls::setTextColour(m_cacheBox, blue);
 }
 
-void evaluateExpression(MainWindow &window, AppState &state)
+void ExpressionEntry::setState(State state)
 {
-    QLineEdit *box = window.expressionBox();
-    if (showsLastResult(window, state)) {
-        setText(box, QString()); // Enter on a shown result clears it; the colour stays red
+    m_state = state;
+    controls::setTextColour(this, colourOf(state));
+}
+
+void ExpressionEntry::clearShownResult()
+{
+    if (!showsLastResult())
+        return;
+    controls::setText(this, QString());
+    setState(State::Editing);
+}
+
+void ExpressionEntry::copyAfterEvaluation(const QString &expression,
+                                          const QString &plainResult) const
+{
+    if (m_settings->copiesResult())
+        QGuiApplication::clipboard()->setText(plainResult);
+    if (m_settings->copiesFormula())
+        QGuiApplication::clipboard()->setText(expression + u'=' + plainResult);
+}
+
+// Evaluates the box's text (with the history's last block above it, for a total), logs the line
+// in the history and shows the result as autoClear says. The decimal places and the grouping are
+// read from the settings at this moment.
+void ExpressionEntry::evaluateExpression()
+{
+    if (showsLastResult()) {
+        controls::setText(this,
+                          QString()); // Enter on a shown result clears it; the colour stays red
         return;
     }
-    const QString expression = getText(box);
+    const QString expression = controls::getText(this);
     if (expression.isEmpty())
         return;
-    evaluateAndShow(window, state, EnterSource::ExpressionBox, expression,
-                    historyLinesFrom(window, lastLineAboveExpression(window.historyBox())));
-}
-
-void copyCapitalAmount(QWidget *box, const QString &text)
-{
-    const std::optional<QString> amount = accountline::lineAmount(text);
-    const capitalamount::Capitals capitals =
-        amount ? capitalamount::capitalsOf(*amount) : capitalamount::Capitals{};
-    switch (capitals.status) {
-    case capitalamount::Status::Written:
-        QGuiApplication::clipboard()->setText(capitals.text);
+    const std::optional<accountline::LineResult> result =
+        accountline::evaluateLine(expression, m_settings->decimalPlaces(),
+                                  m_settings->groupsDigits(), m_history->linesAboveNewLine());
+    if (!result)
         return;
-    case capitalamount::Status::NoAmount:
-        showStatus(box, QStringLiteral("没有可写成大写的金额"));
-        return;
-    case capitalamount::Status::OutOfRange:
-        showStatus(box, QStringLiteral("金额超出范围：大写金额最多写到 9,999,999,999,999,999.99"));
-        return;
+    m_lastResult = result->shown;
+    m_history->logLine(expression, m_lastResult);
+    if (m_appState->autoClear != 1) {
+        controls::appendText(this, u'=' + m_lastResult);
+        setState(State::Result);
+    } else {
+        controls::setText(this, QString());
+        controls::appendText(this, m_lastResult);
+        setState(State::ResultShown);
     }
+    copyAfterEvaluation(expression, result->plain);
 }
 
-bool onExpressionKeyDown(MainWindow &window, AppState &state, int keyCode)
+void ExpressionEntry::showResult(const QString &line, const QString &shown, const QString &plain)
 {
-    QLineEdit *box = window.expressionBox();
+    m_lastResult = shown;
+    controls::setText(this, QString());
+    controls::appendText(this, m_lastResult);
+    setState(State::ResultShown);
+    copyAfterEvaluation(line, plain);
+}
+
+bool ExpressionEntry::onExpressionKeyDown(int keyCode)
+{
     if (keyCode >= key::digit0 && keyCode <= key::digit9) {
-        clearShownResult(window, state);
-        setTextColour(box, blue);
+        clearShownResult();
+        setState(State::Editing);
         return false;
     }
     switch (keyCode) {
     case key::enter:
-        evaluateExpression(window, state);
+        evaluateExpression();
         return true;
     case key::del:
-        setText(box, QString());
-        setTextColour(box, blue);
+        controls::setText(this, QString());
+        setState(State::Editing);
         return false;
     default:
-        setTextColour(box, blue);
+        setState(State::Editing);
         return false;
     }
 }
 
-void insertLastResult(MainWindow &window, const AppState &state)
+bool ExpressionEntry::eventFilter(QObject *watched, QEvent *event)
 {
-    setFocus(window.expressionBox());
-    clearShownResult(window, state);
-    appendText(window.expressionBox(), state.lastResult);
-    setFocus(window.expressionBox());
+    // Text committed by an input method follows the key rules of a typed key.
+    if (watched == this) {
+        if (const std::optional<int> code = controls::keyDownCode(*event)) {
+            if (onExpressionKeyDown(*code))
+                return true;
+            if (event->type() == QEvent::KeyPress)
+                return amountcopy::copyPlainDigits(this, *static_cast<QKeyEvent *>(event));
+            return false;
+        }
+    }
+    return LineBox::eventFilter(watched, event);
 }
 
-void cacheExpression(MainWindow &window, AppState &state)
+void ExpressionEntry::insertLastResult()
 {
-    setText(window.cacheBox(), getText(window.expressionBox()));
-    state.cachedText = getText(window.cacheBox());
-    setFocus(window.expressionBox());
+    controls::setFocus(this);
+    clearShownResult();
+    controls::appendText(this, m_lastResult);
+    controls::setFocus(this);
 }
 
-void insertCachedText(MainWindow &window, const AppState &state)
+void ExpressionEntry::cacheExpression()
 {
-    clearShownResult(window, state);
-    appendText(window.expressionBox(), state.cachedText);
-    setFocus(window.expressionBox());
+    controls::setText(m_cacheBox, controls::getText(this));
+    m_cachedText = controls::getText(m_cacheBox);
+    controls::setFocus(this);
 }
 
-void clearExpression(MainWindow &window)
+void ExpressionEntry::insertCachedText()
 {
-    setText(window.expressionBox(), QString());
-    setFocus(window.expressionBox());
+    clearShownResult();
+    controls::appendText(this, m_cachedText);
+    controls::setFocus(this);
+}
+
+void ExpressionEntry::clearExpression()
+{
+    controls::setText(this, QString());
+    controls::setFocus(this);
+}
+
+void ExpressionEntry::typeEntryText(const QString &text)
+{
+    clearShownResult();
+    controls::replaceSelection(this, text);
+}
+
+void ExpressionEntry::typeOperatorText(const QString &text)
+{
+    setState(State::Editing);
+    controls::replaceSelection(this, text);
 }

@@ -3,50 +3,78 @@
 
 #pragma once
 
-#include "accountline.h"
+#include "textboxes.h"
 
 #include <QString>
 
-class MainWindow;
-class QWidget;
+class HistoryBox;
+class SettingsView;
 struct AppState;
 
-// Handlers of the expression box and the four buttons below it.
-
-// The box shows the last result: its text equals lastResult and its colour is red.
-bool showsLastResult(const MainWindow &window, const AppState &state);
-// Empties the box and turns it blue when it shows the last result; otherwise does nothing.
-void clearShownResult(MainWindow &window, const AppState &state);
-// Enter in the expression box (and the keypad's "=").
-void evaluateExpression(MainWindow &window, AppState &state);
-// Key-down of the expression box; true when the key is swallowed.
-bool onExpressionKeyDown(MainWindow &window, AppState &state, int keyCode);
-
-void insertLastResult(MainWindow &window, const AppState &state); // 按钮1 "上次结果"
-void cacheExpression(MainWindow &window, AppState &state);        // 按钮2 "缓存"
-void insertCachedText(MainWindow &window, const AppState &state); // 按钮3 "↑"
-void clearExpression(MainWindow &window);                         // 按钮4 "C"
-
-// Where Enter was pressed: the expression box logs its line in the history and shows the result
-// as autoClear says; a history line gets "=" and the result at the end of the history, and the
-// expression box the result alone.
-enum class EnterSource
+// The expression box 编辑框1: it handles its keys and Enter, keeps the last result and the
+// cached text, and knows whether it shows the last result. That state is a value of its own,
+// painted in the box's colour (red for a result, blue while editing), never read back from it.
+// The four buttons below the box (上次结果 · 缓存 · ↑ · C) and the keypad's keys reach it
+// through its slots.
+class ExpressionEntry : public LineBox
 {
-    ExpressionBox,
-    HistoryLine
+    Q_OBJECT
+
+public:
+    explicit ExpressionEntry(QWidget *parent = nullptr);
+
+    // What the box works with, given once by the window that builds it: the history box that
+    // logs its lines, the cache box 编辑框3 of 按钮2 and 按钮3, the settings it follows and the
+    // program's state (autoClear).
+    void connectTo(HistoryBox &history, QLineEdit &cacheBox, const SettingsView &settings,
+                   const AppState &state);
+
+    enum class State
+    {
+        Designed,    // black: from start-up until the first key or evaluation
+        ResultShown, // red: the last result alone, which a digit replaces and an operator continues
+        Result,      // red, no longer the last result alone: after Enter on it, C or an edit, or
+                     // an evaluation that kept the expression (autoClear 0)
+        Editing      // blue
+    };
+    State state() const { return m_state; }
+    // The result-display rule: the box shows the last result.
+    bool showsLastResult() const { return m_state == State::ResultShown; }
+    const QString &lastResult() const { return m_lastResult; }
+    const QString &cachedText() const { return m_cachedText; }
+    QLineEdit *cacheBox() const { return m_cacheBox; }
+
+public Q_SLOTS:
+    // Enter in the box, and the keypad's "=".
+    void evaluateExpression();
+    // Empties the box and turns it blue when it shows the last result; otherwise does nothing.
+    void clearShownResult();
+    void insertLastResult(); // 按钮1 "上次结果"
+    void cacheExpression();  // 按钮2 "缓存"
+    void insertCachedText(); // 按钮3 "↑"
+    void clearExpression();  // 按钮4 "C"
+    // A keypad key that starts a new expression in place of a shown result (digits, the point,
+    // parentheses), and one that continues it (the operators); both type at the caret.
+    void typeEntryText(const QString &text);
+    void typeOperatorText(const QString &text);
+    // A line evaluated elsewhere (the history box): its result becomes the last result, shown
+    // alone in red whatever autoClear holds, and is copied as the auto-copy boxes ask.
+    void showResult(const QString &line, const QString &shown, const QString &plain);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Key-down of the box; true when the key is swallowed.
+    bool onExpressionKeyDown(int keyCode);
+    void setState(State state);
+    void copyAfterEvaluation(const QString &expression, const QString &plainResult) const;
+
+    HistoryBox *m_history = nullptr;
+    QLineEdit *m_cacheBox = nullptr;
+    const SettingsView *m_settings = nullptr;
+    const AppState *m_appState = nullptr;
+    State m_state = State::Designed;
+    QString m_lastResult; // empty until the first evaluation
+    QString m_cachedText; // empty until the first use of 按钮2
 };
-
-// Both Enter keys' one road: evaluates the line (with the lines above it, for a total), stores
-// lastResult, logs it in the history, shows it in red in the expression box and copies it as
-// the auto-copy boxes ask, in plain digits. The decimal places come from the decimal-places
-// list and the grouping from "千位分隔", both read at this moment. False, and nothing changed,
-// when the line is refused.
-bool evaluateAndShow(MainWindow &window, AppState &state, EnterSource source, const QString &line,
-                     const accountline::LinesAbove &linesAbove);
-
-// The lines of the history box from `line` upwards, for a total.
-accountline::LinesAbove historyLinesFrom(const MainWindow &window, int line);
-
-// "复制大写金额": the amount of the text in capitals on the clipboard; where the text holds no
-// amount or one too large, a short message beside `box` and the clipboard left alone.
-void copyCapitalAmount(QWidget *box, const QString &text);

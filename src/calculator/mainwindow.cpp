@@ -3,25 +3,19 @@
 
 #include "mainwindow.h"
 
-#include "accountline.h"
 #include "appstate.h"
 #include "controls.h"
 #include "controltable.h"
 #include "expressionentry.h"
 #include "history.h"
-#include "numbertext.h"
+#include "placeslist.h"
 #include "skin.h"
 #include "tabcontrol.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFont>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -40,7 +34,7 @@ constexpr controltable::Font helpFont{12};
 constexpr controltable::Row controlTable[] = {
     {u"选择夹1", Kind::Tabs, onWindow, u"计算|设置|帮助|键盘", 0, 0, 424, 336},
     // Page 0, "计算"
-    {u"编辑框1", Kind::LineEdit, 0, u"", 0, 21, 304, 32, expressionFont, u"计算框"},
+    {u"编辑框1", Kind::ExpressionBox, 0, u"", 0, 21, 304, 32, expressionFont, u"计算框"},
     {u"按钮1", Kind::Button, 0, u"上次结果", 2, 55, 59, 24},
     {u"按钮2", Kind::Button, 0, u"缓存", 63, 55, 34, 24},
     {u"编辑框3", Kind::LineEdit, 0, u"", 99, 55, 78, 24, {}, u"缓存框"},
@@ -48,9 +42,9 @@ constexpr controltable::Row controlTable[] = {
     {u"按钮4", Kind::Button, 0, u"C", 201, 55, 28, 24},
     {u"按钮5", Kind::Button, 0, u"清空", 229, 55, 35, 24},
     {u"按钮6", Kind::Button, 0, u"保存", 265, 55, 37, 24},
-    {u"编辑框2", Kind::TextBox, 0, u"", 0, 81, 304, 218, historyFont, u"计算记录"},
+    {u"编辑框2", Kind::HistoryBox, 0, u"", 0, 81, 304, 218, historyFont, u"计算记录"},
     // Page 1, "设置"
-    {u"组合框1", Kind::List, 1, u"1|2|3|4|5|6|7|8|9", 104, 45, 38, 20, {}, u"保留位数"},
+    {u"组合框1", Kind::List, 1, u"", 104, 45, 38, 20, {}, u"保留位数"}, // places
     {u"标签2", Kind::Label, 1, u"保留位数", 149, 45, 51, 20},
     {u"选择框2", Kind::CheckBox, 1, u"自动清除", 8, 48, 75, 16},
     {u"组合框2", Kind::List, 1, u"", 104, 70, 48, 20, {}, u"皮肤(重启生效)"}, // skins
@@ -146,13 +140,6 @@ const char16_t helpText[] =
     u"中文字形由文泉驿正黑字体提供。\r\n"
     u"感谢每一位报告问题、提出建议的用户。\r\n";
 
-QString selectedText(const QWidget *box)
-{
-    if (const auto *line = qobject_cast<const QLineEdit *>(box))
-        return controls::getSelectedText(line);
-    return controls::getSelectedText(static_cast<const QPlainTextEdit *>(box));
-}
-
 template <typename T> T *control(QWidget *window, const char16_t *name)
 {
     return window->findChild<T *>(text(name));
@@ -191,82 +178,40 @@ void MainWindow::createControls()
         m_toolbar->addAction(text(row.caption), this, [this, item] { onToolbarClicked(item); });
     }
 
-    m_expressionBox = control<QLineEdit>(this, u"编辑框1");
-    m_historyBox = control<QPlainTextEdit>(this, u"编辑框2");
-    m_cacheBox = control<QLineEdit>(this, u"编辑框3");
-    m_decimalPlacesList = control<QComboBox>(this, u"组合框1");
-    m_skinList = control<QComboBox>(this, u"组合框2");
-    m_alwaysOnTopBox = control<QCheckBox>(this, u"选择框1");
-    m_autoClearBox = control<QCheckBox>(this, u"选择框2");
-    m_copyResultBox = control<QCheckBox>(this, u"选择框3");
-    m_savePositionBox = control<QCheckBox>(this, u"选择框4");
-    m_saveSettingsOnExitBox = control<QCheckBox>(this, u"选择框5");
-    m_saveRecordsOnExitBox = control<QCheckBox>(this, u"选择框6");
-    m_copyFormulaBox = control<QCheckBox>(this, u"选择框7");
-    m_groupDigitsBox = control<QCheckBox>(this, u"选择框8");
-    m_fontButton = control<QPushButton>(this, u"字体设置按钮");
-    m_saveSettingsButton = control<QPushButton>(this, u"保存按钮");
+    m_expressionBox = control<ExpressionEntry>(this, u"编辑框1");
+    m_historyBox = control<HistoryBox>(this, u"编辑框2");
     m_helpBox = control<QPlainTextEdit>(this, u"编辑框4");
+    m_settingsView = std::make_unique<SettingsView>(*this);
 
+    m_settingsView->decimalPlacesList()->addItems(decimalplaces::listItems());
     for (const Skin &skin : skins())
-        m_skinList->addItem(text(skin.caption));
+        m_settingsView->skinList()->addItem(text(skin.caption));
     m_helpBox->setPlainText(text(helpText));
     // The hidden "自动清除" box stays ticked for the whole run.
-    m_autoClearBox->setChecked(true);
-    m_autoClearBox->hide();
+    m_settingsView->autoClearBox()->setChecked(true);
+    m_settingsView->autoClearBox()->hide();
 }
 
 void MainWindow::connectHandlers()
 {
-    m_expressionBox->installEventFilter(this);
-    m_historyBox->installEventFilter(this);
-    addCapitalAmountMenu(m_expressionBox, [this] { return controls::getText(m_expressionBox); });
-    addCapitalAmountMenu(m_historyBox, [this] {
-        return controls::lineText(
-            m_historyBox,
-            controls::lineFromChar(m_historyBox, controls::getSelectionStart(m_historyBox)));
-    });
-    connect(control<QPushButton>(this, u"按钮1"), &QPushButton::clicked, this,
-            [this] { insertLastResult(*this, m_state); });
-    connect(control<QPushButton>(this, u"按钮2"), &QPushButton::clicked, this,
-            [this] { cacheExpression(*this, m_state); });
-    connect(control<QPushButton>(this, u"按钮3"), &QPushButton::clicked, this,
-            [this] { insertCachedText(*this, m_state); });
-    connect(control<QPushButton>(this, u"按钮4"), &QPushButton::clicked, this,
-            [this] { clearExpression(*this); });
-    connect(control<QPushButton>(this, u"按钮5"), &QPushButton::clicked, this,
-            [this] { clearHistory(*this); });
-    connect(control<QPushButton>(this, u"按钮6"), &QPushButton::clicked, this,
-            [this] { saveRecords(*this, m_state); });
-}
-
-// The box's own menu (in Qt's translation) with "复制大写金额" at its end.
-void MainWindow::addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText)
-{
-    box->setContextMenuPolicy(Qt::CustomContextMenu);
-    QWidget *area = box;
-    if (auto *scrollArea = qobject_cast<QAbstractScrollArea *>(box))
-        area = scrollArea->viewport();
-    connect(box, &QWidget::customContextMenuRequested, this, [box, area, amountText](QPoint pos) {
-        QMenu *menu = nullptr;
-        if (auto *line = qobject_cast<QLineEdit *>(box))
-            menu = line->createStandardContextMenu();
-        else
-            menu = static_cast<QPlainTextEdit *>(box)->createStandardContextMenu(pos);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        // The menu's own Copy and Cut, then the plain digits over what they copied.
-        if (const std::optional<QString> plain = accountline::plainCopy(selectedText(box))) {
-            for (QAction *action : menu->actions()) {
-                if (action->objectName() == u"edit-copy" || action->objectName() == u"edit-cut")
-                    connect(action, &QAction::triggered, box,
-                            [plain] { QGuiApplication::clipboard()->setText(*plain); });
-            }
-        }
-        menu->addSeparator();
-        menu->addAction(QStringLiteral("复制大写金额"), box,
-                        [box, amountText] { copyCapitalAmount(box, amountText()); });
-        menu->popup(area->mapToGlobal(pos));
-    });
+    ExpressionEntry *entry = m_expressionBox;
+    entry->connectTo(*m_historyBox, *control<QLineEdit>(this, u"编辑框3"), *m_settingsView,
+                     m_state);
+    m_historyBox->connectTo(*m_settingsView, m_state);
+    connect(m_historyBox, &HistoryBox::lineEvaluated, entry, &ExpressionEntry::showResult);
+    connect(m_historyBox, &HistoryBox::cleared, entry, [entry] { controls::setFocus(entry); });
+    connect(control<QPushButton>(this, u"按钮1"), &QPushButton::clicked, entry,
+            &ExpressionEntry::insertLastResult);
+    connect(control<QPushButton>(this, u"按钮2"), &QPushButton::clicked, entry,
+            &ExpressionEntry::cacheExpression);
+    connect(control<QPushButton>(this, u"按钮3"), &QPushButton::clicked, entry,
+            &ExpressionEntry::insertCachedText);
+    connect(control<QPushButton>(this, u"按钮4"), &QPushButton::clicked, entry,
+            &ExpressionEntry::clearExpression);
+    connect(control<QPushButton>(this, u"按钮5"), &QPushButton::clicked, m_historyBox,
+            &HistoryBox::clearHistory);
+    connect(control<QPushButton>(this, u"按钮6"), &QPushButton::clicked, m_historyBox,
+            &HistoryBox::saveRecords);
 }
 
 void MainWindow::open()
@@ -291,15 +236,14 @@ void MainWindow::onToolbarClicked(ToolbarItem item)
     }
 }
 
-int MainWindow::chosenDecimalPlaces() const
+void MainWindow::moveToolbarOverTabs()
 {
-    return numbertext::toInteger(
-        numbertext::textToNumber(controls::getListText(m_decimalPlacesList)));
+    controls::moveControl(m_toolbar, {}, 0);
 }
 
 void MainWindow::layoutMainWindow()
 {
-    const std::optional<Skin> skin = skinAt(controls::getListIndex(m_skinList));
+    const std::optional<Skin> skin = skinAt(controls::getListIndex(m_settingsView->skinList()));
     if (!skin)
         return;
     const controls::Bounds bounds = controls::getBounds(this);
@@ -312,51 +256,6 @@ void MainWindow::layoutMainWindow()
     controls::moveControl(m_tabs, 0, {}, w, h);
     controls::moveControl(m_toolbar, 0, {}, w);
     controls::moveControl(m_rule, 0, {}, w);
-}
-
-// Copy and Cut of a number shown grouped by thousands put its plain digits on the clipboard.
-bool MainWindow::copyPlainDigits(QWidget *box, const QKeyEvent &event)
-{
-    const bool cut = event.matches(QKeySequence::Cut);
-    if (!cut && !event.matches(QKeySequence::Copy))
-        return false;
-    const std::optional<QString> plain = accountline::plainCopy(selectedText(box));
-    if (!plain)
-        return false;
-    if (cut) {
-        if (auto *line = qobject_cast<QLineEdit *>(box))
-            line->cut();
-        else
-            static_cast<QPlainTextEdit *>(box)->cut();
-    }
-    QGuiApplication::clipboard()->setText(*plain);
-    return true;
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Text committed by an input method follows the key rules of a typed key. The history box
-    // acts on Enter alone, which no committed text is.
-    if (watched == m_expressionBox) {
-        if (const std::optional<int> code = controls::keyDownCode(*event)) {
-            if (onExpressionKeyDown(*this, m_state, *code))
-                return true;
-            if (event->type() == QEvent::KeyPress)
-                return copyPlainDigits(m_expressionBox, *static_cast<QKeyEvent *>(event));
-            return false;
-        }
-    } else if (watched == m_historyBox && event->type() == QEvent::KeyPress) {
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
-        if (copyPlainDigits(m_historyBox, *keyEvent))
-            return true;
-        const int code = controls::keyCode(*keyEvent);
-        evaluateHistoryLine(*this, m_state, code);
-        // Shift+Enter would put a line separator inside the line, and Ctrl+Enter nothing:
-        // with any modifier, Enter starts a new line of the history, as plain Enter does.
-        if (code == controls::key::enter)
-            keyEvent->setModifiers(keyEvent->modifiers() & Qt::KeypadModifier);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -3,24 +3,25 @@
 
 #pragma once
 
+#include "expressionentry.h"
+#include "history.h"
+#include "settingsview.h"
+
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QKeyEvent;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
 class TabControl;
 struct AppState;
 
-// The calculator's main window: the controls of its three pages, the toolbar that chooses
-// them, the layout that fits the large controls to the window, and the key handling of the
-// expression and history boxes. What happens on start-up, shut-down, the settings page and
-// the keypad is wired from outside through the signals below.
+// The calculator's main window: it builds the controls of its three pages from its table, the
+// toolbar that chooses them and the layout that fits the large controls to the window, and wires
+// the buttons of the calculation page to the expression box and the history box, which handle
+// their own keys. The settings page is handled from outside through its view; start-up,
+// shut-down and the keypad are wired through the signals below.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -32,22 +33,10 @@ public:
     void open();
 
     // Page 0, calculation.
-    QLineEdit *expressionBox() const { return m_expressionBox; } // 编辑框1
-    QPlainTextEdit *historyBox() const { return m_historyBox; }  // 编辑框2
-    QLineEdit *cacheBox() const { return m_cacheBox; }           // 编辑框3
+    ExpressionEntry *expressionBox() const { return m_expressionBox; } // 编辑框1
+    HistoryBox *historyBox() const { return m_historyBox; }            // 编辑框2
     // Page 1, settings.
-    QComboBox *decimalPlacesList() const { return m_decimalPlacesList; }         // 组合框1
-    QComboBox *skinList() const { return m_skinList; }                           // 组合框2
-    QCheckBox *alwaysOnTopBox() const { return m_alwaysOnTopBox; }               // 选择框1
-    QCheckBox *autoClearBox() const { return m_autoClearBox; }                   // 选择框2
-    QCheckBox *copyResultBox() const { return m_copyResultBox; }                 // 选择框3
-    QCheckBox *savePositionBox() const { return m_savePositionBox; }             // 选择框4
-    QCheckBox *saveSettingsOnExitBox() const { return m_saveSettingsOnExitBox; } // 选择框5
-    QCheckBox *saveRecordsOnExitBox() const { return m_saveRecordsOnExitBox; }   // 选择框6
-    QCheckBox *copyFormulaBox() const { return m_copyFormulaBox; }               // 选择框7
-    QCheckBox *groupDigitsBox() const { return m_groupDigitsBox; }               // 选择框8
-    QPushButton *fontButton() const { return m_fontButton; }                 // 字体设置按钮
-    QPushButton *saveSettingsButton() const { return m_saveSettingsButton; } // 保存按钮
+    const SettingsView &settingsView() const { return *m_settingsView; }
     // Page 2, help.
     QPlainTextEdit *helpBox() const { return m_helpBox; } // 编辑框4
     // The window's own controls.
@@ -63,8 +52,8 @@ public:
         Keypad       // "键盘": opens or closes the keypad
     };
     void onToolbarClicked(ToolbarItem item);
-    // The decimal places chosen in the decimal-places list, read at this moment.
-    int chosenDecimalPlaces() const;
+    // Moves the toolbar up over the row of page tabs, as start-up does.
+    void moveToolbarOverTabs();
     void layoutMainWindow();
 
 Q_SIGNALS:
@@ -73,7 +62,6 @@ Q_SIGNALS:
     void closing();               // close query; the close is never refused
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -81,29 +69,15 @@ protected:
 private:
     void createControls();
     void connectHandlers();
-    void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText);
-    bool copyPlainDigits(QWidget *box, const QKeyEvent &event);
 
     AppState &m_state;
     TabControl *m_tabs = nullptr;
     QToolBar *m_toolbar = nullptr;
     QPushButton *m_rule = nullptr;
-    QLineEdit *m_expressionBox = nullptr;
-    QPlainTextEdit *m_historyBox = nullptr;
-    QLineEdit *m_cacheBox = nullptr;
-    QComboBox *m_decimalPlacesList = nullptr;
-    QComboBox *m_skinList = nullptr;
-    QCheckBox *m_alwaysOnTopBox = nullptr;
-    QCheckBox *m_autoClearBox = nullptr;
-    QCheckBox *m_copyResultBox = nullptr;
-    QCheckBox *m_savePositionBox = nullptr;
-    QCheckBox *m_saveSettingsOnExitBox = nullptr;
-    QCheckBox *m_saveRecordsOnExitBox = nullptr;
-    QCheckBox *m_copyFormulaBox = nullptr;
-    QCheckBox *m_groupDigitsBox = nullptr;
-    QPushButton *m_fontButton = nullptr;
-    QPushButton *m_saveSettingsButton = nullptr;
+    ExpressionEntry *m_expressionBox = nullptr;
+    HistoryBox *m_historyBox = nullptr;
     QPlainTextEdit *m_helpBox = nullptr;
+    std::unique_ptr<SettingsView> m_settingsView;
 };
 
 // Application-wide look shared by every window: the CJK face standing in for 宋体 and the

@@ -35,13 +35,11 @@ struct AppState
     FilePlace recordsFile;  // 计算记录.txt
     int keypadShown = 0;    // 1 while the keypad window is open; saved as a setting
     int decimalPlaces = 0;  // decimal places of the keypad's function keys
-    QString cachedText;     // the text kept by the 缓存 button
-    QString lastResult;     // text of the last evaluation result
     int autoClear = 0;      // 1: after an evaluation the expression box holds the result alone
     QString skinFile;       // skin file name read from the settings file
 
-    // Each file's bytes as this copy last read or wrote them; nothing until it has. A save
-    // compares them with the file as it is then, to keep what another running copy saved since.
-    std::optional<QByteArray> recordsAsRead;
+    // The settings file's bytes as this copy last read or wrote them; nothing until it has. A
+    // save compares them with the file as it is then, to keep what another running copy saved
+    // since.
     std::optional<QByteArray> settingsAsRead;
 };

@@ -3,8 +3,12 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QLockFile>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 // Held while one running copy of the program reads a file, merges and saves it, so that two
 // copies saving at the same moment take turns instead of each writing what it read before the
@@ -33,3 +37,15 @@ public:
 private:
     QLockFile m_lock;
 };
+
+struct FilePlace;
+
+// One save of a file that another running copy may save too, taking turns with it (SaveLock).
+// Under the lock the file is read as it is now, from where it is read (nothing when it exists
+// but cannot be read), and `update` gives the bytes to write over it, or nothing to leave it
+// alone. Bytes the file already holds where saves go are not written again; others are written
+// atomically, and a failed write leaves the file as it was. Gives the bytes the file holds
+// afterwards, or nothing when the file was left alone or could not be written.
+std::optional<QByteArray> saveInTurn(
+    const FilePlace &file,
+    const std::function<std::optional<QByteArray>(const std::optional<QByteArray> &disk)> &update);

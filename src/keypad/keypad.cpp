@@ -74,7 +74,8 @@ QString keypadNumberText(const QLineEdit *box)
 
 } // namespace
 
-Keypad::Keypad(MainWindow &mainWindow, AppState &state) : m_mainWindow(mainWindow), m_state(state)
+Keypad::Keypad(MainWindow &mainWindow, ExpressionEntry &expressionEntry, AppState &state)
+    : m_mainWindow(mainWindow), m_entry(expressionEntry), m_state(state)
 {
     connect(&m_mainWindow, &MainWindow::keypadToggleRequested, this, &Keypad::toggleKeypad);
     connect(&m_mainWindow, &MainWindow::moved, this, &Keypad::onMainWindowMoved);
@@ -82,7 +83,7 @@ Keypad::Keypad(MainWindow &mainWindow, AppState &state) : m_mainWindow(mainWindo
     m_reactivation.setInterval(reactivationDelayMs);
     connect(&m_reactivation, &QTimer::timeout, this, [this] {
         if (!m_mainWindow.isActiveWindow())
-            setFocus(m_mainWindow.expressionBox());
+            setFocus(&m_entry);
     });
 }
 
@@ -207,8 +208,7 @@ void Keypad::typeEntryKey(const QString &typed)
         appendText(m_window->keypadBox(), typed);
         return;
     }
-    clearShownResult(m_mainWindow, m_state);
-    replaceSelection(m_mainWindow.expressionBox(), typed);
+    m_entry.typeEntryText(typed);
 }
 
 void Keypad::typeOperatorKey(const QString &typed)
@@ -217,15 +217,14 @@ void Keypad::typeOperatorKey(const QString &typed)
         appendText(m_window->keypadBox(), typed);
         return;
     }
-    setTextColour(m_mainWindow.expressionBox(), blue);
-    replaceSelection(m_mainWindow.expressionBox(), typed);
+    m_entry.typeOperatorText(typed);
 }
 
 void Keypad::backspaceKey()
 {
     focusExpressionBox();
     // Sent to the box itself: the focus change that setFocus asks for has not happened yet.
-    pressBackspace(m_mainWindow.expressionBox());
+    pressBackspace(&m_entry);
 }
 
 void Keypad::clearKey()
@@ -238,18 +237,18 @@ void Keypad::resultUpKey()
 {
     setChecked(m_window->routingBox(), false);
     const QString typed = getText(m_window->keypadBox());
-    appendText(m_mainWindow.expressionBox(), typed);
+    appendText(&m_entry, typed);
     focusExpressionBox();
 }
 
 void Keypad::equalsKey()
 {
-    if (getText(m_mainWindow.expressionBox()).isEmpty())
+    if (getText(&m_entry).isEmpty())
         return;
     if (m_status.powerPending)
         completePower();
     else
-        evaluateExpression(m_mainWindow, m_state);
+        m_entry.evaluateExpression();
 }
 
 void Keypad::functionKey(FunctionKey function)
@@ -309,7 +308,7 @@ bool Keypad::eventFilter(QObject *watched, QEvent *event)
 
 void Keypad::focusExpressionBox()
 {
-    setFocus(m_mainWindow.expressionBox());
+    setFocus(&m_entry);
     m_reactivation.start();
 }
 

@@ -10,18 +10,19 @@
 #include <QPointer>
 #include <QTimer>
 
+class ExpressionEntry;
 class MainWindow;
 struct AppState;
 
 // Opens, closes and docks the floating keypad window beside the main window, and runs its
-// keys: typing into the expression box (or the keypad box while "↓" is ticked), editing,
-// evaluating, the function keys and the two-step power.
+// keys: typing into the expression box through its slots (or into the keypad box while "↓" is
+// ticked), editing, evaluating, the function keys and the two-step power.
 class Keypad : public QObject
 {
     Q_OBJECT
 
 public:
-    Keypad(MainWindow &mainWindow, AppState &state);
+    Keypad(MainWindow &mainWindow, ExpressionEntry &expressionEntry, AppState &state);
     ~Keypad() override;
 
     // What the keypad keeps between its keys and moves.
@@ -70,6 +71,7 @@ private:
     void focusKeypadBox();
 
     MainWindow &m_mainWindow;
+    ExpressionEntry &m_entry;
     AppState &m_state;
     QPointer<KeypadWindow> m_window;
     Status m_status;

@@ -3,6 +3,7 @@
 
 #include "fontdialog.h"
 
+#include "controls.h"
 #include "textboxes.h"
 
 #include <QColorDialog>
@@ -14,20 +15,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-QColor toQColor(int colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-int fromQColor(const QColor &colour)
-{
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
-} // namespace
 
 FontDialog::FontDialog(const FontChoice &primed, QWidget *parent) : QDialog(parent)
 {
@@ -78,17 +65,17 @@ FontChoice FontDialog::choice() const
 
 void FontDialog::chooseColour()
 {
-    const QColor colour = QColorDialog::getColor(toQColor(m_colour), this);
+    const QColor colour = QColorDialog::getColor(controls::toQColor(m_colour), this);
     if (!colour.isValid())
         return; // cancelled
-    m_colour = fromQColor(colour);
+    m_colour = controls::fromQColor(colour);
     showColour();
 }
 
 void FontDialog::showColour()
 {
     QPixmap swatch(16, 16);
-    swatch.fill(toQColor(m_colour));
+    swatch.fill(controls::toQColor(m_colour));
     m_colourButton->setIcon(QIcon(swatch));
 }
 

@@ -5,7 +5,9 @@
 
 #include "appstate.h"
 #include "controls.h"
+#include "expressionentry.h"
 #include "fontdialog.h"
+#include "history.h"
 #include "mainwindow.h"
 #include "settingsstore.h"
 
@@ -23,34 +25,34 @@ namespace {
 
 void onDecimalPlacesSelected(const MainWindow &window, AppState &state)
 {
-    state.decimalPlaces = window.chosenDecimalPlaces();
+    state.decimalPlaces = window.settingsView().decimalPlaces();
 }
 
 void onAlwaysOnTopClicked(MainWindow &window)
 {
-    setAlwaysOnTop(&window, getChecked(window.alwaysOnTopBox()));
+    setAlwaysOnTop(&window, getChecked(window.settingsView().alwaysOnTopBox()));
     setFocus(window.expressionBox());
 }
 
 // The two auto-copy boxes exclude each other; ticking either copies the last result alone.
-void onAutoCopyClicked(QCheckBox *clicked, QCheckBox *other, const AppState &state)
+void onAutoCopyClicked(QCheckBox *clicked, QCheckBox *other, const MainWindow &window)
 {
     if (!getChecked(clicked))
         return;
     setChecked(other, false);
-    QGuiApplication::clipboard()->setText(state.lastResult);
+    QGuiApplication::clipboard()->setText(window.expressionBox()->lastResult());
 }
 
 void onAutoClearClicked(MainWindow &window, AppState &state)
 {
-    state.autoClear = getChecked(window.autoClearBox()) ? 1 : 0;
+    state.autoClear = getChecked(window.settingsView().autoClearBox()) ? 1 : 0;
     setFocus(window.expressionBox());
 }
 
 // The skin is attached at the next start; its items are written at once all the same.
 void onSkinSelected(const MainWindow &window, AppState &state)
 {
-    writeSkinItems(state, getListIndex(window.skinList()));
+    writeSkinItems(state, getListIndex(window.settingsView().skinList()));
 }
 
 } // namespace
@@ -58,22 +60,23 @@ void onSkinSelected(const MainWindow &window, AppState &state)
 SettingsPage::SettingsPage(MainWindow &window, AppState &state)
     : m_window(window), m_state(state), m_fontChooser(std::make_unique<FontDialogChooser>())
 {
-    connect(window.decimalPlacesList(), &QComboBox::activated, this,
+    const SettingsView &view = window.settingsView();
+    connect(view.decimalPlacesList(), &QComboBox::activated, this,
             [&window, &state] { onDecimalPlacesSelected(window, state); });
-    connect(window.alwaysOnTopBox(), &QCheckBox::clicked, this,
+    connect(view.alwaysOnTopBox(), &QCheckBox::clicked, this,
             [&window] { onAlwaysOnTopClicked(window); });
-    connect(window.copyResultBox(), &QCheckBox::clicked, this, [&window, &state] {
-        onAutoCopyClicked(window.copyResultBox(), window.copyFormulaBox(), state);
+    connect(view.copyResultBox(), &QCheckBox::clicked, this, [&window, &view] {
+        onAutoCopyClicked(view.copyResultBox(), view.copyFormulaBox(), window);
     });
-    connect(window.copyFormulaBox(), &QCheckBox::clicked, this, [&window, &state] {
-        onAutoCopyClicked(window.copyFormulaBox(), window.copyResultBox(), state);
+    connect(view.copyFormulaBox(), &QCheckBox::clicked, this, [&window, &view] {
+        onAutoCopyClicked(view.copyFormulaBox(), view.copyResultBox(), window);
     });
-    connect(window.autoClearBox(), &QCheckBox::clicked, this,
+    connect(view.autoClearBox(), &QCheckBox::clicked, this,
             [&window, &state] { onAutoClearClicked(window, state); });
-    connect(window.fontButton(), &QPushButton::clicked, this, &SettingsPage::chooseHistoryFont);
-    connect(window.skinList(), &QComboBox::activated, this,
+    connect(view.fontButton(), &QPushButton::clicked, this, &SettingsPage::chooseHistoryFont);
+    connect(view.skinList(), &QComboBox::activated, this,
             [&window, &state] { onSkinSelected(window, state); });
-    connect(window.saveSettingsButton(), &QPushButton::clicked, this,
+    connect(view.saveSettingsButton(), &QPushButton::clicked, this,
             [&window, &state] { saveSettings(window, state); });
 }
 
@@ -91,7 +94,7 @@ void SettingsPage::chooseHistoryFont()
         m_fontChooser->choose(&m_window, readFontItems(m_state.settingsFile));
     if (!choice)
         return;
-    QPlainTextEdit *box = m_window.historyBox();
+    HistoryBox *box = m_window.historyBox();
     setFontSize(box, choice->size);
     setFontFace(box, choice->face);
     setTextColour(box, choice->colour);

@@ -7,6 +7,7 @@
 #include "controls.h"
 #include "decimalplaces.h"
 #include "filecodec.h"
+#include "history.h"
 #include "inifile.h"
 #include "mainwindow.h"
 #include "numbertext.h"
@@ -83,22 +84,22 @@ enum class Write
 // program goes on with its choices in the controls.
 void writeItems(AppState &state, const QList<ItemValue> &items, Write which)
 {
-    const FilePlace &file = state.settingsFile;
-    const SaveLock lock(file.path);
-    const QString readFrom = file.readPath();
-    const QFileInfo read(readFrom);
-    // A file that exists but cannot be read would otherwise be replaced by these items alone.
-    if (read.exists() && !read.isReadable())
-        return;
-    const QByteArray disk = filecodec::readWholeFile(readFrom);
-    const std::optional<QByteArray> &asRead = state.settingsAsRead;
-    const QByteArray updated = which == Write::changedItems && asRead
-                                   ? settingsmerge::withChangedItems(disk, *asRead, items)
-                                   : settingsmerge::withItems(disk, items);
-    const bool alreadyThere = updated == disk && read.exists() && readFrom == file.path;
-    if (!alreadyThere && !filecodec::writeFileAtomically(file.path, updated))
-        return;
-    state.settingsAsRead = settingsmerge::withItems(asRead.value_or(disk), items);
+    std::optional<QByteArray> &asRead = state.settingsAsRead;
+    QByteArray disk;
+    const std::optional<QByteArray> written =
+        saveInTurn(state.settingsFile,
+                   [&](const std::optional<QByteArray> &onDisk) -> std::optional<QByteArray> {
+                       // A file that exists but cannot be read would otherwise be replaced by these
+                       // items alone.
+                       if (!onDisk)
+                           return std::nullopt;
+                       disk = *onDisk;
+                       return which == Write::changedItems && asRead
+                                  ? settingsmerge::withChangedItems(disk, *asRead, items)
+                                  : settingsmerge::withItems(disk, items);
+                   });
+    if (written)
+        asRead = settingsmerge::withItems(asRead.value_or(disk), items);
 }
 
 QString readText(const QByteArray &content, const Item &item)
@@ -127,7 +128,7 @@ FontChoice fontItemsIn(const QByteArray &content)
 
 QList<ItemValue> fontItems(const MainWindow &window)
 {
-    const QPlainTextEdit *box = window.historyBox();
+    const HistoryBox *box = window.historyBox();
     return {integer(fontSizeItem, getFontSize(box)), text(fontFaceItem, getFontFace(box)),
             integer(fontColourItem, getTextColour(box))};
 }
@@ -172,43 +173,46 @@ void writeSkinItems(AppState &state, int skinIndex)
 
 void saveSettings(const MainWindow &window, AppState &state)
 {
+    const SettingsView &view = window.settingsView();
     QList<ItemValue> items{
-        integer(decimalPlacesItem, getListIndex(window.decimalPlacesList())),
-        flag(alwaysOnTopItem, getChecked(window.alwaysOnTopBox())),
-        flag(copyResultItem, getChecked(window.copyResultBox())),
-        flag(copyFormulaItem, getChecked(window.copyFormulaBox())),
-        flag(savePositionItem, getChecked(window.savePositionBox())),
+        integer(decimalPlacesItem, getListIndex(view.decimalPlacesList())),
+        flag(alwaysOnTopItem, getChecked(view.alwaysOnTopBox())),
+        flag(copyResultItem, getChecked(view.copyResultBox())),
+        flag(copyFormulaItem, getChecked(view.copyFormulaBox())),
+        flag(savePositionItem, getChecked(view.savePositionBox())),
     };
-    if (getChecked(window.savePositionBox())) {
+    if (getChecked(view.savePositionBox())) {
         const Bounds bounds = getBounds(&window);
         items.append({integer(windowLeftItem, bounds.left), integer(windowTopItem, bounds.top)});
     }
-    items.append({flag(saveSettingsOnExitItem, getChecked(window.saveSettingsOnExitBox())),
-                  flag(saveRecordsOnExitItem, getChecked(window.saveRecordsOnExitBox())),
-                  flag(groupDigitsItem, getChecked(window.groupDigitsBox()))});
+    items.append({flag(saveSettingsOnExitItem, getChecked(view.saveSettingsOnExitBox())),
+                  flag(saveRecordsOnExitItem, getChecked(view.saveRecordsOnExitBox())),
+                  flag(groupDigitsItem, getChecked(view.groupDigitsBox()))});
     items.append(fontItems(window));
     items.append(integer(keypadShownItem, state.keypadShown));
-    items.append(skinItems(getListIndex(window.skinList())));
+    items.append(skinItems(getListIndex(view.skinList())));
     writeItems(state, items, Write::changedItems);
 }
 
 void loadSettings(MainWindow &window, AppState &state)
 {
+    const SettingsView &view = window.settingsView();
     const QByteArray content = filecodec::readWholeFile(state.settingsFile.readPath());
     state.settingsAsRead = content;
-    setListIndex(window.decimalPlacesList(), readInteger(content, decimalPlacesItem));
-    setChecked(window.alwaysOnTopBox(), readFlag(content, alwaysOnTopItem));
-    setChecked(window.copyResultBox(), readFlag(content, copyResultItem));
-    setChecked(window.copyFormulaBox(), readFlag(content, copyFormulaItem));
-    setChecked(window.savePositionBox(), readFlag(content, savePositionItem));
+    setListIndex(view.decimalPlacesList(),
+                 decimalplaces::storedIndex(readText(content, decimalPlacesItem)));
+    setChecked(view.alwaysOnTopBox(), readFlag(content, alwaysOnTopItem));
+    setChecked(view.copyResultBox(), readFlag(content, copyResultItem));
+    setChecked(view.copyFormulaBox(), readFlag(content, copyFormulaItem));
+    setChecked(view.savePositionBox(), readFlag(content, savePositionItem));
     // Applied whatever "保存窗口位置" says: a position saved earlier still counts.
     applyStoredPosition(window, readInteger(content, windowLeftItem),
                         readInteger(content, windowTopItem));
-    setChecked(window.saveSettingsOnExitBox(), readFlag(content, saveSettingsOnExitItem));
-    setChecked(window.saveRecordsOnExitBox(), readFlag(content, saveRecordsOnExitItem));
-    setChecked(window.groupDigitsBox(), readFlag(content, groupDigitsItem));
+    setChecked(view.saveSettingsOnExitBox(), readFlag(content, saveSettingsOnExitItem));
+    setChecked(view.saveRecordsOnExitBox(), readFlag(content, saveRecordsOnExitItem));
+    setChecked(view.groupDigitsBox(), readFlag(content, groupDigitsItem));
 
-    QPlainTextEdit *box = window.historyBox();
+    HistoryBox *box = window.historyBox();
     const FontChoice font = fontItemsIn(content);
     if (isUsableFontSize(font.size))
         setFontSize(box, font.size);
@@ -217,6 +221,6 @@ void loadSettings(MainWindow &window, AppState &state)
         setTextColour(box, font.colour);
 
     state.keypadShown = readInteger(content, keypadShownItem);
-    setListIndex(window.skinList(), readInteger(content, skinIndexItem));
+    setListIndex(view.skinList(), readInteger(content, skinIndexItem));
     state.skinFile = readText(content, skinFileItem);
 }

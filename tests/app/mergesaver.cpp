@@ -55,10 +55,10 @@ int main(int argc, char **argv)
         if (records) {
             appendText(window.historyBox(),
                        name + u' ' + QString::number(i) + QStringLiteral("\r\n"));
-            saveRecords(window, app.state());
+            window.historyBox()->saveRecords();
         } else {
             if (name == u"places")
-                setListIndex(window.decimalPlacesList(), i % 10);
+                setListIndex(window.settingsView().decimalPlacesList(), i % 10);
             else
                 setFontSize(window.historyBox(), 8 + i % 40);
             saveSettings(window, app.state());

@@ -9,6 +9,7 @@
 
 #include "application.h"
 #include "controls.h"
+#include "expressionentry.h"
 #include "filecodec.h"
 #include "history.h"
 #include "hostiletexts.h"
@@ -125,10 +126,11 @@ void TestBadInput::pastedExpression()
 
     RunningProgram p;
     MainWindow &w = p.window();
-    setListIndex(w.decimalPlacesList(), 1); // "2"
+    setListIndex(w.settingsView().decimalPlacesList(), 1); // "2"
     QLineEdit *box = w.expressionBox();
     setText(w.historyBox(), u"1+1=2\r\n"_s);
-    p.state().lastResult = u"2"_s;
+    w.expressionBox()->showResult(u"1+1"_s, u"2"_s, u"2"_s); // the last result, then an empty box
+    setText(w.expressionBox(), QString());
     setFocus(box);
     paste(box, text);
     const QString taken = tooLong ? QString() : text;
@@ -139,12 +141,12 @@ void TestBadInput::pastedExpression()
         QCOMPARE(getText(box), taken);
         QCOMPARE(getTextColour(box), blue);
         QCOMPARE(getText(w.historyBox()), u"1+1=2\r\n"_s);
-        QCOMPARE(p.state().lastResult, u"2"_s);
+        QCOMPARE(w.expressionBox()->lastResult(), u"2"_s);
     } else {
         QCOMPARE(getText(box), result);
         QCOMPARE(getTextColour(box), red);
         QVERIFY(getText(w.historyBox()).endsWith(u'=' + result + u"\r\n"_s));
-        QCOMPARE(p.state().lastResult, result);
+        QCOMPARE(w.expressionBox()->lastResult(), result);
     }
 }
 
@@ -247,7 +249,7 @@ void TestBadInput::longLines()
     }
     QLineEdit *line = w.expressionBox();
     if (box == u"cache") {
-        line = w.cacheBox();
+        line = w.expressionBox()->cacheBox();
     } else if (box == u"keypad") {
         w.onToolbarClicked(MainWindow::ToolbarItem::Keypad); // opens the keypad
         QVERIFY(p.keypad().window());
@@ -314,7 +316,7 @@ void TestBadInput::recordsFile()
     RunningProgram p({{recordsName, file}});
     QPlainTextEdit *box = p.window().historyBox();
     QCOMPARE(getText(box), shown);
-    saveRecords(p.window(), p.state());
+    p.window().historyBox()->saveRecords();
     QCOMPARE(p.fileBytes(recordsName), saved);
 }
 
@@ -380,15 +382,16 @@ enum class Reading
 QString reading(Reading what, RunningProgram &p)
 {
     MainWindow &w = p.window();
+    const SettingsView &view = w.settingsView();
     switch (what) {
     case Reading::decimalPlaces:
-        return u"index %1, places %2"_s.arg(getListIndex(w.decimalPlacesList()))
+        return u"index %1, places %2"_s.arg(getListIndex(view.decimalPlacesList()))
             .arg(p.state().decimalPlaces);
     case Reading::flags: {
-        const QCheckBox *boxes[] = {w.alwaysOnTopBox(),        w.copyResultBox(),
-                                    w.copyFormulaBox(),        w.savePositionBox(),
-                                    w.saveSettingsOnExitBox(), w.saveRecordsOnExitBox(),
-                                    w.groupDigitsBox()};
+        const QCheckBox *boxes[] = {view.alwaysOnTopBox(),        view.copyResultBox(),
+                                    view.copyFormulaBox(),        view.savePositionBox(),
+                                    view.saveSettingsOnExitBox(), view.saveRecordsOnExitBox(),
+                                    view.groupDigitsBox()};
         QStringList ticked;
         for (const QCheckBox *box : boxes) {
             if (getChecked(box))
@@ -414,7 +417,7 @@ QString reading(Reading what, RunningProgram &p)
         return u"%1, %2"_s.arg(p.state().keypadShown)
             .arg(p.keypad().windowExists() ? u"open"_s : u"closed"_s);
     case Reading::skinIndex:
-        return QString::number(getListIndex(w.skinList()));
+        return QString::number(getListIndex(view.skinList()));
     case Reading::skinFile:
         return p.state().skinFile;
     }
@@ -597,17 +600,17 @@ void TestBadInput::settingsFileAsAWhole()
 
     RunningProgram p = withSettings(file);
     MainWindow &w = p.window();
-    QCOMPARE(getListIndex(w.decimalPlacesList()), placesIndex);
+    QCOMPARE(getListIndex(w.settingsView().decimalPlacesList()), placesIndex);
 
-    setListIndex(w.decimalPlacesList(), 6);
-    setChecked(w.alwaysOnTopBox(), true);
+    setListIndex(w.settingsView().decimalPlacesList(), 6);
+    setChecked(w.settingsView().alwaysOnTopBox(), true);
     saveSettings(w, p.state());
     const QString path = p.filePath(settingsName);
     QCOMPARE(inifile::readItem(path, u"保留位数"_s, u"保留位数"_s), u"6"_s);
     QCOMPARE(inifile::readItem(path, u"总在最前"_s, u"总在最前"_s), u"真"_s);
     RunningProgram again = withSettings(p.fileBytes(settingsName));
-    QCOMPARE(getListIndex(again.window().decimalPlacesList()), 6);
-    QVERIFY(getChecked(again.window().alwaysOnTopBox()));
+    QCOMPARE(getListIndex(again.window().settingsView().decimalPlacesList()), 6);
+    QVERIFY(getChecked(again.window().settingsView().alwaysOnTopBox()));
 }
 
 // Typed or pasted into the keypad box, then a key, with two decimal places.
@@ -697,11 +700,11 @@ void TestBadInput::specialFiles()
 
     p.start();
     MainWindow &w = p.window();
-    QCOMPARE(getListIndex(w.decimalPlacesList()), 0);
+    QCOMPARE(getListIndex(w.settingsView().decimalPlacesList()), 0);
     QCOMPARE(getText(w.historyBox()), QString());
 
     setText(w.historyBox(), u"1+1=2"_s);
-    saveRecords(w, p.state());
+    w.historyBox()->saveRecords();
     saveSettings(w, p.state());
     for (const QString &path : paths) {
         const QFileInfo file(path);

@@ -6,6 +6,7 @@
 // keeps in them: white boxes, a red result, blue text being edited, the history box's colour.
 
 #include "controls.h"
+#include "expressionentry.h"
 #include "keypadwindow.h"
 #include "mainwindow.h"
 #include "runningprogram.h"
@@ -185,8 +186,10 @@ private Q_SLOTS:
         QVERIFY(keypad);
 
         const std::pair<QWidget *, int> boxes[] = {
-            {window.expressionBox(), black}, {window.historyBox(), green},
-            {window.cacheBox(), blue},       {window.helpBox(), black},
+            {window.expressionBox(), black},
+            {window.historyBox(), green},
+            {window.expressionBox()->cacheBox(), blue},
+            {window.helpBox(), black},
             {keypad->keypadBox(), black},
         };
         for (const auto &[box, textColour] : boxes) {

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "expressionentry.h"
 #include "keypadfixture.h"
 
 #include "activation.h"
@@ -21,13 +22,25 @@ namespace {
 
 // Leaves the expression box as the user left it in the main window (text, colour, caret and
 // selection), then makes the keypad the active window, as a click on it does.
+// The last result as an evaluation leaves it: shown alone in red in the expression box, which
+// prepareExpressionBox then gives the text and colour of the case. Before the first evaluation
+// there is none.
+void showLastResult(KeypadFixture &f, const QString &result)
+{
+    if (!result.isEmpty())
+        f.mainWindow().expressionBox()->showResult(result, result, result);
+}
+
 bool prepareExpressionBox(KeypadFixture &f, const QString &text, int colour, int selectionStart,
                           int selectionLength)
 {
-    QLineEdit *box = f.mainWindow().expressionBox();
+    ExpressionEntry *box = f.mainWindow().expressionBox();
     setFocus(box);
     if (!activate(&f.mainWindow()))
         return false;
+    // Any other text or colour than the result shown alone is the text of an edit.
+    if (text != box->lastResult() || colour != red)
+        setText(box, QString());
     setText(box, text);
     setTextColour(box, colour);
     box->setSelection(selectionStart, selectionLength);
@@ -133,7 +146,7 @@ void TestKeypadKeys::typingKeys()
 
     KeypadFixture f;
     KeypadWindow *window = f.openKeypad();
-    f.state().lastResult = lastResult;
+    showLastResult(f, lastResult);
     setChecked(window->routingBox(), routed);
     setText(window->keypadBox(), keypadText);
     window->keypadBox()->setCursorPosition(0); // routed keys append wherever the caret is
@@ -177,7 +190,7 @@ void TestKeypadKeys::backspaceKey()
     KeypadWindow *window = f.openKeypad();
     setChecked(window->routingBox(), routed);
     setText(window->keypadBox(), u"34"_s);
-    f.state().lastResult = u"12"_s;
+    showLastResult(f, u"12"_s);
     QVERIFY(prepareExpressionBox(f, u"12"_s, red, 2, 0));
 
     f.click(u"消除键"_s);
@@ -229,7 +242,7 @@ void TestKeypadKeys::resultUpKey()
 
     KeypadFixture f;
     KeypadWindow *window = f.openKeypad();
-    f.state().lastResult = u"7"_s;
+    showLastResult(f, u"7"_s);
     setChecked(window->routingBox(), true);
     setText(window->keypadBox(), u"12.5"_s);
     QVERIFY(prepareExpressionBox(f, text, colour, 0, 0)); // caret at the start
@@ -291,7 +304,7 @@ void TestKeypadKeys::equalsKey()
     QCOMPARE(f.keypad().status().powerPending, expectedPending);
     if (expectedExpression == u"42"_s) {
         QCOMPARE(getTextColour(f.mainWindow().expressionBox()), red);
-        QCOMPARE(f.state().lastResult, u"42"_s);
+        QCOMPARE(f.mainWindow().expressionBox()->lastResult(), u"42"_s);
         QCOMPARE(getText(f.mainWindow().historyBox()), u"6*7=42\r\n"_s);
     }
 }

@@ -169,7 +169,7 @@ std::optional<int> placesFrom(const QString &value)
     if (value.size() != 1)
         return std::nullopt;
     const int places = value[0].unicode() - u'0';
-    if (places < decimalplaces::fewest || places > decimalplaces::most)
+    if (!decimalplaces::inRange(places))
         return std::nullopt;
     return places;
 }

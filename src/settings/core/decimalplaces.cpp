@@ -8,16 +8,15 @@
 
 namespace decimalplaces {
 
-int atListIndex(int index)
+int storedIndex(const QString &itemText)
 {
-    return index >= 0 && index <= most - fewest ? fewest + index : 0;
+    return numbertext::toInteger(numbertext::textToNumber(itemText));
 }
 
 int storedIn(const QString &path)
 {
-    const QString stored =
-        inifile::readItem(path, QString::fromUtf16(section), QString::fromUtf16(key));
-    return atListIndex(numbertext::toInteger(numbertext::textToNumber(stored)));
+    return atListIndex(
+        storedIndex(inifile::readItem(path, QString::fromUtf16(section), QString::fromUtf16(key))));
 }
 
 } // namespace decimalplaces

@@ -6,6 +6,7 @@
 
 #include "accountline.h"
 #include "activation.h"
+#include "amountcopy.h"
 #include "appstate.h"
 #include "controls.h"
 #include "expressionentry.h"
@@ -165,8 +166,8 @@ void TestAccounts::historyEnter()
 
     RunningProgram p;
     MainWindow &w = p.window();
-    setListIndex(w.decimalPlacesList(), places - 1);
-    setChecked(w.groupDigitsBox(), grouped);
+    setListIndex(w.settingsView().decimalPlacesList(), places - 1);
+    setChecked(w.settingsView().groupDigitsBox(), grouped);
     QPlainTextEdit *history = w.historyBox();
     const QString before = (above.isEmpty() ? QString() : above.join(u"\r\n"_s) + u"\r\n"_s) + line;
     setText(history, before);
@@ -176,13 +177,13 @@ void TestAccounts::historyEnter()
 
     if (result.isEmpty()) {
         QCOMPARE(getText(history), before + u"\r\n"_s);
-        QCOMPARE(p.state().lastResult, QString());
+        QCOMPARE(p.window().expressionBox()->lastResult(), QString());
         return;
     }
     QCOMPARE(getText(history), before + u'=' + result + u"\r\n"_s);
     QCOMPARE(getText(w.expressionBox()), result);
     QCOMPARE(getTextColour(w.expressionBox()), red);
-    QCOMPARE(p.state().lastResult, result);
+    QCOMPARE(p.window().expressionBox()->lastResult(), result);
 }
 
 void TestAccounts::expressionBoxTotalsTheLastBlock()
@@ -207,8 +208,8 @@ void TestAccounts::groupedResultContinuedAndCopiedPlain()
 {
     RunningProgram p;
     MainWindow &w = p.window();
-    setChecked(w.groupDigitsBox(), true);
-    setChecked(w.copyResultBox(), true);
+    setChecked(w.settingsView().groupDigitsBox(), true);
+    setChecked(w.settingsView().copyResultBox(), true);
     QLineEdit *box = w.expressionBox();
     setFocus(box);
     QTest::keyClicks(box, u"1234567*2"_s);
@@ -225,8 +226,8 @@ void TestAccounts::groupedResultContinuedAndCopiedPlain()
     QVERIFY(
         getText(w.historyBox()).endsWith(u"1234567*2=2,469,134\r\n2,469,134+1=2,469,135\r\n"_s));
 
-    setChecked(w.copyFormulaBox(), true);
-    setChecked(w.copyResultBox(), false);
+    setChecked(w.settingsView().copyFormulaBox(), true);
+    setChecked(w.settingsView().copyResultBox(), false);
     QTest::keyClicks(box, u"*2"_s);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"2,469,135*2=4938270"_s);
@@ -288,9 +289,9 @@ void TestAccounts::capitalsCopiedOrExplained()
     QLineEdit *box = p.window().expressionBox();
     QClipboard *clipboard = QGuiApplication::clipboard();
 
-    copyCapitalAmount(box, u"1234.56"_s);
+    amountcopy::copyCapitalAmount(box, u"1234.56"_s);
     QCOMPARE(clipboard->text(), u"壹仟贰佰叁拾肆元伍角陆分"_s);
-    copyCapitalAmount(box, u"1+2=2,469,134"_s); // a logged line: its result
+    amountcopy::copyCapitalAmount(box, u"1+2=2,469,134"_s); // a logged line: its result
     QCOMPARE(clipboard->text(), u"贰佰肆拾陆万玖仟壹佰叁拾肆元整"_s);
 
     const auto status = [&p] {
@@ -298,10 +299,10 @@ void TestAccounts::capitalsCopiedOrExplained()
         return shown.size() == 1 && shown.front()->isVisible() ? shown.front()->text() : QString();
     };
     clipboard->setText(u"kept"_s);
-    copyCapitalAmount(box, u"12+3"_s);
+    amountcopy::copyCapitalAmount(box, u"12+3"_s);
     QCOMPARE(clipboard->text(), u"kept"_s);
     QCOMPARE(status(), u"没有可写成大写的金额"_s);
-    copyCapitalAmount(box, u"10000000000000000"_s);
+    amountcopy::copyCapitalAmount(box, u"10000000000000000"_s);
     QCOMPARE(clipboard->text(), u"kept"_s);
     QTRY_VERIFY(status().startsWith(u"金额超出范围"_s));   // in place of the first message
     QTRY_COMPARE_WITH_TIMEOUT(status(), QString(), 10000); // gone by itself

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -65,7 +66,7 @@ private:
         Fixture(int placesIndex = 1, int autoClear = 1)
         {
             state.autoClear = autoClear;
-            window.decimalPlacesList()->setCurrentIndex(placesIndex);
+            window.settingsView().decimalPlacesList()->setCurrentIndex(placesIndex);
             window.show();
             QVERIFY(activate(&window));
             window.expressionBox()->setFocus();
@@ -203,7 +204,7 @@ private Q_SLOTS:
         keys.simulate(f.box());
         QTEST(getText(f.box()), "text");
         QTEST(getTextColour(f.box()), "colour");
-        QTEST(f.state.lastResult, "lastResult");
+        QTEST(f.window.expressionBox()->lastResult(), "lastResult");
         QTEST(getText(f.window.historyBox()), "history");
     }
 
@@ -220,12 +221,42 @@ private Q_SLOTS:
         QCOMPARE(getTextColour(f.box()), red);
     }
 
+    // Whether the box shows the last result is the box's own state, not the colour it is painted
+    // in: a palette from the desktop or a skin changes neither what a digit nor what Enter does.
+    void shownResultDoesNotDependOnThePaintedColour_data()
+    {
+        QTest::addColumn<QTestEventList>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("history");
+        QTestEventList digit;
+        digit.addKeyClick(Qt::Key_5);
+        QTestEventList enter;
+        enter.addKeyClick(Qt::Key_Return);
+        QTest::newRow("a digit replaces the result") << digit << u"5"_s << u"3+4=7\r\n"_s;
+        QTest::newRow("Enter clears it, logging nothing") << enter << QString() << u"3+4=7\r\n"_s;
+    }
+
+    void shownResultDoesNotDependOnThePaintedColour()
+    {
+        QFETCH(QTestEventList, keys);
+        Fixture f;
+        QTest::keyClicks(f.box(), QStringLiteral("3+4"));
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QVERIFY(f.window.expressionBox()->showsLastResult());
+        QPalette palette = f.box()->palette();
+        palette.setColor(QPalette::Text, QColor(0x80, 0, 0));
+        f.box()->setPalette(palette);
+        keys.simulate(f.box());
+        QTEST(getText(f.box()), "text");
+        QTEST(getText(f.window.historyBox()), "history");
+    }
+
     void placesAreReadAtEachEvaluation()
     {
         Fixture f(1);
         QTest::keyClicks(f.box(), QStringLiteral("2/3"));
         QTest::keyClick(f.box(), Qt::Key_Return);
-        f.window.decimalPlacesList()->setCurrentIndex(4);
+        f.window.settingsView().decimalPlacesList()->setCurrentIndex(4);
         QTest::keyClicks(f.box(), QStringLiteral("2/3"));
         QTest::keyClick(f.box(), Qt::Key_Return);
         QCOMPARE(getText(f.window.historyBox()), u"2/3=0.67\r\n2/3=0.66667\r\n"_s);
@@ -238,7 +269,7 @@ private Q_SLOTS:
         setText(f.box(), expression);
         QCOMPARE(getText(f.box()).size(), expression.size());
         QTest::keyClick(f.box(), Qt::Key_Return);
-        QCOMPARE(f.state.lastResult, u"50001"_s);
+        QCOMPARE(f.window.expressionBox()->lastResult(), u"50001"_s);
     }
 
     void buttons()
@@ -246,10 +277,11 @@ private Q_SLOTS:
         Fixture f;
         QTest::keyClicks(f.box(), QStringLiteral("12"));
         QTest::mouseClick(f.button(u"按钮2"), Qt::LeftButton); // cache
-        QCOMPARE(f.state.cachedText, u"12"_s);
-        QCOMPARE(getText(f.window.cacheBox()), u"12"_s);
+        QCOMPARE(f.window.expressionBox()->cachedText(), u"12"_s);
+        QCOMPARE(getText(f.window.expressionBox()->cacheBox()), u"12"_s);
         QCOMPARE(getText(f.box()), u"12"_s);
-        setText(f.window.cacheBox(), QStringLiteral("99")); // typed by hand: not cached
+        setText(f.window.expressionBox()->cacheBox(),
+                QStringLiteral("99")); // typed by hand: not cached
         QTest::keyClicks(f.box(), QStringLiteral("+1"));
         QTest::keyClick(f.box(), Qt::Key_Return);              // shows 13
         QTest::mouseClick(f.button(u"按钮3"), Qt::LeftButton); // cached text replaces it
@@ -283,8 +315,8 @@ private Q_SLOTS:
         QFETCH(bool, copyFormula);
         Fixture f;
         QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
-        f.window.copyResultBox()->setChecked(copyResult);
-        f.window.copyFormulaBox()->setChecked(copyFormula);
+        f.window.settingsView().copyResultBox()->setChecked(copyResult);
+        f.window.settingsView().copyFormulaBox()->setChecked(copyFormula);
         QTest::keyClicks(f.box(), QStringLiteral("10/3"));
         QTest::keyClick(f.box(), Qt::Key_Return);
         QTEST(QGuiApplication::clipboard()->text(), "clipboard");

@@ -8,6 +8,7 @@
 #include "application.h"
 #include "appstate.h"
 #include "controls.h"
+#include "expressionentry.h"
 #include "history.h"
 #include "mainwindow.h"
 #include "savelock.h"
@@ -49,7 +50,7 @@ private:
         {
             state.recordsFile.path = dir.filePath(recordsName);
             state.autoClear = autoClear;
-            window.decimalPlacesList()->setCurrentIndex(1); // "2" places
+            window.settingsView().decimalPlacesList()->setCurrentIndex(1); // "2" places
             window.show();
             setFocus(window.historyBox());
             // Activation comes through the event loop; the focus checks below fail without it.
@@ -155,14 +156,14 @@ private Q_SLOTS:
         QTEST(getSelectionStart(f.history()), "caret");
         QTEST(getText(f.window.expressionBox()), "expression");
         QTEST(getTextColour(f.window.expressionBox()), "colour");
-        QTEST(f.state.lastResult, "lastResult");
+        QTEST(f.window.expressionBox()->lastResult(), "lastResult");
         QVERIFY(f.history()->hasFocus());
     }
 
     void formulaOnTheClipboardIsTheLine()
     {
         Fixture f;
-        f.window.copyFormulaBox()->setChecked(true);
+        f.window.settingsView().copyFormulaBox()->setChecked(true);
         setText(f.history(), u"5+5\r\n1+1=2\r\n"_s);
         f.history()->moveCursor(QTextCursor::Start);
         QTest::keyClick(f.history(), Qt::Key_Return);
@@ -239,11 +240,11 @@ private Q_SLOTS:
             QVERIFY(writeBytes(f.recordsPath(), file));
         setText(f.history(), u"held before loading\r\n"_s);
 
-        loadRecords(f.window, f.state);
+        f.window.historyBox()->loadRecords();
         QTEST(getText(f.history()), "history");
         QTEST(lineCount(f.history()), "lines");
 
-        saveRecords(f.window, f.state);
+        f.window.historyBox()->saveRecords();
         QTEST(readBytes(f.recordsPath()), "savedAgain");
     }
 
@@ -254,13 +255,13 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(writeBytes(f.recordsPath(), "1+1=2\r\n"));
-        loadRecords(f.window, f.state);
+        f.window.historyBox()->loadRecords();
         QLockFile held(f.dir.filePath(u".kestrum-calc-计算记录.txt.lock"_s));
         QVERIFY(held.tryLock(0));
         appendText(f.history(), u"2+2=4\r\n"_s);
         QElapsedTimer saving;
         saving.start();
-        saveRecords(f.window, f.state);
+        f.window.historyBox()->saveRecords();
         // A save that did not wait for the lock would be done in milliseconds.
         QCOMPARE_GE(saving.elapsed(), SaveLock::waitMilliseconds);
         QCOMPARE(readBytes(f.recordsPath()), QByteArray("1+1=2\r\n2+2=4\r\n"));
@@ -293,12 +294,12 @@ private Q_SLOTS:
             QTest::keyClick(history, Qt::Key_Down);
             QTest::keyClick(history, Qt::Key_Return);
             QCOMPARE(getText(history), u"1+1=2\r\n2*3\r\n=6\r\n"_s);
-            saveRecords(app.mainWindow(), app.state());
+            app.mainWindow().historyBox()->saveRecords();
             QCOMPARE(readBytes(programRecords), QByteArray("1+1=2\r\n2*3\r\n=6\r\n"));
 
             QTest::mouseClick(app.mainWindow().findChild<QPushButton *>(u"按钮5"_s),
                               Qt::LeftButton);
-            app.mainWindow().saveRecordsOnExitBox()->setChecked(true);
+            app.mainWindow().settingsView().saveRecordsOnExitBox()->setChecked(true);
             app.mainWindow().close();
             QCOMPARE(readBytes(programRecords), QByteArray());
         }

@@ -80,8 +80,8 @@ private Q_SLOTS:
         QCOMPARE(window.helpBox()->font().pixelSize(), 12);
         QCOMPARE(getTextColour(window.expressionBox()), black);
         QCOMPARE(getTextColour(window.historyBox()), black);
-        QVERIFY(window.autoClearBox()->isChecked());
-        QVERIFY(window.autoClearBox()->isHidden());
+        QVERIFY(window.settingsView().autoClearBox()->isChecked());
+        QVERIFY(window.settingsView().autoClearBox()->isHidden());
     }
 
     void layoutBySkin_data()
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QFETCH(int, skin);
         AppState state;
         MainWindow window(state);
-        setListIndex(window.skinList(), skin);
+        setListIndex(window.settingsView().skinList(), skin);
         window.open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Bounds bounds = getBounds(&window);
@@ -127,10 +127,10 @@ private Q_SLOTS:
     {
         AppState state;
         MainWindow window(state);
-        setListIndex(window.skinList(), 0);
+        setListIndex(window.settingsView().skinList(), 0);
         window.open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        setListIndex(window.skinList(), 2);
+        setListIndex(window.settingsView().skinList(), 2);
         QCOMPARE(geometryOf(window, u"编辑框2"_s), QRect(0, 81, 307, 218));
         moveControl(&window, {}, {}, 400, 400);
         QCOMPARE(geometryOf(window, u"编辑框2"_s), QRect(0, 81, 387, 286));
@@ -156,10 +156,12 @@ private Q_SLOTS:
 
         clickToolbarItem(window, 2);
         QCOMPARE(window.tabControl()->currentIndex(), 1);
-        QTRY_VERIFY(window.decimalPlacesList()->hasFocus());
+        QTRY_VERIFY(window.settingsView().decimalPlacesList()->hasFocus());
         clickToolbarItem(window, 4);
         QCOMPARE(window.tabControl()->currentIndex(), 2);
-        QVERIFY(window.decimalPlacesList()->hasFocus()); // "帮助" leaves the focus as it was
+        QVERIFY(window.settingsView()
+                    .decimalPlacesList()
+                    ->hasFocus()); // "帮助" leaves the focus as it was
         clickToolbarItem(window, 6);
         QCOMPARE(window.tabControl()->currentIndex(), 2); // the keypad item keeps the page
         QCOMPARE(keypadRequests.count(), 1);

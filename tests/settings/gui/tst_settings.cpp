@@ -5,6 +5,7 @@
 // widgets: what reaches the settings file, the controls, the window and the clipboard.
 
 #include "controls.h"
+#include "expressionentry.h"
 #include "filecodec.h"
 #include "fontdialog.h"
 #include "inifile.h"
@@ -152,16 +153,16 @@ void TestSettings::freshFileHoldsExactlyTheItems()
     Fixture f;
     QVERIFY2(!QFile::exists(f.path), "starting up wrote a settings file");
     MainWindow &w = f.window();
-    setListIndex(w.decimalPlacesList(), 2);
-    setChecked(w.alwaysOnTopBox(), true);
-    setChecked(w.copyFormulaBox(), true);
-    setChecked(w.savePositionBox(), savePosition);
-    setChecked(w.saveSettingsOnExitBox(), true);
-    setChecked(w.groupDigitsBox(), true);
+    setListIndex(w.settingsView().decimalPlacesList(), 2);
+    setChecked(w.settingsView().alwaysOnTopBox(), true);
+    setChecked(w.settingsView().copyFormulaBox(), true);
+    setChecked(w.settingsView().savePositionBox(), savePosition);
+    setChecked(w.settingsView().saveSettingsOnExitBox(), true);
+    setChecked(w.settingsView().groupDigitsBox(), true);
     setHistoryFont(w, {12, u"DejaVu Sans"_s, red});
-    setListIndex(w.skinList(), 2);
+    setListIndex(w.settingsView().skinList(), 2);
     moveControl(&w, 120, 130);
-    w.saveSettingsButton()->click();
+    w.settingsView().saveSettingsButton()->click();
 
     const QString expected =
         u"[保留位数]\r\n保留位数=2\r\n"
@@ -209,10 +210,10 @@ void TestSettings::stalePositionSurvivesUntickedSave()
     {
         RunningProgram first = RunningProgram::in(dir.path());
         MainWindow &w = first.window();
-        setChecked(w.savePositionBox(), true);
+        setChecked(w.settingsView().savePositionBox(), true);
         moveControl(&w, 120, 130);
         saveSettings(w, first.state());
-        setChecked(w.savePositionBox(), false);
+        setChecked(w.settingsView().savePositionBox(), false);
         moveControl(&w, 200, 210);
         saveSettings(w, first.state());
         const QString path = first.state().settingsFile.path;
@@ -221,7 +222,7 @@ void TestSettings::stalePositionSurvivesUntickedSave()
         QCOMPARE(inifile::readItem(path, u"保存窗口位置"_s, u"窗口顶边"_s), u"130"_s);
     }
     RunningProgram again = RunningProgram::in(dir.path());
-    QVERIFY(!getChecked(again.window().savePositionBox()));
+    QVERIFY(!getChecked(again.window().settingsView().savePositionBox()));
     const Bounds bounds = getBounds(&again.window());
     QCOMPARE(bounds.left, 120);
     QCOMPARE(bounds.top, 130);
@@ -264,24 +265,24 @@ void TestSettings::loadAppliesEveryItem()
         "\xC6\xA4\xB7\xF4\xCE\xC4\xBC\xFE=qq2008.she\r\n"));
     MainWindow &w = f.window();
 
-    QCOMPARE(getListIndex(w.decimalPlacesList()), 4);
+    QCOMPARE(getListIndex(w.settingsView().decimalPlacesList()), 4);
     QCOMPARE(f.state().decimalPlaces, 5); // the list's text, "5"
-    QVERIFY(getChecked(w.alwaysOnTopBox()));
+    QVERIFY(getChecked(w.settingsView().alwaysOnTopBox()));
     QVERIFY(onTop(w));
-    QVERIFY(getChecked(w.copyResultBox()));
-    QVERIFY(!getChecked(w.copyFormulaBox()));
-    QVERIFY(getChecked(w.savePositionBox()));
+    QVERIFY(getChecked(w.settingsView().copyResultBox()));
+    QVERIFY(!getChecked(w.settingsView().copyFormulaBox()));
+    QVERIFY(getChecked(w.settingsView().savePositionBox()));
     const Bounds bounds = getBounds(&w);
     QCOMPARE(bounds.left, 150);
     QCOMPARE(bounds.top, 160);
-    QVERIFY(getChecked(w.saveSettingsOnExitBox()));
-    QVERIFY(getChecked(w.saveRecordsOnExitBox()));
-    QVERIFY(getChecked(w.groupDigitsBox()));
+    QVERIFY(getChecked(w.settingsView().saveSettingsOnExitBox()));
+    QVERIFY(getChecked(w.settingsView().saveRecordsOnExitBox()));
+    QVERIFY(getChecked(w.settingsView().groupDigitsBox()));
     QCOMPARE(historyFont(w), (FontChoice{20, u"DejaVu Serif"_s, blue}));
     QCOMPARE(f.state().keypadShown, 7);
-    QCOMPARE(getListIndex(w.skinList()), 1);
+    QCOMPARE(getListIndex(w.settingsView().skinList()), 1);
     QCOMPARE(f.state().skinFile, u"qq2008.she"_s);
-    QVERIFY(getChecked(w.autoClearBox())); // never loaded
+    QVERIFY(getChecked(w.settingsView().autoClearBox())); // never loaded
 }
 
 void TestSettings::closingSavesOnlyWhenAsked_data()
@@ -296,7 +297,7 @@ void TestSettings::closingSavesOnlyWhenAsked()
     QFETCH(bool, saveOnExit);
 
     Fixture f;
-    setChecked(f.window().saveSettingsOnExitBox(), saveOnExit);
+    setChecked(f.window().settingsView().saveSettingsOnExitBox(), saveOnExit);
     f.window().close();
     QCOMPARE(QFile::exists(f.path), saveOnExit);
     if (saveOnExit)
@@ -306,7 +307,7 @@ void TestSettings::closingSavesOnlyWhenAsked()
 void TestSettings::decimalPlacesFollowTheUsersChoice()
 {
     Fixture f;
-    QComboBox *list = f.window().decimalPlacesList();
+    QComboBox *list = f.window().settingsView().decimalPlacesList();
     QCOMPARE(f.state().decimalPlaces, 1);
     setListIndex(list, 5); // from code: no handler runs
     QCOMPARE(f.state().decimalPlaces, 1);
@@ -322,13 +323,13 @@ void TestSettings::alwaysOnTopKeepsTheWindow()
     MainWindow &w = f.window();
     const WId native = w.winId();
 
-    w.alwaysOnTopBox()->click();
+    w.settingsView().alwaysOnTopBox()->click();
     QVERIFY(onTop(w));
     QVERIFY(w.isVisible());
     QCOMPARE(w.winId(), native); // changed in place, not re-created
     QCOMPARE(w.focusWidget(), w.expressionBox());
 
-    w.alwaysOnTopBox()->click();
+    w.settingsView().alwaysOnTopBox()->click();
     QVERIFY(!onTop(w));
     QVERIFY(w.isVisible());
     QCOMPARE(w.winId(), native);
@@ -368,14 +369,15 @@ void TestSettings::autoCopyBoxesExcludeEachOther()
 
     Fixture f;
     MainWindow &w = f.window();
-    f.state().lastResult = lastResult;
-    setChecked(w.copyResultBox(), resultBefore);
-    setChecked(w.copyFormulaBox(), formulaBefore);
+    w.expressionBox()->showResult(QString(), lastResult, lastResult);
+    setChecked(w.settingsView().copyResultBox(), resultBefore);
+    setChecked(w.settingsView().copyFormulaBox(), formulaBefore);
     QGuiApplication::clipboard()->setText(sentinel);
 
-    (clickFormulaBox ? w.copyFormulaBox() : w.copyResultBox())->click();
-    QCOMPARE(getChecked(w.copyResultBox()), resultAfter);
-    QCOMPARE(getChecked(w.copyFormulaBox()), formulaAfter);
+    (clickFormulaBox ? w.settingsView().copyFormulaBox() : w.settingsView().copyResultBox())
+        ->click();
+    QCOMPARE(getChecked(w.settingsView().copyResultBox()), resultAfter);
+    QCOMPARE(getChecked(w.settingsView().copyFormulaBox()), formulaAfter);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
 }
 
@@ -398,9 +400,9 @@ void TestSettings::skinChoiceIsWrittenAtOnce()
     QFETCH(QString, file);
 
     Fixture f;
-    setListIndex(f.window().skinList(), startIndex);
+    setListIndex(f.window().settingsView().skinList(), startIndex);
     QVERIFY(!QFile::exists(f.path));
-    QTest::keyClick(f.window().skinList(), Qt::Key(key));
+    QTest::keyClick(f.window().settingsView().skinList(), Qt::Key(key));
     QCOMPARE(f.fileText(), u"[皮肤文件]\r\n"_s + file + u"\r\n"_s);
 }
 
@@ -431,7 +433,7 @@ void TestSettings::fontDialogCancelChangesNothing()
     const QByteArray before = testfiles::readBytes(f.path);
     ScriptedFontChooser *chooser = scriptFontDialog(f.app(), std::nullopt);
 
-    w.fontButton()->click();
+    w.settingsView().fontButton()->click();
     QVERIFY(chooser->primed);
     QCOMPARE(*chooser->primed, (FontChoice{primedSize, primedFace, primedColour}));
     QCOMPARE(historyFont(w), shown);
@@ -447,7 +449,7 @@ void TestSettings::fontDialogOkAppliesAndWrites()
     const FontChoice chosen{16, u"DejaVu Serif"_s, blue};
     scriptFontDialog(f.app(), chosen);
 
-    w.fontButton()->click();
+    w.settingsView().fontButton()->click();
     QCOMPARE(historyFont(w), chosen);
     QCOMPARE(f.fileText(),
              u"[字体设置]\r\n; chosen in the dialog\r\n文字大小=16\r\n"
