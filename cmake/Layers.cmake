@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The folders of src/ in levels: a target may link targets of its own folder and of lower levels,
-# never of its own level or above, so every dependency between folders points one way (README,
-# "Source layout"). Since headers reach a target only through what it links, this also keeps a
-# folder from including the headers of a folder above it.
+# never of its own level or above, so every dependency between folders points one way
+# (docs/testing.md, "Source layout"). Since headers reach a target only through what it links,
+# this also keeps a folder from including the headers of a folder above it.
 set(kestrum_levels common=0 engine=0 calculator=1 settings=2 keypad=2 app=3)
 
 foreach(entry IN LISTS kestrum_levels)

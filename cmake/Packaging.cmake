@@ -8,7 +8,7 @@
 #   cd <build> && cpack                            kestrum-calc_<version>_amd64.deb
 #
 # The installed program keeps its files in ~/.config/kestrum-calc; it knows itself installed by
-# the menu entry installed beside its folder (see README.md, "Where it keeps your files").
+# the menu entry installed beside its folder (see docs/files.md).
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
 
