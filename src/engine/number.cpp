@@ -159,6 +159,14 @@ Refusal settleApproximate(Number &x)
     }
     if (mpfr_cmp(magnitude.r, ends.highDown.r) >= 0)
         return Refusal::undecided;
+    // An interval of one point proves the value is that number (exp(ln 1) is [1, 1]): it
+    // becomes exact where it fits, so that decisions on it are exact too.
+    if (mpfr_equal_p(&b->left, &b->right)) {
+        Rational point;
+        mpfr_get_q(point.q, &b->left);
+        if (bits(point.q) <= exactBits)
+            x.setRational(point.q);
+    }
     return Refusal::none;
 }
 
