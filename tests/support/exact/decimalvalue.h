@@ -33,6 +33,9 @@ struct Outcome
 {
     Kind kind = Kind::unsure;
     Real value = 0;
+    // The value went through π or a function, so 100 digits may round it onto a whole number, a
+    // zero or a pole that the true value only lies near: that is no decision either.
+    bool approximate = false;
 };
 
 enum class Function
