@@ -460,13 +460,23 @@ QByteArray describe(QStringView text, const QString &result)
            "\nresult: " + (result.isEmpty() ? QByteArray("(fails)") : result.toUtf8());
 }
 
-// The same number: the same rational, or the same interval.
+// The same number: the same exact form, or the same interval.
 bool sameNumber(const Number &x, const Number &y)
 {
     if (x.isExact() != y.isExact())
         return false;
-    if (x.isExact())
-        return mpq_equal(x.rational(), y.rational()) != 0;
+    if (x.isExact()) {
+        if (mpq_equal(x.rational(), y.rational()) == 0 || x.terms().size() != y.terms().size())
+            return false;
+        for (std::size_t i = 0; i < x.terms().size(); ++i) {
+            const evaluator::Term &a = x.terms()[i];
+            const evaluator::Term &b = y.terms()[i];
+            if (a.coefficient != b.coefficient || a.radicand != b.radicand ||
+                a.piPower != b.piPower)
+                return false;
+        }
+        return true;
+    }
     return mpfr_equal_p(&x.bounds()->left, &y.bounds()->left) &&
            mpfr_equal_p(&x.bounds()->right, &y.bounds()->right);
 }

@@ -159,6 +159,14 @@ Refusal settleApproximate(Number &x)
     }
     if (mpfr_cmp(magnitude.r, ends.highDown.r) >= 0)
         return Refusal::undecided;
+    // An interval of one point proves the value is that number (exp(ln 1) is [1, 1]): it
+    // becomes exact where it fits, so that decisions on it are exact too.
+    if (mpfr_equal_p(&b->left, &b->right)) {
+        Rational point;
+        mpfr_get_q(point.q, &b->left);
+        if (bits(point.q) <= exactBits)
+            x.setRational(point.q);
+    }
     return Refusal::none;
 }
 
@@ -403,9 +411,10 @@ std::optional<Refusal> divideExactly(Number &x, const Number &y)
         terms[1].coefficient = -terms[1].coefficient;
         if (setSum(conjugate, terms) != Refusal::none || !conjugate.isExact())
             return std::nullopt;
+        // Where x times the conjugate leaves the exact forms, x / y is left to intervals.
         const std::optional<Refusal> numerator = multiplyExactly(x, conjugate);
         if (!numerator || *numerator != Refusal::none || !x.isExact())
-            return numerator;
+            return std::nullopt;
         const std::optional<Refusal> denominator = multiplyExactly(divisor, conjugate);
         if (!denominator || *denominator != Refusal::none || !divisor.isExact())
             return std::nullopt;
@@ -561,6 +570,8 @@ Refusal divide(Number &x, const Number &y)
         mpq_div(x.rational(), x.rational(), y.rational());
         return settleExact(x);
     }
+    if (!y.isExact() && !decideSign(y))
+        return Refusal::undecided; // a divisor that may be zero
     if (x.isZero())
         return Refusal::none;
     if (y.isExact() && x.isExact()) {
@@ -570,11 +581,6 @@ Refusal divide(Number &x, const Number &y)
             x = quotient;
             return *refusal;
         }
-    }
-    if (!y.isExact()) {
-        const std::optional<int> sign = decideSign(y);
-        if (!sign)
-            return Refusal::undecided; // a divisor that may be zero
     }
     return approximately(x, y, mpfi_div);
 }
@@ -718,6 +724,9 @@ bool exactRoot(mpq_srcptr v, unsigned long n, mpq_ptr root)
 {
     if (mpq_sgn(v) < 0 && n % 2 == 0)
         return false;
+    // Most numbers are no square, and GMP tells so without computing a root.
+    if (n == 2 && (!mpz_perfect_square_p(mpq_numref(v)) || !mpz_perfect_square_p(mpq_denref(v))))
+        return false;
     Whole numerator;
     Whole denominator;
     if (!mpz_root(numerator.z, mpq_numref(v), n) || !mpz_root(denominator.z, mpq_denref(v), n))
@@ -737,7 +746,7 @@ constexpr unsigned long trialPrimeLimit = 1UL << 16;
 // A radicand fits in 64 bits, so a rest of more than restBits bits can only be a square times
 // one: such a rest stops the search before the primes above smallPrimeLimit, each of which
 // costs a division of the whole rest.
-constexpr unsigned long smallPrimeLimit = 1000;
+constexpr unsigned long smallPrimeLimit = 100;
 constexpr std::size_t restBits = 128;
 
 const std::vector<unsigned long> &trialPrimes()
@@ -880,7 +889,8 @@ Refusal raise(Number &x, const Number &y)
     return settleApproximate(x);
 }
 
-// The greatest whole number whose factorial is taken.
+// The greatest whole number whose factorial is taken: 1000! is about 4e2567, well inside the
+// range, and takes microseconds.
 constexpr unsigned long mostFactorial = 1000;
 
 Refusal factorial(Number &x)

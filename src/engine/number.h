@@ -52,9 +52,10 @@ inline constexpr long long rangeDecades = 10'000;
 // (1/3/7/11/13/...) still takes a bounded time for each operation.
 inline constexpr std::size_t exactBits = 34'000;
 
-// The precisions, in bits, that an evaluation is tried at: the first almost always decides;
-// each next one is four times finer; the last is the finest tried, beyond which a decision is
-// refused as undecided.
+// The precisions, in bits, that an evaluation is tried at: the first, about 77 digits, leaves
+// room over a result's 50 and almost always decides; each next one is four times finer, so that
+// a line needing more is evaluated only a few times; the last, about 4900 digits, is the finest
+// tried, beyond which a decision is refused as undecided.
 inline constexpr int precisionLevels = 4;
 inline constexpr mpfr_prec_t firstPrecisionBits = 256;
 constexpr mpfr_prec_t precisionBits(int level)

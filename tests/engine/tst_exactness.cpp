@@ -712,6 +712,10 @@ void TestExactness::decidesExactly_data()
     QTest::newRow("√ of two large primes, a tie")
         << u"√(1000003*999983)^2/2"_s << 0 << u"499992999975"_s;
     QTest::newRow("π over π") << u"(π+1)/(π+1)"_s << 9 << u"1"_s;
+    QTest::newRow("negative base, exponent an interval of one whole point")
+        << u"0.1+(-2)^1^(-0.5321625)+1"_s << 9 << u"-0.9"_s;
+    QTest::newRow("a value too large to stay exact over 1+√2")
+        << u"3^20000/(1+√2)/3^20000*(1+√2)"_s << 9 << u"1"_s;
     QTest::newRow("√2 to the 101st over 2^50") << u"√2^101/2^50-√2"_s << 9 << u"0"_s;
     // Not exact forms: proven digits of an interval.
     QTest::newRow("sin 36, a nested root") << u"sin 36"_s << 9 << u"0.587785252"_s;
@@ -769,6 +773,8 @@ void TestExactness::refusesWithItsKind_data()
         << u"/"_s << u"1"_s << u"lg(2)*1e-5000"_s << Refusal::none;
     QTest::newRow("divisor an interval that holds 0")
         << u"/"_s << u"1"_s << u"lg(2)-lg(2)"_s << Refusal::undecided;
+    QTest::newRow("zero over an interval that holds 0")
+        << u"/"_s << u"0"_s << u"lg(2)-lg(2)"_s << Refusal::undecided;
     QTest::newRow("arcsin of an interval that reaches past 1")
         << u"arcsin"_s << u"1+lg(2)*1e-5000"_s << QString() << Refusal::undecided;
     QTest::newRow("(-2)^ an interval around 2")

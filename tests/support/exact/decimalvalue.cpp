@@ -42,11 +42,11 @@ Outcome failure()
     return {Kind::fails, 0};
 }
 
-Outcome valueOf(const Real &v)
+Outcome valueOf(const Real &v, bool approximate = false)
 {
     if (abs(v) >= largest())
         return unsure();
-    return {Kind::value, v};
+    return {Kind::value, v, approximate};
 }
 
 bool near(const Real &v, const Real &point)
@@ -83,7 +83,7 @@ Outcome number(std::string_view integerDigits, std::string_view fractionDigits, 
 
 Outcome pi()
 {
-    return {Kind::value, boost::math::constants::pi<Real>()};
+    return {Kind::value, boost::math::constants::pi<Real>(), true};
 }
 
 Outcome negate(const Outcome &x)
@@ -97,7 +97,7 @@ Outcome add(const Outcome &x, const Outcome &y)
 {
     if (const auto decided = oracle::decidedByOperands(x, y))
         return *decided;
-    return valueOf(x.value + y.value);
+    return valueOf(x.value + y.value, x.approximate || y.approximate);
 }
 
 Outcome subtract(const Outcome &x, const Outcome &y)
@@ -109,23 +109,23 @@ Outcome multiply(const Outcome &x, const Outcome &y)
 {
     if (const auto decided = oracle::decidedByOperands(x, y))
         return *decided;
-    return valueOf(x.value * y.value);
+    return valueOf(x.value * y.value, x.approximate || y.approximate);
 }
 
 Outcome divide(const Outcome &x, const Outcome &y)
 {
     if (const auto decided = oracle::decidedByOperands(x, y))
         return *decided;
+    if (near(y.value, 0) && (y.value != 0 || y.approximate))
+        return unsure();
     if (y.value == 0)
         return failure();
-    if (near(y.value, 0))
-        return unsure();
-    return valueOf(x.value / y.value);
+    return valueOf(x.value / y.value, x.approximate || y.approximate);
 }
 
 Outcome percent(const Outcome &x)
 {
-    return x.kind == Kind::value ? valueOf(x.value / 100) : x;
+    return x.kind == Kind::value ? valueOf(x.value / 100, x.approximate) : x;
 }
 
 Outcome raise(const Outcome &base, const Outcome &exponent)
@@ -134,20 +134,21 @@ Outcome raise(const Outcome &base, const Outcome &exponent)
         return *decided;
     const Real &e = exponent.value;
     const Real rounded = floor(e + Real("0.5"));
-    const bool whole = e == rounded;
+    const bool whole = e == rounded && !exponent.approximate;
     if (!whole && near(e, rounded))
         return unsure();
     if (abs(e) > 64)
         return unsure();
-    if (base.value == 0)
+    const bool approximate = base.approximate || exponent.approximate;
+    if (base.value == 0 && !base.approximate)
         return e > 0 ? valueOf(0) : e == 0 ? valueOf(1) : failure();
     if (near(base.value, 0))
         return unsure();
     if (whole)
-        return valueOf(pow(base.value, rounded.convert_to<int>()));
+        return valueOf(pow(base.value, rounded.convert_to<int>()), approximate);
     if (base.value < 0)
         return failure();
-    return valueOf(pow(base.value, e));
+    return valueOf(pow(base.value, e), approximate);
 }
 
 Outcome factorial(const Outcome &x)
@@ -155,7 +156,7 @@ Outcome factorial(const Outcome &x)
     if (x.kind != Kind::value)
         return x;
     const Real rounded = floor(x.value + Real("0.5"));
-    if (x.value != rounded)
+    if (x.value != rounded || x.approximate)
         return near(x.value, rounded) ? unsure() : failure();
     if (rounded < 0 || rounded > 30)
         return rounded < 0 ? failure() : unsure();
@@ -170,48 +171,52 @@ Outcome apply(Function function, const Outcome &x)
     if (x.kind != Kind::value)
         return x;
     const Real &v = x.value;
+    // A function's value is approximate, and its absolute value as exact as its operand.
+    const auto computed = [](const Real &result, bool approximate = true) {
+        return valueOf(result, approximate);
+    };
     switch (function) {
     case Function::squareRoot:
-        if (v != 0 && near(v, 0))
+        if ((v != 0 || x.approximate) && near(v, 0))
             return unsure();
-        return v < 0 ? failure() : valueOf(sqrt(v));
+        return v < 0 ? failure() : computed(sqrt(v));
     case Function::cubeRoot:
-        return valueOf(v < 0 ? -cbrt(-v) : cbrt(v));
+        return computed(v < 0 ? -cbrt(-v) : cbrt(v));
     case Function::absolute:
-        return valueOf(abs(v));
+        return computed(abs(v), x.approximate);
     case Function::commonLog:
     case Function::naturalLog:
         if (near(v, 0))
             return unsure();
         if (v < 0)
             return failure();
-        return valueOf(function == Function::commonLog ? Real(log10(v)) : Real(log(v)));
+        return computed(function == Function::commonLog ? Real(log10(v)) : Real(log(v)));
     case Function::sin:
-        return valueOf(sin(degreesToRadians(reduced(v))));
+        return computed(sin(degreesToRadians(reduced(v))));
     case Function::cos:
-        return valueOf(cos(degreesToRadians(reduced(v))));
+        return computed(cos(degreesToRadians(reduced(v))));
     case Function::tan:
     case Function::cot: {
         const Real angle = reduced(v);
         const Real pole = function == Function::tan ? Real(90) : Real(0);
         const Real fromPole = angle - pole - 180 * floor((angle - pole) / 180 + Real("0.5"));
+        if (near(fromPole, 0) && (fromPole != 0 || x.approximate))
+            return unsure();
         if (fromPole == 0)
             return failure();
-        if (near(fromPole, 0))
-            return unsure();
         const Real t = tan(degreesToRadians(angle));
-        return valueOf(function == Function::tan ? t : 1 / t);
+        return computed(function == Function::tan ? t : 1 / t);
     }
     case Function::arcsin:
     case Function::arccos:
-        if (near(abs(v), 1) && abs(v) != 1)
+        if (near(abs(v), 1) && (abs(v) != 1 || x.approximate))
             return unsure();
         if (abs(v) > 1)
             return failure();
-        return valueOf(
+        return computed(
             radiansToDegrees(function == Function::arcsin ? Real(asin(v)) : Real(acos(v))));
     case Function::arctan:
-        return valueOf(radiansToDegrees(atan(v)));
+        return computed(radiansToDegrees(atan(v)));
     }
     return unsure();
 }

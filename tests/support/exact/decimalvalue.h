@@ -25,7 +25,13 @@ namespace decimal {
 using Real = boost::multiprecision::cpp_dec_float_100;
 
 using Kind = oracle::Kind;
-using Outcome = oracle::Outcome<Real>;
+
+struct Outcome : oracle::Outcome<Real>
+{
+    // The value went through π or a function, so 100 digits may round it onto a whole number, a
+    // zero or a pole that the true value only lies near: that is no decision either.
+    bool approximate = false;
+};
 
 enum class Function
 {
