@@ -510,18 +510,18 @@ bool Parser::closeLevel()
 // ---------------------------------------------------------------------------------------------
 // Running the program.
 
-// The work of a line is counted in units of one bit times one operation: an operation on exact
-// values costs the bits of its operands, one on approximate values its precision in bits times
-// the weight below. A unit is of the order of a nanosecond on the machines the program is
-// measured on (docs/performance.md), but it is a count, not a time: every machine refuses the
-// same lines.
+// The work of a line is counted in units of about one bit times one operation: an operation on
+// exact values costs by the size of its operands (exactWork), one on approximate values its
+// precision in bits times the weight below. A unit is of the order of a nanosecond on the machines
+// the program is measured on (docs/performance.md), but it is a count, not a time: every machine
+// refuses the same lines.
 //
 // A line may take a fixed amount of work and an amount for each of its characters: the longest
-// line a box holds (32,767 characters) then gets about 9e7 units, under a tenth of a second
+// line a box holds (32,767 characters) then gets about 5.6e7 units, under a tenth of a second
 // on the slowest machine measured, while a long everyday line, or one of megabytes from a file,
 // is never refused for being long.
-constexpr double workForAnyLine = 5e7;
-constexpr double workPerCharacter = 1200;
+constexpr double workForAnyLine = 3e7;
+constexpr double workPerCharacter = 800;
 
 // The cost of an operation on approximate values, per bit of precision: elementary arithmetic
 // about 1 to 4; a root about a product's; the functions that need a series or an argument
@@ -621,13 +621,24 @@ double exactLimbs(const Number &x)
     return limbs;
 }
 
-// The work of an operation on an exact operand of n limbs: GMP's products and common divisors
-// grow about as n^1.5 over the sizes an exact value may take (a quotient of two 500-limb
-// rationals takes some 60 µs).
-double exactWork(const Number &x)
+// The work of an operation on an exact operand of n limbs: sums, signs and the reduction of an
+// angle grow as n; GMP's products, quotients and common divisors about as n^1.5 over the sizes
+// an exact value may take (a quotient of two 500-limb rationals takes some 60 µs).
+double exactWork(const Node &node, const Number &x)
 {
     const double limbs = exactLimbs(x);
-    return limbs <= 2 ? 2 * limbs : 2 * limbs * std::sqrt(limbs);
+    switch (node.op) {
+    case Op::multiply:
+    case Op::divide:
+    case Op::power:
+    case Op::square:
+    case Op::cube:
+    case Op::addShare:
+    case Op::subtractShare:
+        return limbs <= 2 ? 2 * limbs : 2 * limbs * std::sqrt(limbs);
+    default:
+        return 2 * limbs;
+    }
 }
 
 // A value on the run's stack: whether it and every value it was computed from are exact (and so
@@ -815,7 +826,7 @@ Refusal Machine::run(mpfr_prec_t precision, bool keeping, Number &result)
         double work = 0;
         for (int k = 0; k < count; ++k) {
             exactOperands = exactOperands && operands[k].exactThroughout;
-            work += exactWork(operands[k].value);
+            work += exactWork(node, operands[k].value);
         }
         // The first operand becomes the result: kept first where it may be worth it.
         const bool keepFirst = keeping && count > 0 && keeps(operands[0]);
