@@ -403,9 +403,10 @@ std::optional<Refusal> divideExactly(Number &x, const Number &y)
         terms[1].coefficient = -terms[1].coefficient;
         if (setSum(conjugate, terms) != Refusal::none || !conjugate.isExact())
             return std::nullopt;
+        // Where x times the conjugate leaves the exact forms, x / y is left to intervals.
         const std::optional<Refusal> numerator = multiplyExactly(x, conjugate);
         if (!numerator || *numerator != Refusal::none || !x.isExact())
-            return numerator;
+            return std::nullopt;
         const std::optional<Refusal> denominator = multiplyExactly(divisor, conjugate);
         if (!denominator || *denominator != Refusal::none || !divisor.isExact())
             return std::nullopt;
@@ -561,6 +562,8 @@ Refusal divide(Number &x, const Number &y)
         mpq_div(x.rational(), x.rational(), y.rational());
         return settleExact(x);
     }
+    if (!y.isExact() && !decideSign(y))
+        return Refusal::undecided; // a divisor that may be zero
     if (x.isZero())
         return Refusal::none;
     if (y.isExact() && x.isExact()) {
@@ -570,11 +573,6 @@ Refusal divide(Number &x, const Number &y)
             x = quotient;
             return *refusal;
         }
-    }
-    if (!y.isExact()) {
-        const std::optional<int> sign = decideSign(y);
-        if (!sign)
-            return Refusal::undecided; // a divisor that may be zero
     }
     return approximately(x, y, mpfi_div);
 }
@@ -718,6 +716,9 @@ bool exactRoot(mpq_srcptr v, unsigned long n, mpq_ptr root)
 {
     if (mpq_sgn(v) < 0 && n % 2 == 0)
         return false;
+    // Most numbers are no square, and GMP tells so without computing a root.
+    if (n == 2 && (!mpz_perfect_square_p(mpq_numref(v)) || !mpz_perfect_square_p(mpq_denref(v))))
+        return false;
     Whole numerator;
     Whole denominator;
     if (!mpz_root(numerator.z, mpq_numref(v), n) || !mpz_root(denominator.z, mpq_denref(v), n))
@@ -734,9 +735,10 @@ constexpr unsigned long mostRootDegree = 64;
 // that a rest below 2^48 left over without such a factor is 1, a prime, a product of two
 // distinct primes or the square of one.
 constexpr unsigned long trialPrimeLimit = 1UL << 16;
-// Before the primes above this one are tried, a rest of more than restBits bits, which would
-// take long to divide and hardly becomes a radicand, stops the search.
-constexpr unsigned long smallPrimeLimit = 1000;
+// A radicand fits in 64 bits, so a rest of more than restBits bits can only be a square times
+// one: such a rest stops the search before the primes above smallPrimeLimit, each of which
+// costs a division of the whole rest.
+constexpr unsigned long smallPrimeLimit = 100;
 constexpr std::size_t restBits = 128;
 
 const std::vector<unsigned long> &trialPrimes()
@@ -765,11 +767,14 @@ bool squareFree(mpz_srcptr n, mpz_ptr s, unsigned long &r)
     mpz_set_ui(s, 1);
     Whole squareFreePart;
     mpz_set_ui(squareFreePart.z, 1);
+    bool searched = true; // every trial prime was tried, or the rest is 1 or a prime
     for (const unsigned long p : trialPrimes()) {
-        if (mpz_cmp_ui(rest.z, 1) == 0)
+        if (mpz_cmp_ui(rest.z, p * p) < 0)
+            break; // the rest has no prime factor below its square root
+        if (p > smallPrimeLimit && mpz_sizeinbase(rest.z, 2) > restBits) {
+            searched = false;
             break;
-        if (p > smallPrimeLimit && mpz_sizeinbase(rest.z, 2) > restBits)
-            break;
+        }
         unsigned long count = 0;
         while (mpz_divisible_ui_p(rest.z, p)) {
             mpz_divexact_ui(rest.z, rest.z, p);
@@ -784,7 +789,7 @@ bool squareFree(mpz_srcptr n, mpz_ptr s, unsigned long &r)
         Whole root;
         mpz_sqrt(root.z, rest.z);
         mpz_mul(s, s, root.z);
-    } else if (mpz_sizeinbase(rest.z, 2) <= 48 && mpz_cmp_ui(rest.z, trialPrimes().back()) > 0) {
+    } else if (searched && mpz_sizeinbase(rest.z, 2) <= 48) {
         mpz_mul(squareFreePart.z, squareFreePart.z, rest.z);
     } else {
         return false;
@@ -876,7 +881,8 @@ Refusal raise(Number &x, const Number &y)
     return settleApproximate(x);
 }
 
-// The greatest whole number whose factorial is taken.
+// The greatest whole number whose factorial is taken: 1000! is about 4e2567, well inside the
+// range, and takes microseconds.
 constexpr unsigned long mostFactorial = 1000;
 
 Refusal factorial(Number &x)

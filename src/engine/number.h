@@ -22,8 +22,10 @@
 // combine (√2·√3 = √6, √3·√3 = 3, (√6+√2)/4 · 4/(√6+√2) = 1), sums collect like terms, and
 // because such a form is unique, a value is zero, whole or equal to another exactly when its form
 // says so. Exact values come from numbers as typed, π, + - * /, whole powers, signs, %, ! and
-// abs, √ of a rational, and every function where its value has such a form (sin at multiples of
-// 15 and 18 degrees where the value needs no nested root, tan 30, arcsin(√2/2), lg 1000, ...).
+// abs, √ of a rational (where its square-free part is found: always when numerator times
+// denominator is below 2^48), and every function where its value has such a form (sin at
+// multiples of 15 and 18 degrees where the value needs no nested root, tan 30, arcsin(√2/2),
+// lg 1000, ...).
 // Any other value, and an exact value that outgrows exactBits, is an approximation: an MPFI
 // interval that is guaranteed to hold the true value, at the precision the value carries.
 //
@@ -50,9 +52,10 @@ inline constexpr long long rangeDecades = 10'000;
 // (1/3/7/11/13/...) still takes a bounded time for each operation.
 inline constexpr std::size_t exactBits = 34'000;
 
-// The precisions, in bits, that an evaluation is tried at: the first almost always decides;
-// each next one is four times finer; the last is the finest tried, beyond which a decision is
-// refused as undecided.
+// The precisions, in bits, that an evaluation is tried at: the first, about 77 digits, leaves
+// room over a result's 50 and almost always decides; each next one is four times finer, so that
+// a line needing more is evaluated only a few times; the last, about 4900 digits, is the finest
+// tried, beyond which a decision is refused as undecided.
 inline constexpr int precisionLevels = 4;
 inline constexpr mpfr_prec_t firstPrecisionBits = 256;
 constexpr mpfr_prec_t precisionBits(int level)

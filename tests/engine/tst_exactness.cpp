@@ -4,11 +4,14 @@
 #include "decimalvalue.h"
 #include "evaluator.h"
 #include "exactvalue.h"
+#include "number.h"
 #include "numbertext.h"
 
 #include <QTest>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@ struct Shape
     bool zeros = false;      // differences of equal values, as divisors, bases and terms
     bool typedForms = false; // × ÷ −, full-width forms, blanks, implied multiplication
     bool functions = false;  // roots, logarithms, degree functions and their inverses, π, !
+    bool identities = false; // square roots, π and exact angles that make rational values
 };
 
 // An expression as a tree, evaluated exactly on its own and written out as text.
@@ -47,6 +51,8 @@ struct Node
         function,
         pi,
         factorial,
+        identity,   // a fixed text with a rational value known by hand
+        rootSquare, // √(x)*√(x) or √(x)², which is x for x >= 0
     };
 
     Kind kind = Kind::number;
@@ -55,6 +61,8 @@ struct Node
     std::string integerDigits;                                // of a number
     std::string fractionDigits;
     bool point = false;          // a number written with a point, perhaps at an end
+    QString text;                // an identity as typed
+    mpq_class value;             // an identity's value
     std::unique_ptr<Node> left;  // the operand of a group, sign, square or cube; the base
     std::unique_ptr<Node> right; // the exponent
 };
@@ -104,6 +112,20 @@ exact::Outcome evaluateExactly(const Node &node)
         return exact::raise(evaluateExactly(*node.left), exact::number("2", ""));
     case Kind::cube:
         return exact::raise(evaluateExactly(*node.left), exact::number("3", ""));
+    case Kind::identity:
+        return {exact::Kind::value, node.value, false};
+    case Kind::rootSquare: {
+        exact::Outcome x = evaluateExactly(*node.left);
+        if (x.kind != exact::Kind::value)
+            return x;
+        if (x.value < 0)
+            return {exact::Kind::fails, 0, false};
+        // √ of a rational is promised exact where numerator times denominator is below 2^48;
+        // beyond, the square root may be approximated.
+        const mpz_class product = x.value.get_num() * x.value.get_den();
+        x.approximate = x.approximate || mpz_sizeinbase(product.get_mpz_t(), 2) > 48;
+        return x;
+    }
     case Kind::function:
     case Kind::pi:
     case Kind::factorial:
@@ -144,6 +166,14 @@ decimal::Outcome evaluateDecimally(const Node &node)
         return decimal::pi();
     case Kind::factorial:
         return decimal::factorial(evaluateDecimally(*node.left));
+    case Kind::identity:
+        return decimal::divide(decimal::number(node.value.get_num().get_str(), ""),
+                               decimal::number(node.value.get_den().get_str(), ""));
+    case Kind::rootSquare: {
+        const decimal::Outcome root =
+            decimal::apply(decimal::Function::squareRoot, evaluateDecimally(*node.left));
+        return decimal::multiply(root, root);
+    }
     }
     return {};
 }
@@ -172,6 +202,8 @@ int level(Node::Kind kind)
     case Kind::group:
     case Kind::function:
     case Kind::pi:
+    case Kind::identity:
+    case Kind::rootSquare:
         return 5;
     }
     return 0;
@@ -292,6 +324,8 @@ private:
             return m_shape.powers && chance(0.3) ? power(0) : number();
         if (m_shape.functions && chance(0.4))
             return function(depth - 1);
+        if (m_shape.identities && chance(0.3))
+            return identity(depth - 1);
         const int choice = uniform(0, m_shape.zeros ? 11 : 8);
         switch (choice) {
         case 0:
@@ -365,6 +399,51 @@ private:
             makeNode(Node::Kind::function, makeNode(Node::Kind::group, std::move(argument)));
         node->function = name.function;
         node->name = name.text;
+        return node;
+    }
+
+    // A value that is rational although its parts are not, from a table worked out by hand, or
+    // the square of the square root of an operation.
+    NodePtr identity(int depth)
+    {
+        struct Identity
+        {
+            QString text;
+            long numerator;
+            long denominator;
+        };
+        static const Identity identities[] = {
+            {u"sin(45)^2"_s, 1, 2},
+            {u"cos 45²"_s, 1, 2},
+            {u"sin(60)²+cos(60)²"_s, 1, 1},
+            {u"tan(30)*tan(60)"_s, 1, 1},
+            {u"tan(30)*tan(60)-1"_s, 0, 1},
+            {u"tan(30)²"_s, 1, 3},
+            {u"cot(60)*√3"_s, 1, 1},
+            {u"tan(15)+tan(75)"_s, 4, 1},
+            {u"cos(15)*cos(75)"_s, 1, 4},
+            {u"sin(18)*cos(36)"_s, 1, 4},
+            {u"cos(36)-sin(18)"_s, 1, 2},
+            {u"(1+√2)*(√2-1)"_s, 1, 1},
+            {u"√8/√2"_s, 2, 1},
+            {u"√(2/3)*√6"_s, 2, 1},
+            {u"(√6+√2)/(√6-√2)-√3"_s, 2, 1},
+            {u"2^0.5*2^1.5"_s, 4, 1},
+            {u"√12-2√3"_s, 0, 1},
+            {u"3π-π*3+0.25"_s, 1, 4},
+            {u"π/π/8"_s, 1, 8},
+            {u"arcsin(√3/2)"_s, 60, 1},
+            {u"arctan(2+√3)"_s, 75, 1},
+            {u"arccos(-√2/2)"_s, 135, 1},
+        };
+        if (chance(0.5))
+            return makeNode(Node::Kind::rootSquare, operation(depth));
+        const Identity &chosen =
+            identities[uniform(0, static_cast<int>(std::size(identities)) - 1)];
+        auto node = makeNode(Node::Kind::identity);
+        node->text = chosen.text;
+        node->value = mpq_class(chosen.numerator, chosen.denominator);
+        node->value.canonicalize();
         return node;
     }
 
@@ -457,6 +536,30 @@ private:
         case Kind::pi:
             out.push_back({u"π"_s});
             break;
+        case Kind::identity:
+            out.push_back({u"("_s});
+            out.push_back({node.text});
+            out.push_back({u")"_s});
+            break;
+        case Kind::rootSquare:
+            // In parentheses of its own, as a power or postfix after it would bind to the last
+            // root alone.
+            out.push_back({u"("_s});
+            out.push_back({u"√"_s});
+            out.push_back({u"("_s});
+            render(*node.left, 0, out);
+            out.push_back({u")"_s});
+            if (chance(0.5)) {
+                out.push_back({u"²"_s});
+            } else {
+                out.push_back({u"*"_s});
+                out.push_back({u"√"_s});
+                out.push_back({u"("_s});
+                render(*node.left, 0, out);
+                out.push_back({u")"_s});
+            }
+            out.push_back({u")"_s});
+            break;
         }
         if (parenthesize)
             out.push_back({u")"_s});
@@ -477,6 +580,8 @@ private:
             }
             return text;
         }
+        if (token.text.size() > 1)
+            return token.text; // a name, or an identity written as it stands
         const QChar c = token.text.front();
         switch (c.unicode()) {
         case u'*':
@@ -506,12 +611,17 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(Shape)
+Q_DECLARE_METATYPE(evaluator::Refusal)
 
 class TestExactness : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void decidesExactly_data();
+    void decidesExactly();
+    void refusesWithItsKind_data();
+    void refusesWithItsKind();
     void roundsExactValues_data();
     void roundsExactValues();
     void agreesWithExactArithmetic_data();
@@ -519,6 +629,159 @@ private Q_SLOTS:
     void agreesWithDecimalArithmetic_data();
     void agreesWithDecimalArithmetic();
 };
+
+// Lines whose true value is known by hand: where an interval cannot settle a decision or a
+// digit, the line is refused, never guessed; where school mathematics is exact, so is the
+// result, down to its ties.
+void TestExactness::decidesExactly_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("shown"); // empty: refused
+
+    // Undecidable at any precision tried, or undefined: refused.
+    QTest::newRow("factorial of 3 plus a tiny exact part") << u"(3+1e-5000)!"_s << 9 << QString();
+    QTest::newRow("factorial of 3 plus a tiny approximate part")
+        << u"(3+lg(2)*1e-5000)!"_s << 9 << QString();
+    QTest::newRow("negative base, exponent 2.3 after cancelling π")
+        << u"(-2)^(π*3e4930+2.3-π*3e4930)"_s << 9 << QString();
+    QTest::newRow("tan near 45 degrees, beyond the finest precision")
+        << u"(tan(45+1e-5000)-1)*1e4999"_s << 9 << QString();
+    QTest::newRow("tan 30 times tan 60 minus 1 as a divisor")
+        << u"1/(tan(30)*tan(60)-1)"_s << 9 << QString();
+    QTest::newRow("tan just off 90 degrees") << u"tan(90+1e-5000)"_s << 9 << QString();
+    // Exact, and so decided.
+    QTest::newRow("√ of 0.3 left by cancelling π")
+        << u"√(π*1e4931+0.3-π*1e4931)"_s << 9 << u"0.547722558"_s;
+    QTest::newRow("2 to the 2.3 left by cancelling π")
+        << u"2^(π*3e4930+2.3-π*3e4930)"_s << 9 << u"4.924577653"_s;
+    QTest::newRow("√ of a tiny value after π-π") << u"√(π-π+1e-5000)*1e2500"_s << 9 << u"1"_s;
+    QTest::newRow("factorial of √3 times √3") << u"(√3*√3)!"_s << 9 << u"6"_s;
+    QTest::newRow("sin² 45 + cos² 45") << u"sin(45)^2+cos(45)^2"_s << 9 << u"1"_s;
+    QTest::newRow("π times 1e4931 cancelled") << u"π*1e4931+0.3-π*1e4931"_s << 9 << u"0.3"_s;
+    QTest::newRow("sin of a huge typed angle") << u"sin 9e9999"_s << 9 << u"0"_s;
+    QTest::newRow("sin of a huge sum of angles") << u"sin(1e4920+110)"_s << 9 << u"0.5"_s;
+    QTest::newRow("sin 45 squared over 4, a tie") << u"sin(45)^2/4"_s << 2 << u"0.13"_s;
+    QTest::newRow("√2 squared over 16, a tie") << u"√2^2/16"_s << 2 << u"0.13"_s;
+    QTest::newRow("-√3 √3 over 24, a negative tie") << u"-√3*√3/24"_s << 2 << u"-0.13"_s;
+    QTest::newRow("half of √2 squared at 0 places") << u"(√2/2)^2"_s << 0 << u"1"_s;
+    QTest::newRow("a third of 1e1228, back, a tie")
+        << u"1e1228/3*3-1e1228+0.125"_s << 2 << u"0.13"_s;
+    QTest::newRow("sin of 10^1639 + 110, over 4") << u"sin(10^1639+110)/4"_s << 2 << u"0.13"_s;
+    QTest::newRow("√2 √3 is √6") << u"√2*√3-√6"_s << 9 << u"0"_s;
+    QTest::newRow("√8 is 2√2") << u"√8-2√2"_s << 9 << u"0"_s;
+    QTest::newRow("cos 15") << u"cos 15-(√6+√2)/4"_s << 9 << u"0"_s;
+    QTest::newRow("cos 36") << u"cos 36-(1+√5)/4"_s << 9 << u"0"_s;
+    QTest::newRow("sin 18") << u"4sin(18)-√5"_s << 9 << u"-1"_s;
+    QTest::newRow("tan 15") << u"tan 15-(2-√3)"_s << 9 << u"0"_s;
+    QTest::newRow("cot 75 is tan 15") << u"cot 75-tan 15"_s << 9 << u"0"_s;
+    QTest::newRow("sin 210") << u"sin(210)+1/2"_s << 9 << u"0"_s;
+    QTest::newRow("cos 135") << u"cos(135)*√2"_s << 9 << u"-1"_s;
+    QTest::newRow("arcsin of √2/2") << u"arcsin(√2/2)"_s << 9 << u"45"_s;
+    QTest::newRow("arccos of -√3/2") << u"arccos(-√3/2)"_s << 9 << u"150"_s;
+    QTest::newRow("arctan of 2-√3") << u"arctan(2-√3)"_s << 9 << u"15"_s;
+    QTest::newRow("√ of a fraction") << u"√(2/3)*√6"_s << 9 << u"2"_s;
+    QTest::newRow("dividing by 1+√2") << u"1/(1+√2)-√2"_s << 9 << u"-1"_s;
+    QTest::newRow("half powers of 2") << u"2^0.5*2^0.5"_s << 9 << u"2"_s;
+    QTest::newRow("√ of a prime above the trial primes, a tie")
+        << u"√65537*√65537/2"_s << 0 << u"32769"_s;
+    QTest::newRow("√ of two large primes, a tie")
+        << u"√(1000003*999983)^2/2"_s << 0 << u"499992999975"_s;
+    QTest::newRow("π over π") << u"(π+1)/(π+1)"_s << 9 << u"1"_s;
+    QTest::newRow("a value too large to stay exact over 1+√2")
+        << u"3^20000/(1+√2)/3^20000*(1+√2)"_s << 9 << u"1"_s;
+    QTest::newRow("√2 to the 101st over 2^50") << u"√2^101/2^50-√2"_s << 9 << u"0"_s;
+    // Not exact forms: proven digits of an interval.
+    QTest::newRow("sin 36, a nested root") << u"sin 36"_s << 9 << u"0.587785252"_s;
+    QTest::newRow("√ of a large prime product")
+        << u"√(1000000007*1000000009)"_s << 3 << u"1000000008"_s;
+}
+
+void TestExactness::decidesExactly()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, places);
+    QFETCH(QString, shown);
+
+    QCOMPARE(evaluator::evaluateRounded(expression, places), shown);
+}
+
+// The kind of each refusal, from the operation that refuses; the operands are evaluated lines.
+void TestExactness::refusesWithItsKind_data()
+{
+    using evaluator::Refusal;
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("operand");
+    QTest::addColumn<QString>("second"); // of a binary operation
+    QTest::addColumn<Refusal>("refusal");
+
+    QTest::newRow("2/0") << u"/"_s << u"2"_s << u"0"_s << Refusal::divisionByZero;
+    QTest::newRow("divisor tan 30 tan 60 - 1")
+        << u"/"_s << u"1"_s << u"tan(30)*tan(60)-1"_s << Refusal::divisionByZero;
+    QTest::newRow("divisor √2√2-2") << u"/"_s << u"1"_s << u"√2*√2-2"_s << Refusal::divisionByZero;
+    QTest::newRow("0^-1") << u"^"_s << u"0"_s << u"-1"_s << Refusal::divisionByZero;
+    QTest::newRow("tan 90") << u"tan"_s << u"90"_s << QString() << Refusal::pole;
+    QTest::newRow("tan -270") << u"tan"_s << u"-270"_s << QString() << Refusal::pole;
+    QTest::newRow("cot 0") << u"cot"_s << u"0"_s << QString() << Refusal::pole;
+    QTest::newRow("cot 540") << u"cot"_s << u"540"_s << QString() << Refusal::pole;
+    QTest::newRow("√-1") << u"√"_s << u"-1"_s << QString() << Refusal::domain;
+    QTest::newRow("√ of -√2") << u"√"_s << u"-√2"_s << QString() << Refusal::domain;
+    QTest::newRow("lg 0") << u"lg"_s << u"0"_s << QString() << Refusal::domain;
+    QTest::newRow("ln -1") << u"ln"_s << u"-1"_s << QString() << Refusal::domain;
+    QTest::newRow("arcsin 2") << u"arcsin"_s << u"2"_s << QString() << Refusal::domain;
+    QTest::newRow("arcsin √2") << u"arcsin"_s << u"√2"_s << QString() << Refusal::domain;
+    QTest::newRow("(-2)^0.5") << u"^"_s << u"-2"_s << u"0.5"_s << Refusal::domain;
+    QTest::newRow("(-2)^2.3 after cancelling π")
+        << u"^"_s << u"-2"_s << u"π*3e4930+2.3-π*3e4930"_s << Refusal::domain;
+    QTest::newRow("3.5!") << u"!"_s << u"3.5"_s << QString() << Refusal::domain;
+    QTest::newRow("1001!") << u"!"_s << u"1001"_s << QString() << Refusal::domain;
+    QTest::newRow("(-1)!") << u"!"_s << u"-1"_s << QString() << Refusal::domain;
+    QTest::newRow("(3+1e-5000)!") << u"!"_s << u"3+1e-5000"_s << QString() << Refusal::domain;
+    QTest::newRow("√2!") << u"!"_s << u"√2"_s << QString() << Refusal::domain;
+    QTest::newRow("1e9999*10") << u"*"_s << u"1e9999"_s << u"10"_s << Refusal::tooLarge;
+    QTest::newRow("10^10000") << u"^"_s << u"10"_s << u"10000"_s << Refusal::tooLarge;
+    QTest::newRow("π 1e9999 * 10") << u"*"_s << u"π*1e9999"_s << u"10"_s << Refusal::tooLarge;
+    QTest::newRow("factorial of an interval around 3")
+        << u"!"_s << u"3+lg(2)*1e-5000"_s << QString() << Refusal::undecided;
+    QTest::newRow("divisor an interval around 0")
+        << u"/"_s << u"1"_s << u"lg(2)*1e-5000"_s << Refusal::none;
+    QTest::newRow("divisor an interval that holds 0")
+        << u"/"_s << u"1"_s << u"lg(2)-lg(2)"_s << Refusal::undecided;
+    QTest::newRow("zero over an interval that holds 0")
+        << u"/"_s << u"0"_s << u"lg(2)-lg(2)"_s << Refusal::undecided;
+    QTest::newRow("arcsin of an interval that reaches past 1")
+        << u"arcsin"_s << u"1+lg(2)*1e-5000"_s << QString() << Refusal::undecided;
+    QTest::newRow("(-2)^ an interval around 2")
+        << u"^"_s << u"-2"_s << u"2+lg(2)*1e-5000"_s << Refusal::undecided;
+}
+
+void TestExactness::refusesWithItsKind()
+{
+    using evaluator::Number;
+    using evaluator::Refusal;
+    QFETCH(QString, operation);
+    QFETCH(QString, operand);
+    QFETCH(QString, second);
+    QFETCH(Refusal, refusal);
+
+    std::optional<Number> x = evaluator::evaluateNumber(operand);
+    QVERIFY(x);
+    std::optional<Number> y = second.isEmpty() ? Number() : evaluator::evaluateNumber(second);
+    QVERIFY(y);
+    const std::map<QString, Refusal (*)(Number &)> unary = {
+        {u"!"_s, evaluator::factorial},         {u"√"_s, evaluator::squareRoot},
+        {u"lg"_s, evaluator::commonLog},        {u"ln"_s, evaluator::naturalLog},
+        {u"tan"_s, evaluator::tanDegrees},      {u"cot"_s, evaluator::cotDegrees},
+        {u"arcsin"_s, evaluator::arcsinDegrees}};
+    const std::map<QString, Refusal (*)(Number &, const Number &)> binary = {
+        {u"/"_s, evaluator::divide},
+        {u"*"_s, evaluator::multiply},
+        {u"^"_s, [](Number &a, const Number &b) { return evaluator::raise(a, b); }}};
+    if (const auto found = unary.find(operation); found != unary.end())
+        QCOMPARE(found->second(*x), refusal);
+    else
+        QCOMPARE(binary.at(operation)(*x, *y), refusal);
+}
 
 // The exact side's own rounding, on values whose rounding is known by hand.
 void TestExactness::roundsExactValues_data()
@@ -589,6 +852,8 @@ void TestExactness::agreesWithExactArithmetic_data()
     QTest::newRow("whole powers of long numbers") << Shape{20, 3, true} << 4u << 1000;
     QTest::newRow("differences of equal values") << Shape{4, 3, true, true} << 5u << 1000;
     QTest::newRow("typed forms") << Shape{8, 3, true, true, true} << 6u << 1000;
+    QTest::newRow("square roots, π and exact angles")
+        << Shape{3, 3, true, true, false, false, true} << 11u << 1000;
 }
 
 // Random expressions against exact rational arithmetic: each must fail where the exact
