@@ -3,6 +3,7 @@
 
 #include "decimalvalue.h"
 #include "evaluator.h"
+#include "evaluatornumber.h"
 #include "exactvalue.h"
 #include "number.h"
 #include "numbertext.h"
