@@ -491,6 +491,10 @@ std::optional<Value> reference(QStringView line)
 
 void check(QStringView text)
 {
+    // A line over the work a line may take is refused before the reference, which knows no
+    // bound, would give up: nothing to compare.
+    if (evaluator::calculateSignificant(text).refusal == evaluator::Refusal::tooCostly)
+        return;
     const std::optional<Number> value = evaluator::evaluateNumber(text);
     const QString result = evaluator::evaluate(text);
     // A result comes from a value; an exact value always gives one (an interval may leave a
