@@ -4,6 +4,7 @@
 #include "evaluator.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <benchmark/benchmark.h>
 
@@ -220,6 +221,92 @@ BENCHMARK_CAPTURE(longestGrowingLine, decimalPowers, decimalPowers)
 BENCHMARK_CAPTURE(longestGrowingLine, decimalProducts, decimalProducts)
     ->Name("longestLine/decimalProducts")
     ->Unit(benchmark::kMillisecond);
+
+// Lines built to be slow, each at most 32,767 characters: evaluated, or refused as too costly by
+// a count of work that is the same on every machine; the slowest one's time is the figure.
+QString joined(const QString &part, int count, QChar separator = u'+')
+{
+    QStringList parts;
+    for (int i = 0; i < count; ++i)
+        parts.append(part);
+    return parts.join(separator);
+}
+
+// Huge whole angles: 9e9999 and 1e4900 are whole turns and 280 degrees.
+QString fourSinesOf9e9999()
+{
+    return joined(u"sin9e9999"_s, 4);
+}
+QString sinesOf1e4900()
+{
+    return joined(u"sin1e4900"_s, 35);
+}
+QString longestLineOfSines()
+{
+    return joined(u"sin9e9999"_s, 3276);
+}
+// A sum that is 0 only as an interval, under a root that must know its sign.
+QString rootOf360Cosines()
+{
+    QStringList terms;
+    for (int degrees = 0; degrees < 360; ++degrees)
+        terms.append(u"cos"_s + QString::number(degrees));
+    return u"√("_s + terms.join(u'+') + u')';
+}
+QString identity1900Times()
+{
+    return joined(u"(sin45²+cos45²)!"_s, 1900);
+}
+QString nestedFunctions()
+{
+    return u"ln(2+"_s.repeated(1000) + u'1' + QString(1000, u')');
+}
+QString cancellations()
+{
+    return joined(u"(π+1e-5000-π)*1e5000"_s, 100) + u"+(sin(1+1e-300)-sin 1)*1e300"_s;
+}
+QString sumOfSines()
+{
+    QStringList terms;
+    for (int k = 0; k < 2500; ++k)
+        terms.append(u"sin("_s + QString::number(k) + u".5)"_s);
+    return terms.join(u'+');
+}
+QString inverseSines()
+{
+    return joined(u"asin(0.7)"_s, 3276);
+}
+QString quotientsOfHugeNumbers()
+{
+    return joined(u"1e9999/(1e9999+1)"_s, 1820);
+}
+
+void slowestInput(benchmark::State &state, QString (*make)())
+{
+    const QString expression = make();
+    if (expression.size() > 32'767) {
+        state.SkipWithError("the line is longer than a box takes");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(evaluator::calculate(expression, 9));
+    // Read by scripts/bench.
+    state.SetLabel(evaluator::calculate(expression, 9).ok() ? "evaluated" : "refused");
+}
+#define SLOWEST_INPUT(name)                                                                        \
+    BENCHMARK_CAPTURE(slowestInput, name, name)                                                    \
+        ->Name("slowestInput/" #name)                                                              \
+        ->Unit(benchmark::kMillisecond)
+SLOWEST_INPUT(fourSinesOf9e9999);
+SLOWEST_INPUT(sinesOf1e4900);
+SLOWEST_INPUT(longestLineOfSines);
+SLOWEST_INPUT(rootOf360Cosines);
+SLOWEST_INPUT(identity1900Times);
+SLOWEST_INPUT(nestedFunctions);
+SLOWEST_INPUT(cancellations);
+SLOWEST_INPUT(sumOfSines);
+SLOWEST_INPUT(inverseSines);
+SLOWEST_INPUT(quotientsOfHugeNumbers);
 
 void millionNestedParentheses(benchmark::State &state)
 {

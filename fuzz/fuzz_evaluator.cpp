@@ -509,6 +509,11 @@ std::optional<Value> reference(QStringView line)
 
 void check(QStringView text)
 {
+    // A line over the work a line may take is refused before the reference, which knows no
+    // bound, would give up: nothing to compare.
+    const evaluator::Refusal refusal = evaluator::calculateSignificant(text).refusal;
+    if (refusal == evaluator::Refusal::tooCostly)
+        return;
     const std::optional<Number> value = evaluator::evaluateNumber(text);
     const QString result = evaluator::evaluate(text);
     // A result comes from a value; an exact value always gives one (an interval may leave a
@@ -528,8 +533,13 @@ void check(QStringView text)
     if (expected) {
         QByteArray mismatch = exact::compare(expected->exact, text);
         FUZZ_CHECK(mismatch.isEmpty(), describe(text, result) + "\n" + mismatch);
-        mismatch = decimal::compare(expected->approximate, text);
-        FUZZ_CHECK(mismatch.isEmpty(), describe(text, result) + "\nin decimal: " + mismatch);
+        // Decimal arithmetic finds tan 2 - tan 2 exactly 0, while the evaluator's intervals
+        // cannot tell it from a value beside 0 and refuse it rather than guess: an undecided
+        // line is for the exact oracle alone, which is sure only where it can tell.
+        if (refusal != evaluator::Refusal::undecided) {
+            mismatch = decimal::compare(expected->approximate, text);
+            FUZZ_CHECK(mismatch.isEmpty(), describe(text, result) + "\nin decimal: " + mismatch);
+        }
     }
 }
 
