@@ -50,12 +50,12 @@ void generated(benchmark::State &state, const QString &chunk)
 {
     const QString expression = generatedExpression(state.range(0), chunk);
     // A failure would be cut short and time the wrong path.
-    if (!evaluator::evaluateNumber(expression)) {
+    if (!evaluator::calculateSignificant(expression).ok()) {
         state.SkipWithError("the generated expression was not evaluated");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(evaluator::evaluateNumber(expression));
+        benchmark::DoNotOptimize(evaluator::calculateSignificant(expression));
     // Counts characters (UTF-16 code units) as bytes.
     state.SetBytesProcessed(state.iterations() * expression.size());
     state.SetComplexityN(state.range(0));
@@ -111,7 +111,7 @@ void doubling(benchmark::State &state, const QString &chunk)
             const int first = static_cast<int>(ratios.size() % 2);
             for (const int which : {first, 1 - first}) {
                 const double start = threadSeconds();
-                benchmark::DoNotOptimize(evaluator::evaluateNumber(expressions[which]));
+                benchmark::DoNotOptimize(evaluator::calculateSignificant(expressions[which]));
                 seconds[which] = threadSeconds() - start;
             }
             ratios.push_back(seconds[1] / seconds[0]);
@@ -145,7 +145,7 @@ BENCHMARK_CAPTURE(doubling, newForms, newFormsChunk)
 void longestLine(benchmark::State &state, const QString &chunk)
 {
     const QString expression = generatedExpression(32'767 - 1, chunk);
-    if (!evaluator::evaluateNumber(expression)) {
+    if (!evaluator::calculateSignificant(expression).ok()) {
         state.SkipWithError("the longest line was not evaluated");
         return;
     }
@@ -224,12 +224,12 @@ BENCHMARK_CAPTURE(longestGrowingLine, decimalProducts, decimalProducts)
 void millionNestedParentheses(benchmark::State &state)
 {
     const QString expression = QString(1'000'000, u'(') + u'1' + QString(1'000'000, u')');
-    if (evaluator::evaluateNumber(expression)) {
+    if (evaluator::calculateSignificant(expression).ok()) {
         state.SkipWithError("a million nested parentheses were accepted");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(evaluator::evaluateNumber(expression));
+        benchmark::DoNotOptimize(evaluator::calculateSignificant(expression));
 }
 BENCHMARK(millionNestedParentheses)->Unit(benchmark::kMicrosecond);
 
@@ -237,7 +237,7 @@ void millionMinusSigns(benchmark::State &state)
 {
     const QString expression = QString(1'000'000, u'-') + u'1';
     for (auto _ : state)
-        benchmark::DoNotOptimize(evaluator::evaluateNumber(expression));
+        benchmark::DoNotOptimize(evaluator::calculateSignificant(expression));
 }
 BENCHMARK(millionMinusSigns)->Unit(benchmark::kMillisecond);
 

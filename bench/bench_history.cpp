@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The history box with a large records file: about 10 MB in 200,000 lines. Loading it, Enter on
-// its first, middle and last line, and saving it, on the real widgets (offscreen).
+// its first, middle and last line, and saving it, on the real widgets (offscreen). And a notebook
+// of as many lines as accounts keep them, through the notebook logic alone: recalculating all of
+// it, and evaluating one line that reads names and a total above it.
 
 #include "appstate.h"
 #include "controls.h"
 #include "filecodec.h"
 #include "history.h"
 #include "mainwindow.h"
+#include "notebook.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -173,6 +176,88 @@ void saveRecordsFile(benchmark::State &bench)
     bench.counters["fileMB"] = double(QFile(l.dir.filePath(u"计算记录.txt"_s)).size()) / 1e6;
 }
 BENCHMARK(saveRecordsFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Months of accounts, 20 lines each, every result still to be written: amounts with labels,
+// names used below them, ans, a labelled subtotal and a blank line between months. The first
+// line defines a name that no later line defines again.
+QStringList generatedNotebook()
+{
+    static const QStringList items = {u"早餐"_s, u"午饭"_s, u"晚饭"_s, u"打车"_s, u"地铁"_s,
+                                      u"水果"_s, u"话费"_s, u"网费"_s, u"书"_s,   u"电影"_s,
+                                      u"日用"_s, u"药"_s,   u"礼物"_s, u"杂项"_s};
+    QStringList lines{u"起始：100="_s};
+    lines.reserve(lineCount);
+    for (int month = 0; lines.size() + 20 <= lineCount; ++month) {
+        lines.append(QStringLiteral("房租：%1=").arg(2000 + month % 1000));
+        for (qsizetype item = 0; item < items.size(); ++item) {
+            lines.append(QStringLiteral("%1：%2.%3+%4*3=")
+                             .arg(items[item])
+                             .arg(10 + (month * 7 + item) % 900)
+                             .arg(item % 10)
+                             .arg(1 + (month + item) % 50));
+        }
+        lines.append(u"ans*2="_s);
+        lines.append(u"全年：房租*12="_s);
+        lines.append(u"餐费：小计="_s);
+        lines.append(u"房租*0.5+餐费/3+午饭="_s);
+        lines.append(QString());
+    }
+    while (lines.size() < lineCount)
+        lines.append(u"1+1="_s);
+    return lines;
+}
+
+const QStringList &notebookLines()
+{
+    static const QStringList lines = generatedNotebook();
+    return lines;
+}
+
+// 全部重算 over the whole notebook, two places, grouped as the box may show them.
+void recalculateNotebook(benchmark::State &bench)
+{
+    const QStringList &lines = notebookLines();
+    int failed = -1;
+    for (auto _ : bench) {
+        const notebook::Recalculation recalculation = notebook::recalculateAll(lines, {2, true});
+        failed = recalculation.failed;
+        benchmark::DoNotOptimize(recalculation.lines.data());
+    }
+    if (failed != 0)
+        bench.SkipWithError("a line of the generated notebook was refused");
+    bench.counters["lines"] = double(lines.size());
+}
+BENCHMARK(recalculateNotebook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+enum Reads
+{
+    itsMonth,        // names and a total within its month, as accounts use them
+    nameOnFirstLine, // a name that only the first of 200,000 lines defines
+};
+
+// Enter on a line typed at the end of the recalculated notebook: the line reads upward until
+// it has found what it uses, through the same line access the box gives.
+void enterOnNotebookLine(benchmark::State &bench)
+{
+    static const QStringList recalculated =
+        notebook::recalculateAll(notebookLines(), {2, true}).lines;
+    QStringList lines = recalculated;
+    lines.append(bench.range(0) == itsMonth ? u"餐费+房租*2+ans"_s : u"起始*2+ans"_s);
+    const notebook::LineAt lineAt = [&lines](qsizetype index) { return lines.at(index); };
+    notebook::EnterEdit edit;
+    for (auto _ : bench) {
+        edit = notebook::enter(lineAt, lines.size(), lines.size() - 1, {2, true});
+        benchmark::DoNotOptimize(edit.line.data());
+    }
+    if (edit.action != notebook::EnterEdit::Action::written)
+        bench.SkipWithError("the line was not evaluated");
+    bench.counters["lines"] = double(lines.size());
+}
+BENCHMARK(enterOnNotebookLine)
+    ->ArgName("reads")
+    ->Arg(itsMonth)
+    ->Arg(nameOnFirstLine)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "decimalvalue.h"
 #include "evaluator.h"
+#include "evaluatornumber.h"
 #include "exactvalue.h"
 #include "fuzzsupport.h"
 #include "number.h"
@@ -39,7 +40,7 @@ template <typename Operation, typename ExactOperation, typename DecimalOperation
 void combine(Value &x, const Value &y, Operation operation, ExactOperation exactOperation,
              DecimalOperation decimalOperation)
 {
-    if (x.number && (!y.number || !operation(*x.number, *y.number)))
+    if (x.number && (!y.number || operation(*x.number, *y.number) != evaluator::Refusal::none))
         x.number.reset();
     x.exact = exactOperation(x.exact, y.exact);
     x.approximate = decimalOperation(x.approximate, y.approximate);
@@ -56,7 +57,7 @@ void negate(Value &x)
 // The square or cube of x.
 void raise(Value &x, int exponent)
 {
-    if (x.number && !evaluator::raise(*x.number, exponent))
+    if (x.number && evaluator::raise(*x.number, exponent) != evaluator::Refusal::none)
         x.number.reset();
     x.exact = exact::raise(x.exact, exact::number(std::to_string(exponent), {}));
     x.approximate = decimal::raise(x.approximate, decimal::number(std::to_string(exponent), {}));
@@ -65,7 +66,7 @@ void raise(Value &x, int exponent)
 // x%, a hundredth of x.
 void percent(Value &x)
 {
-    if (x.number && !evaluator::percent(*x.number))
+    if (x.number && evaluator::percent(*x.number) != evaluator::Refusal::none)
         x.number.reset();
     x.exact = exact::divide(x.exact, exact::number("100", {}));
     x.approximate = decimal::percent(x.approximate);
@@ -75,13 +76,13 @@ void percent(Value &x)
 // fails anyway.
 struct Function
 {
-    bool (*number)(Number &) = nullptr;
+    evaluator::Refusal (*number)(Number &) = nullptr;
     decimal::Function approximate = decimal::Function::absolute;
 };
 
 void apply(const Function &function, Value &x)
 {
-    if (x.number && !function.number(*x.number))
+    if (x.number && function.number(*x.number) != evaluator::Refusal::none)
         x.number.reset();
     if (x.exact.kind != exact::Kind::fails)
         x.exact = {};
@@ -90,7 +91,7 @@ void apply(const Function &function, Value &x)
 
 void factorial(Value &x)
 {
-    if (x.number && !evaluator::factorial(*x.number))
+    if (x.number && evaluator::factorial(*x.number) != evaluator::Refusal::none)
         x.number.reset();
     if (x.exact.kind != exact::Kind::fails)
         x.exact = {};
@@ -128,7 +129,7 @@ struct Read
 class Reference
 {
 public:
-    explicit Reference(QStringView text) : m_text(text) {}
+    Reference(QStringView text, mpfr_prec_t precision) : m_text(text), m_precision(precision) {}
 
     // Nothing when the text is not in the language.
     std::optional<Value> evaluate()
@@ -328,7 +329,7 @@ private:
         m_afterParenthesis = true;
         Value value;
         value.number.emplace();
-        evaluator::setPi(*value.number);
+        evaluator::setPi(*value.number, m_precision);
         value.approximate = decimal::pi();
         return value;
     }
@@ -433,12 +434,13 @@ private:
             parts.integerDigits.size() + parts.fractionDigits.size() < 1000)
             value.approximate =
                 decimal::number(parts.integerDigits, parts.fractionDigits, parts.exponent);
-        if (!evaluator::fromDecimal(*value.number, parts))
+        if (evaluator::fromDecimal(*value.number, parts, m_precision) != evaluator::Refusal::none)
             value.number.reset();
         return value;
     }
 
     QStringView m_text;
+    mpfr_prec_t m_precision; // that of the numbers read
     qsizetype m_pos = 0;
     bool m_afterParenthesis = false; // the last token read was ")" or π
 };
@@ -461,14 +463,27 @@ bool sameNumber(const Number &x, const Number &y)
            mpfr_equal_p(&x.bounds()->right, &y.bounds()->right);
 }
 
-// The reference at the precisions the evaluator tries, until one decides.
-std::optional<Value> reference(QStringView text)
+// The line without one "=" at its end, blanks around it allowed: 25+30= is 25+30.
+QStringView withoutClosingEquals(QStringView text)
 {
+    qsizetype end = text.size();
+    while (end > 0 &&
+           (text[end - 1] == u' ' || text[end - 1] == u'\t' || text[end - 1] == u'\u3000'))
+        --end;
+    if (end == 0 || (text[end - 1] != u'=' && text[end - 1] != u'＝'))
+        return text;
+    return text.first(end - 1);
+}
+
+// The reference at the precisions the evaluator tries, until one gives a value: a refusal that
+// is decided stays the same at every precision, so trying it again changes nothing.
+std::optional<Value> reference(QStringView line)
+{
+    const QStringView text = withoutClosingEquals(line);
     std::optional<Value> value;
     for (int level = 0; level < evaluator::precisionLevels; ++level) {
-        const evaluator::Precision precision(level);
-        value = Reference(text).evaluate();
-        if (!value || value->number || !precision.undecided())
+        value = Reference(text, evaluator::precisionBits(level)).evaluate();
+        if (!value || value->number)
             break;
     }
     return value;

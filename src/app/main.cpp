@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include <unistd.h>
 
@@ -43,11 +45,13 @@ bool print(std::FILE *stream, const QString &text)
     return std::fputs(text.toLocal8Bit().constData(), stream) >= 0 && std::fflush(stream) == 0;
 }
 
-// -e: a core application, so that no display is needed, and the settings file only read.
-int evaluateOnCommandLine(int argc, char *argv[], const commandline::Evaluation &evaluation)
+// -e and -n: a core application, so that no display is needed, and the settings file only read.
+// `run` gets the places, standard input, output and error, and gives the exit status.
+int runOnCommandLine(int argc, char *argv[], std::optional<int> chosenPlaces,
+                     const std::function<int(int, QIODevice &, QIODevice &, QIODevice &)> &run)
 {
     QCoreApplication app(argc, argv);
-    const int places = evaluation.places.value_or(decimalplaces::storedIn(
+    const int places = chosenPlaces.value_or(decimalplaces::storedIn(
         fileLocationsToRead(QCoreApplication::applicationDirPath()).settings.readPath()));
     // Results go out a line at a time, also into a pipe, so that a program that writes a line
     // and waits for its result is answered at once.
@@ -57,7 +61,7 @@ int evaluateOnCommandLine(int argc, char *argv[], const commandline::Evaluation 
     const QIODevice::OpenMode unbuffered = QIODevice::Unbuffered;
     output.open(stdout, QIODevice::WriteOnly | unbuffered);
     messages.open(stderr, QIODevice::WriteOnly | unbuffered);
-    const int status = commandline::evaluate(evaluation, places, input, output, messages);
+    const int status = run(places, input, output, messages);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
 }
 
@@ -68,7 +72,7 @@ int main(int argc, char *argv[])
     // No organization name: an installed copy keeps its files in ~/.config/kestrum-calc.
     QCoreApplication::setApplicationName(QStringLiteral("kestrum-calc"));
 
-    // --help, --version and -e answer before anything else: no display is needed, no window
+    // --help, --version, -e and -n answer before anything else: no display is needed, no window
     // opens and no file or folder is created.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -81,8 +85,28 @@ int main(int argc, char *argv[])
         print(stderr, error->text);
         return 2;
     }
-    if (const auto *evaluation = std::get_if<commandline::Evaluation>(&request))
-        return evaluateOnCommandLine(argc, argv, *evaluation);
+    if (const auto *evaluation = std::get_if<commandline::Evaluation>(&request)) {
+        return runOnCommandLine(
+            argc, argv, evaluation->places,
+            [&](int places, QIODevice &input, QIODevice &output, QIODevice &messages) {
+                return commandline::evaluate(*evaluation, places, input, output, messages);
+            });
+    }
+    if (const auto *notebook = std::get_if<commandline::NotebookRun>(&request)) {
+        return runOnCommandLine(
+            argc, argv, notebook->places,
+            [&](int places, QIODevice &input, QIODevice &output, QIODevice &messages) {
+                return commandline::runNotebook(*notebook, places, input, output, messages);
+            });
+    }
+    // Qt would abort without a display; say what to do instead.
+    const bool hasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (const auto error = commandline::withoutDisplay(arguments, hasDisplay)) {
+        print(stderr, error->text);
+        return 2;
+    }
 
     // Wayland does not let a program place its windows, and the keypad docks by position:
     // prefer X11 (XWayland) whenever a display for it exists. Should that display not answer,

@@ -3,127 +3,107 @@
 
 #include "evaluator.h"
 
+#include "evaluatornumber.h"
+#include "number.h"
 #include "tokens.h"
 
+#include <cstdint>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace evaluator {
 
 namespace {
 
-bool apply(Function function, Number &x)
+// ---------------------------------------------------------------------------------------------
+// The program a line is read into: its operations in postfix order, each taking its operands
+// from the values computed before it.
+
+enum class Op : std::uint8_t
 {
-    switch (function) {
-    case Function::none:
-        return true;
-    case Function::squareRoot:
-        return squareRoot(x);
-    case Function::cubeRoot:
-        return cubeRoot(x);
-    case Function::sin:
-        return sinDegrees(x);
-    case Function::cos:
-        return cosDegrees(x);
-    case Function::tan:
-        return tanDegrees(x);
-    case Function::cot:
-        return cotDegrees(x);
-    case Function::arcsin:
-        return arcsinDegrees(x);
-    case Function::arccos:
-        return arccosDegrees(x);
-    case Function::arctan:
-        return arctanDegrees(x);
-    case Function::commonLog:
-        return commonLog(x);
-    case Function::naturalLog:
-        return naturalLog(x);
-    case Function::absolute:
-        return absolute(x);
+    number, // a decimal number as typed, or a name's value: Node::offset and Node::length
+    pi,
+    negate,
+    function, // Node::function
+    square,
+    cube,
+    percent,
+    factorial,
+    add,
+    subtract,
+    addShare,      // a + a*b: the percentage rule, 100+20% (b = 0.2)
+    subtractShare, // a - a*b
+    multiply,
+    divide,
+    power,
+};
+
+int operandCount(Op op)
+{
+    switch (op) {
+    case Op::number:
+    case Op::pi:
+        return 0;
+    case Op::negate:
+    case Op::function:
+    case Op::square:
+    case Op::cube:
+    case Op::percent:
+    case Op::factorial:
+        return 1;
+    default:
+        return 2;
     }
-    return false;
 }
+
+struct Node
+{
+    Op op;
+    Function function = Function::none;
+    std::uint32_t offset = 0; // a number's characters in Program::digits
+    std::uint32_t length = 0;
+};
+
+struct Program
+{
+    std::vector<Node> nodes;
+    std::string digits; // the numbers' characters, one after another
+};
+
+// What reading a line gives: its program, or the reason it cannot be run.
+struct Reading
+{
+    Program program;
+    Refusal refusal = Refusal::none;
+    qsizetype position = 0; // of a syntax error, in the text
+    QString name;           // an unknown name
+};
+
+// ---------------------------------------------------------------------------------------------
+// The grammar, as a state machine over the tokens: one function for each thing the parser can
+// expect next. Each reads the current token and either takes it (moving on to the next) or
+// leaves it for the state it switches to. Parentheses and bases waiting for their exponents are
+// kept on heap stacks, not the call stack, so that any input is read in one pass.
 
 // A base waiting for its exponent: in 2^-3^2 both 2 and 3 wait until 2 is read, the sign before
 // each applying to its power as a whole.
 struct PendingPower
 {
-    Number base;
     bool negate;
 };
 
-// One level of parentheses (or the whole expression): the sum of the finished terms, the term
-// being multiplied out, and the operand being read with the signs before it. A term that is
-// just a percentage after + or - (100+20%) is that share of the sum before it. Keeping these
-// levels (and the bases waiting for an exponent) on heap stacks instead of the call stack lets
-// any input, however deeply nested or however many signs or powers it repeats, be read in one
-// pass without recursion.
+// One level of parentheses (or the whole line), and where its reading stands.
 struct Level
 {
-    Number sum;
-    Number term;
-    Number operand;
-    bool hasSum = false;
+    bool hasSum = false; // a term has been finished at this level
     TokenKind addOperator = TokenKind::plus;
     TokenKind mulOperator = TokenKind::end; // end: no operator, the next factor starts the term
-    bool negate = false;
-    bool operandIsPercentage = false;   // the operand's last postfix is %
-    bool termIsPercentage = false;      // the term is one factor, a percentage
-    Function function = Function::none; // applied to the level's value when it closes
-    std::size_t powerBase = 0;          // the first pending power that belongs to this level
-
-    // The percentage rule, applied when a term is added: a term that is just a percentage (one
-    // factor whose last postfix is %, not a power's exponent: see finishOperand), after + or -,
-    // is that share of the sum before it: 100+20% = 120, 100-20% = 80. Multiplied or divided,
-    // a percentage is a plain hundredth again: 100-20%*100 = 80.
-    bool shareOfSum() { return !termIsPercentage || multiply(term, sum); }
-
-    bool takeFactor(const Number &value, bool percentage)
-    {
-        const TokenKind op = mulOperator;
-        mulOperator = TokenKind::end;
-        termIsPercentage = percentage && op == TokenKind::end;
-        if (op == TokenKind::times)
-            return multiply(term, value);
-        if (op == TokenKind::divide)
-            return divide(term, value);
-        term = value;
-        return true;
-    }
-
-    bool finishTerm()
-    {
-        if (!hasSum) {
-            hasSum = true;
-            sum = term;
-            return true;
-        }
-        if (!shareOfSum())
-            return false;
-        return addOperator == TokenKind::plus ? add(sum, term) : subtract(sum, term);
-    }
-
-    // The operand is complete: its sign and the powers waiting for it are applied, right to
-    // left, and the result is multiplied into the term.
-    bool finishOperand(std::vector<PendingPower> &powers)
-    {
-        // A percentage in an exponent makes no percentage of the power.
-        const bool percentage = operandIsPercentage && powers.size() == powerBase;
-        operandIsPercentage = false;
-        if (negate)
-            evaluator::negate(operand);
-        negate = false;
-        while (powers.size() > powerBase) {
-            PendingPower &pending = powers.back();
-            if (!raise(pending.base, operand))
-                return false;
-            if (pending.negate)
-                evaluator::negate(pending.base);
-            operand = pending.base;
-            powers.pop_back();
-        }
-        return takeFactor(operand, percentage);
-    }
+    bool negate = false;                    // the signs before the operand being read
+    bool operandIsPercentage = false;       // the operand's last postfix is %
+    bool termIsPercentage = false;          // the term is one factor, a percentage
+    Function function = Function::none;     // applied to the level's value when it closes
+    std::size_t powerBase = 0;              // the first pending power that belongs to this level
 };
 
 bool isSign(TokenKind kind)
@@ -131,45 +111,20 @@ bool isSign(TokenKind kind)
     return kind == TokenKind::plus || kind == TokenKind::minus;
 }
 
-bool isPostfix(TokenKind kind)
-{
-    return kind == TokenKind::square || kind == TokenKind::cube || kind == TokenKind::percent ||
-           kind == TokenKind::factorial;
-}
-
-// ² ³ % ! on the operand just read.
-bool applyPostfix(TokenKind kind, Level &level)
-{
-    const bool afterPercentage = level.operandIsPercentage;
-    level.operandIsPercentage = kind == TokenKind::percent;
-    switch (kind) {
-    case TokenKind::square:
-        return raise(level.operand, 2);
-    case TokenKind::cube:
-        return raise(level.operand, 3);
-    case TokenKind::percent:
-        return !afterPercentage && percent(level.operand); // "%%" is an error
-    case TokenKind::factorial:
-        return factorial(level.operand);
-    default:
-        return false;
-    }
-}
-
-// The grammar as a state machine over the tokens: one function for each thing the parser can
-// expect next. Each reads the current token and either takes it (moving on to the next) or
-// leaves it for the state it switches to.
 class Parser
 {
 public:
-    explicit Parser(QStringView text) : m_tokens(text) { m_token = m_tokens.next(); }
+    Parser(QStringView text, const NameLookup &names) : m_tokens(text), m_names(names)
+    {
+        m_token = m_tokens.next();
+    }
 
-    std::optional<Number> run();
+    Reading run();
 
 private:
     enum class Expect
     {
-        operand,        // a number, pi, "(", a function or a sign
+        operand,        // a number, pi, a name, "(", a function or a sign
         argument,       // after a function name: "(", a sign or a number
         argumentNumber, // after a function name and a sign: a sign or a number
         operatorOrEnd,  // after an operand: an operator, a postfix, ")", implied "*" or the end
@@ -180,24 +135,40 @@ private:
     bool readArgument();
     bool readAfterOperand();
     bool readOperator();
-    bool closeLevel();
+    bool readPostfix();
     bool openLevel(Function applied);
+    bool closeLevel();
     bool takeNumber(bool negative);
+    bool takeName();
+    void finishOperand();
+    void takeFactor(bool percentage);
+    void finishTerm();
+    void emit(Op op, Function function = Function::none)
+    {
+        m_reading.program.nodes.push_back({op, function});
+    }
+    void emitNumber(std::string_view digits);
     void take() { m_token = m_tokens.next(); }
     Level &level() { return m_levels.back(); }
 
     Tokens m_tokens;
+    const NameLookup &m_names;
     Token m_token;
+    Reading m_reading;
     std::vector<Level> m_levels = std::vector<Level>(1);
     std::vector<PendingPower> m_powers;
     Expect m_expect = Expect::operand;
     Function m_function = Function::none; // the function whose argument is being read
     bool m_negateArgument = false;
-    bool m_afterParenthesis = false; // the operand just read ended with ")" or is π
+    bool m_afterParenthesis = false; // the operand just read ended with ")", is π or a name
 };
 
-std::optional<Number> Parser::run()
+Reading Parser::run()
 {
+    if (m_token.kind == TokenKind::end) {
+        m_reading.refusal = Refusal::empty;
+        return std::move(m_reading);
+    }
     for (;;) {
         bool ok = false;
         switch (m_expect) {
@@ -212,17 +183,35 @@ std::optional<Number> Parser::run()
             ok = readAfterOperand();
             break;
         case Expect::finished:
-            return m_levels.front().sum;
+            return std::move(m_reading);
         }
-        if (!ok)
-            return std::nullopt;
+        if (!ok) {
+            if (m_reading.refusal == Refusal::none) {
+                m_reading.refusal = Refusal::syntax;
+                m_reading.position = m_token.position;
+            }
+            m_reading.program = {};
+            return std::move(m_reading);
+        }
     }
+}
+
+void Parser::emitNumber(std::string_view digits)
+{
+    Program &program = m_reading.program;
+    Node node{Op::number};
+    node.offset = static_cast<std::uint32_t>(program.digits.size());
+    node.length = static_cast<std::uint32_t>(digits.size());
+    program.digits.append(digits);
+    program.nodes.push_back(node);
 }
 
 bool Parser::openLevel(Function applied)
 {
-    if (m_levels.size() > static_cast<std::size_t>(maxNesting))
+    if (m_levels.size() > static_cast<std::size_t>(maxNesting)) {
+        m_reading.refusal = Refusal::tooCostly;
         return false;
+    }
     m_levels.emplace_back();
     level().function = applied;
     level().powerBase = m_powers.size();
@@ -234,15 +223,36 @@ bool Parser::openLevel(Function applied)
 // waiting for it.
 bool Parser::takeNumber(bool negative)
 {
-    if (!fromDecimal(level().operand, m_token.number))
-        return false;
+    emitNumber(m_token.numberText);
     if (negative)
-        negate(level().operand);
-    if (m_function != Function::none && !apply(m_function, level().operand))
-        return false;
+        emit(Op::negate);
+    if (m_function != Function::none)
+        emit(Op::function, m_function);
     m_function = Function::none;
     m_expect = Expect::operatorOrEnd;
     m_afterParenthesis = false;
+    take();
+    return true;
+}
+
+// A name's value, from the caller, as the operand: read like a typed number, with its sign, and
+// used like π.
+bool Parser::takeName()
+{
+    const std::optional<QString> value = m_names ? m_names(m_token.name) : std::nullopt;
+    std::string digits;
+    if (value) {
+        for (const QChar c : QStringView(*value).trimmed())
+            digits.push_back(c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\0');
+    }
+    if (!value || digits.empty() || numbertext::scanLeadingNumber(digits).length != digits.size()) {
+        m_reading.refusal = Refusal::unknownName;
+        m_reading.name = m_token.name.toString();
+        return false;
+    }
+    emitNumber(digits);
+    m_expect = Expect::operatorOrEnd;
+    m_afterParenthesis = true;
     take();
     return true;
 }
@@ -263,11 +273,13 @@ bool Parser::readOperand()
         return takeNumber(false);
     case TokenKind::pi:
         // Like a number in parentheses: a number may follow it, as a factor.
-        setPi(level().operand);
+        emit(Op::pi);
         m_expect = Expect::operatorOrEnd;
         m_afterParenthesis = true;
         take();
         return true;
+    case TokenKind::name:
+        return takeName();
     case TokenKind::function:
         m_function = m_token.function;
         m_negateArgument = false;
@@ -297,26 +309,103 @@ bool Parser::readArgument()
     return m_token.kind == TokenKind::number && takeNumber(m_negateArgument);
 }
 
+// ² ³ % ! on the operand just read; "%%" is an error.
+bool Parser::readPostfix()
+{
+    const bool afterPercentage = level().operandIsPercentage;
+    level().operandIsPercentage = m_token.kind == TokenKind::percent;
+    switch (m_token.kind) {
+    case TokenKind::square:
+        emit(Op::square);
+        break;
+    case TokenKind::cube:
+        emit(Op::cube);
+        break;
+    case TokenKind::percent:
+        if (afterPercentage)
+            return false;
+        emit(Op::percent);
+        break;
+    default:
+        emit(Op::factorial);
+        break;
+    }
+    m_afterParenthesis = false;
+    take();
+    return true;
+}
+
 // After an operand: a postfix on it, ^ making it a base that waits for its exponent, or, the
 // operand complete, what joins it to the next.
 bool Parser::readAfterOperand()
 {
-    if (isPostfix(m_token.kind)) {
-        if (!applyPostfix(m_token.kind, level()))
-            return false;
-        m_afterParenthesis = false;
-        take();
-        return true;
-    }
-    if (m_token.kind == TokenKind::power) {
-        m_powers.push_back({level().operand, level().negate});
+    switch (m_token.kind) {
+    case TokenKind::square:
+    case TokenKind::cube:
+    case TokenKind::percent:
+    case TokenKind::factorial:
+        return readPostfix();
+    case TokenKind::power:
+        m_powers.push_back({level().negate});
         level().negate = false;
         level().operandIsPercentage = false;
         m_expect = Expect::operand;
         take();
         return true;
+    default:
+        finishOperand();
+        return readOperator();
     }
-    return level().finishOperand(m_powers) && readOperator();
+}
+
+// The operand is complete: its sign and the powers waiting for it are applied, right to left,
+// and it is multiplied into the term.
+void Parser::finishOperand()
+{
+    Level &current = level();
+    // A percentage in an exponent makes no percentage of the power.
+    const bool percentage = current.operandIsPercentage && m_powers.size() == current.powerBase;
+    current.operandIsPercentage = false;
+    if (current.negate)
+        emit(Op::negate);
+    current.negate = false;
+    while (m_powers.size() > current.powerBase) {
+        emit(Op::power);
+        if (m_powers.back().negate)
+            emit(Op::negate);
+        m_powers.pop_back();
+    }
+    takeFactor(percentage);
+}
+
+void Parser::takeFactor(bool percentage)
+{
+    Level &current = level();
+    const TokenKind op = current.mulOperator;
+    current.mulOperator = TokenKind::end;
+    current.termIsPercentage = percentage && op == TokenKind::end;
+    if (op == TokenKind::times)
+        emit(Op::multiply);
+    else if (op == TokenKind::divide)
+        emit(Op::divide);
+}
+
+// The percentage rule, applied when a term is added: a term that is just a percentage (one
+// factor whose last postfix is %, not a power's exponent: see finishOperand), after + or -, is
+// that share of the sum before it: 100+20% = 120, 100-20% = 80. Multiplied or divided, a
+// percentage is a plain hundredth again: 100-20%*100 = 80.
+void Parser::finishTerm()
+{
+    Level &current = level();
+    if (!current.hasSum) {
+        current.hasSum = true;
+        return;
+    }
+    const bool plus = current.addOperator == TokenKind::plus;
+    if (current.termIsPercentage)
+        emit(plus ? Op::addShare : Op::subtractShare);
+    else
+        emit(plus ? Op::add : Op::subtract);
 }
 
 bool Parser::readOperator()
@@ -324,8 +413,7 @@ bool Parser::readOperator()
     switch (m_token.kind) {
     case TokenKind::plus:
     case TokenKind::minus:
-        if (!level().finishTerm())
-            return false;
+        finishTerm();
         level().addOperator = m_token.kind;
         break;
     case TokenKind::times:
@@ -342,12 +430,16 @@ bool Parser::readOperator()
     case TokenKind::open:
     case TokenKind::function:
     case TokenKind::pi:
+    case TokenKind::name:
         level().mulOperator = TokenKind::times;
         m_expect = Expect::operand;
         return true;
     case TokenKind::end:
+        if (m_levels.size() != 1)
+            return false; // a parenthesis left open
+        finishTerm();
         m_expect = Expect::finished;
-        return m_levels.size() == 1 && level().finishTerm();
+        return true;
     default:
         return false;
     }
@@ -359,9 +451,11 @@ bool Parser::readOperator()
 // ")": the level's value, with its function applied, is the operand of the level around it.
 bool Parser::closeLevel()
 {
-    if (m_levels.size() == 1 || !level().finishTerm() || !apply(level().function, level().sum))
+    if (m_levels.size() == 1)
         return false;
-    m_levels[m_levels.size() - 2].operand = level().sum;
+    finishTerm();
+    if (level().function != Function::none)
+        emit(Op::function, level().function);
     m_levels.pop_back();
     level().operandIsPercentage = false;
     m_afterParenthesis = true;
@@ -369,46 +463,378 @@ bool Parser::closeLevel()
     return true;
 }
 
-// Runs evaluate(value) at each precision in turn until it gives an answer: an undecided step or
-// result is tried again finer.
-template <typename Write> QString atFinestNeeded(QStringView expression, Write write)
+// ---------------------------------------------------------------------------------------------
+// Running the program.
+
+// The work one line may take, in units of one bit of precision (or of an exact operand) times
+// one operation. Chosen with the bench's slowest lines: a line that would need more takes well
+// over the tenth of a second a line may take on the slowest machine the program is meant for,
+// while the longest everyday lines (32,767 characters of sums, products, powers and functions
+// of typed numbers) take a small part of it.
+constexpr double workBudget = 4e8;
+
+// The relative cost of an operation on approximate values, per bit of precision: elementary
+// arithmetic is 1, a root a few times more, the functions that need a series or an argument
+// reduction many times more (measured with MPFI at 256 to 16384 bits).
+double approximateWeight(const Node &node)
 {
-    for (int level = 0; level < precisionLevels; ++level) {
-        const Precision precision(level);
-        const std::optional<Number> value = Parser(expression).run();
-        if (!value) {
-            if (precision.undecided())
-                continue;
-            return {};
+    switch (node.op) {
+    case Op::number:
+    case Op::negate:
+    case Op::add:
+    case Op::subtract:
+    case Op::percent:
+        return 1;
+    case Op::square:
+    case Op::cube:
+    case Op::multiply:
+    case Op::divide:
+    case Op::addShare:
+    case Op::subtractShare:
+        return 4;
+    case Op::pi:
+    case Op::power:
+    case Op::factorial:
+        return 64;
+    case Op::function:
+        switch (node.function) {
+        case Function::absolute:
+            return 1;
+        case Function::squareRoot:
+        case Function::cubeRoot:
+            return 8;
+        default:
+            return 64;
         }
-        if (std::optional<QString> text = write(*value))
-            return *text;
     }
-    return {};
+    return 64;
+}
+
+Refusal apply(Function function, Number &x)
+{
+    switch (function) {
+    case Function::none:
+        return Refusal::none;
+    case Function::squareRoot:
+        return squareRoot(x);
+    case Function::cubeRoot:
+        return cubeRoot(x);
+    case Function::sin:
+        return sinDegrees(x);
+    case Function::cos:
+        return cosDegrees(x);
+    case Function::tan:
+        return tanDegrees(x);
+    case Function::cot:
+        return cotDegrees(x);
+    case Function::arcsin:
+        return arcsinDegrees(x);
+    case Function::arccos:
+        return arccosDegrees(x);
+    case Function::arctan:
+        return arctanDegrees(x);
+    case Function::commonLog:
+        return commonLog(x);
+    case Function::naturalLog:
+        return naturalLog(x);
+    case Function::absolute:
+        return absolute(x);
+    }
+    return Refusal::syntax;
+}
+
+// The size of an exact value, in bits, as the work it gives an operation: its rational part and
+// the coefficients of its irrational terms.
+double exactSize(const Number &x)
+{
+    if (!x.isExact())
+        return 0;
+    const auto bitsOf = [](mpq_srcptr q) {
+        return double(mpz_sizeinbase(mpq_numref(q), 2) + mpz_sizeinbase(mpq_denref(q), 2));
+    };
+    double size = bitsOf(x.rational());
+    for (const Term &term : x.terms())
+        size += bitsOf(term.coefficient.get_mpq_t());
+    return size;
+}
+
+// A value on the run's stack: whether it and every value it was computed from are exact (and so
+// the same at every precision), and the last node of the program that computed it.
+struct Entry
+{
+    Number value;
+    bool exactThroughout = false;
+    std::uint32_t root = 0;
+};
+
+// Runs a program at one precision after another. A value that is exact throughout is computed
+// once: the largest such parts are kept from one run to the next and not run again.
+class Machine
+{
+public:
+    explicit Machine(const Program &program);
+
+    // The value at the running precision, or why there is none.
+    Refusal run(mpfr_prec_t precision, Number &result);
+
+private:
+    Refusal step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value);
+    void keep(const Entry &entry);
+
+    const Program &m_program;
+    std::vector<std::uint32_t> m_first; // the first node of each node's part of the program
+    // For the first node of a part kept exact: the index of its value in m_kept, plus one.
+    std::vector<std::uint32_t> m_keptAt;
+    struct Kept
+    {
+        Number value;
+        std::uint32_t root;
+    };
+    std::vector<Kept> m_kept;
+    std::vector<Entry> m_stack;
+    double m_work = 0;
+};
+
+Machine::Machine(const Program &program)
+    : m_program(program), m_first(program.nodes.size()), m_keptAt(program.nodes.size())
+{
+    // Each node's part starts where the part of its first operand starts.
+    std::vector<std::uint32_t> starts;
+    for (std::uint32_t i = 0; i < program.nodes.size(); ++i) {
+        std::uint32_t first = i;
+        for (int k = operandCount(program.nodes[i].op); k > 0; --k) {
+            first = starts.back();
+            starts.pop_back();
+        }
+        m_first[i] = first;
+        starts.push_back(first);
+    }
+}
+
+void Machine::keep(const Entry &entry)
+{
+    const std::uint32_t first = m_first[entry.root];
+    if (m_keptAt[first] != 0 || entry.root == first)
+        return; // kept already, or a single number, as quick to read again as to keep
+    m_kept.push_back({entry.value, entry.root});
+    m_keptAt[first] = static_cast<std::uint32_t>(m_kept.size());
+}
+
+Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value)
+{
+    const Number *y = operandCount(node.op) == 2 ? &operands[1].value : nullptr;
+    switch (node.op) {
+    case Op::number: {
+        const std::string_view digits(m_program.digits.data() + node.offset, node.length);
+        return fromDecimal(value, numbertext::scanLeadingNumber(digits), precision);
+    }
+    case Op::pi:
+        setPi(value, precision);
+        return Refusal::none;
+    case Op::negate:
+        negate(value);
+        return Refusal::none;
+    case Op::function:
+        return apply(node.function, value);
+    case Op::square:
+        return raise(value, 2);
+    case Op::cube:
+        return raise(value, 3);
+    case Op::percent:
+        return percent(value);
+    case Op::factorial:
+        return factorial(value);
+    case Op::add:
+        return add(value, *y);
+    case Op::subtract:
+        return subtract(value, *y);
+    case Op::addShare:
+    case Op::subtractShare: {
+        Number share = *y;
+        if (const Refusal refusal = multiply(share, value); refusal != Refusal::none)
+            return refusal;
+        return node.op == Op::addShare ? add(value, share) : subtract(value, share);
+    }
+    case Op::multiply:
+        return multiply(value, *y);
+    case Op::divide:
+        return divide(value, *y);
+    case Op::power:
+        return raise(value, *y);
+    }
+    return Refusal::syntax;
+}
+
+Refusal Machine::run(mpfr_prec_t precision, Number &result)
+{
+    const std::vector<Node> &nodes = m_program.nodes;
+    m_stack.clear();
+    const auto bits = double(precision);
+    Refusal refusal = Refusal::none;
+    for (std::uint32_t i = 0; i < nodes.size(); ++i) {
+        if (const std::uint32_t kept = m_keptAt[i]) {
+            const Kept &part = m_kept[kept - 1];
+            m_stack.push_back({part.value, true, part.root});
+            // Exact, but approximated where an operation needs it at this run's precision.
+            m_stack.back().value.setPrecision(precision);
+            i = part.root;
+            continue;
+        }
+        const Node &node = nodes[i];
+        const int count = operandCount(node.op);
+        Entry *operands = count > 0 ? &m_stack[m_stack.size() - std::size_t(count)] : nullptr;
+        bool exactOperands = true;
+        double work = 0;
+        for (int k = 0; k < count; ++k) {
+            exactOperands = exactOperands && operands[k].exactThroughout;
+            work += exactSize(operands[k].value);
+        }
+        Entry entry;
+        if (count > 0)
+            entry.value = operands[0].value;
+        refusal = step(node, precision, operands, entry.value);
+        if (refusal != Refusal::none)
+            break;
+        entry.exactThroughout = exactOperands && entry.value.isExact();
+        entry.root = i;
+        if (!entry.exactThroughout)
+            work += approximateWeight(node) * bits;
+        else if (count == 0)
+            work += exactSize(entry.value);
+        m_work += work;
+        if (m_work > workBudget) {
+            refusal = Refusal::tooCostly;
+            break;
+        }
+        // The largest parts that are exact throughout: kept for the next run.
+        if (!entry.exactThroughout) {
+            for (int k = 0; k < count; ++k) {
+                if (operands[k].exactThroughout)
+                    keep(operands[k]);
+            }
+        }
+        m_stack.resize(m_stack.size() - std::size_t(count));
+        m_stack.push_back(std::move(entry));
+    }
+    if (refusal == Refusal::undecided) {
+        for (const Entry &entry : m_stack) {
+            if (entry.exactThroughout)
+                keep(entry);
+        }
+    }
+    if (refusal == Refusal::none)
+        result = m_stack.back().value;
+    return refusal;
+}
+
+// The column of a position in the text: characters counted from 1, a surrogate pair as one.
+int columnOf(QStringView text, qsizetype position)
+{
+    int column = 1;
+    for (qsizetype i = 0; i < position && i < text.size(); ++i) {
+        if (!text[i].isLowSurrogate() || i == 0 || !text[i - 1].isHighSurrogate())
+            ++column;
+    }
+    return column;
+}
+
+// The line without one "=" closing it: 25+30= is 25+30.
+QStringView withoutClosingEquals(QStringView text)
+{
+    qsizetype end = text.size();
+    const auto blank = [&](qsizetype i) {
+        const char16_t u = text[i].unicode();
+        return u == u' ' || u == u'\t' || u == u'\u3000';
+    };
+    while (end > 0 && blank(end - 1))
+        --end;
+    if (end > 0 && (text[end - 1] == u'=' || text[end - 1] == u'＝'))
+        return text.first(end - 1);
+    return text;
+}
+
+// The line as read, or the outcome that refuses it.
+std::optional<Program> programOf(QStringView expression, const NameLookup &names, Outcome &outcome)
+{
+    const QStringView text = withoutClosingEquals(expression);
+    Reading reading = Parser(text, names).run();
+    outcome.refusal = reading.refusal;
+    if (reading.refusal == Refusal::syntax)
+        outcome.column = columnOf(text, reading.position);
+    outcome.name = std::move(reading.name);
+    if (reading.refusal != Refusal::none)
+        return std::nullopt;
+    return std::move(reading.program);
+}
+
+// Reads the line, then runs it at each precision in turn until write(value) gives its text: an
+// undecided step or digit is tried again finer, every part found exact kept from run to run.
+template <typename Write>
+Outcome calculated(QStringView expression, const NameLookup &names, Write write)
+{
+    Outcome outcome;
+    const std::optional<Program> program = programOf(expression, names, outcome);
+    if (!program)
+        return outcome;
+    Machine machine(*program);
+    outcome.refusal = Refusal::undecided;
+    for (int level = 0; level < precisionLevels; ++level) {
+        Number value;
+        const Refusal refusal = machine.run(precisionBits(level), value);
+        if (refusal == Refusal::undecided)
+            continue;
+        if (refusal != Refusal::none) {
+            outcome.refusal = refusal;
+            return outcome;
+        }
+        if (std::optional<QString> text = write(value)) {
+            outcome.refusal = Refusal::none;
+            outcome.text = std::move(*text);
+            return outcome;
+        }
+    }
+    return outcome;
 }
 
 } // namespace
 
+Outcome calculate(QStringView expression, int places, const NameLookup &names)
+{
+    return calculated(expression, names,
+                      [places](const Number &value) { return toRoundedText(value, places); });
+}
+
+Outcome calculateSignificant(QStringView expression, const NameLookup &names)
+{
+    return calculated(expression, names, [](const Number &value) { return toText(value); });
+}
+
 std::optional<Number> evaluateNumber(QStringView expression)
 {
+    Outcome outcome;
+    const std::optional<Program> program = programOf(expression, {}, outcome);
+    if (!program)
+        return std::nullopt;
+    Machine machine(*program);
     for (int level = 0; level < precisionLevels; ++level) {
-        const Precision precision(level);
-        std::optional<Number> value = Parser(expression).run();
-        if (value || !precision.undecided())
+        Number value;
+        const Refusal refusal = machine.run(precisionBits(level), value);
+        if (refusal == Refusal::none)
             return value;
+        if (refusal != Refusal::undecided)
+            return std::nullopt;
     }
     return std::nullopt;
 }
 
-QString evaluate(QStringView expression)
-{
-    return atFinestNeeded(expression, [](const Number &value) { return toText(value); });
-}
-
 QString evaluateRounded(QStringView expression, int places)
 {
-    return atFinestNeeded(expression,
-                          [places](const Number &value) { return toRoundedText(value, places); });
+    return calculate(expression, places).text;
+}
+
+QString evaluate(QStringView expression)
+{
+    return calculateSignificant(expression).text;
 }
 
 } // namespace evaluator

@@ -3,19 +3,20 @@
 
 #pragma once
 
-#include "number.h"
+#include "outcome.h"
 
 #include <QString>
 #include <QStringView>
 
-#include <optional>
-
-// The arithmetic evaluator behind the expression box and the history box. Nothing is executed
-// and nothing is kept between calls; any input is read in one pass, without recursion, in time
-// linear in its length. Tokens are read in tokens.h, and the arithmetic is that of number.h:
-// exact while the value is rational, otherwise an interval that holds it; a result's digits are
-// written only where they are proven. An evaluation that cannot decide is run again at a finer
-// precision, a bounded number of times.
+// The arithmetic evaluator behind the expression box, the history box and the command line.
+// Nothing is executed and nothing is kept between calls. A line is read once, in one pass
+// without recursion, into a small program (tokens.h reads the tokens); the program is then run
+// with the arithmetic of number.h: exact while the value allows, otherwise an interval that holds
+// it; a result's digits are written only where they are proven. A run that cannot decide is
+// repeated at a finer precision, a bounded number of times, and every value found exact is kept
+// from one run to the next rather than computed again. The work of a line is counted (bits of
+// precision times operations, plus the size of exact operands) and a line that needs more than
+// workBudget is refused as too costly, the same on every machine.
 //
 // The language, from the loosest binding to the tightest:
 //   1. + and - between terms, left to right. A term that is just a percentage, after + or -,
@@ -24,43 +25,50 @@
 //   2. * and / between factors, left to right; two factors side by side multiply with the same
 //      precedence ("implied multiplication"): 2(3+4), (1+2)(3+4), (2)3, 2√4, 2sin(30), 2π, and
 //      so 4÷2(1+1) = 4/2*(1+1) = 4. A number directly after another operand is taken only after
-//      a closing parenthesis or π: "2 3" and "2²3" are errors, π2 = 2π.
+//      a closing parenthesis, π or a name: "2 3" and "2²3" are errors, π2 = 2π.
 //   3. Unary signs before a factor: -2^2 = -(2^2) = -4.
 //   4. ^, right to left, its exponent may carry signs: 2^3^2 = 2^9, 2^-1 = 0.5.
 //   5. The postfixes ² ³ % ! on the operand just before them, left to right: -3² = -9,
 //      2^3² = 2^9, 50% = 0.5, 3!^2 = 36, -3! = -6; "%%" is an error.
-//   6. Operands: a decimal number, π (also pi), a parenthesised expression, a function applied
-//      to a parenthesised expression (sin(30), √(9+7)), or a function applied to a number with
-//      signs and nothing else (sin 30, sin -30, √2, ∛-8). The function's value is then the
-//      operand, so a power or postfix after it applies to that value: sin 30^4 = sin(30)^4,
-//      while 4^sin 30 = 4^(sin 30).
+//   6. Operands: a decimal number, π (also pi), a name, a parenthesised expression, a function
+//      applied to a parenthesised expression (sin(30), √(9+7)), or a function applied to a
+//      number with signs and nothing else (sin 30, sin -30, √2, ∛-8). The function's value is
+//      then the operand, so a power or postfix after it applies to that value: sin 30^4 =
+//      sin(30)^4, while 4^sin 30 = 4^(sin 30).
 // Functions, names in any letter case: sqrt (also √), cbrt (also ∛, of negative numbers too),
 // abs, lg and log (base 10), ln; sin, cos, tan, cot of an angle in degrees, and arcsin, arccos,
-// arctan (also asin, acos, atan) giving degrees, all exact wherever the value is rational. ! takes
-// the whole numbers 0 to 1000. Blanks (space, tab, the full-width space) may stand between tokens.
-// The full-width digits and ＋ － ＊ ／ （ ） ． ＾ ％ ！, × ÷ and the minus sign − read as their
-// ASCII counterparts.
+// arctan (also asin, acos, atan) giving degrees. ! takes the whole numbers 0 to 1000. Blanks
+// (space, tab, the full-width space) may stand between tokens. The full-width digits and
+// ＋ － ＊ ／ （ ） ． ＾ ％ ！, × ÷ and the minus sign − read as their ASCII counterparts. One
+// "=" (or "＝") closing the line is left out: 25+30= is 55.
 //
-// Every failure is the same: a syntax error, empty input, any other character, an unknown
-// name, division by zero, a value outside a function's domain (sqrt(-1), tan(90), 0^-1,
-// (-8)^(1/3), lg 0, arcsin 2, 3.5!), a value of 1e10000 or more in magnitude anywhere, too deep
-// nesting. A value below 1e-10000 in magnitude counts as zero.
+// A name (房租, ans, x1: Latin letters and CJK ideographs, digits after the first character)
+// that is no function or constant takes its value from the caller's NameLookup, read exactly as
+// a typed number and used like π: 2房租, 房租*12, 房租² and 房租 2 all work. A run of letters
+// that is a function's or constant's name is read as that first: sin30 is sin 30, pi2 is 2π.
+//
+// A value below 1e-10000 in magnitude counts as zero; one of 1e10000 or more anywhere refuses
+// the line as too large.
 namespace evaluator {
 
-// Nesting deeper than this many parentheses (a function's count too) is rejected.
+// Nesting deeper than this many parentheses (a function's count too) is refused as too costly.
 inline constexpr int maxNesting = 1000;
 
-// The value of the expression, or nothing when it cannot be evaluated; the value's interval is
-// at the precision that decided every step.
-std::optional<Number> evaluateNumber(QStringView expression);
+// The result rounded to `places` decimal places, half away from zero, as the boxes and the
+// command line show it, or the reason there is none.
+Outcome calculate(QStringView expression, int places, const NameLookup &names = {});
 
 // The result with numbertext::resultDigits significant digits, rounded half away from zero, as
-// numbertext::resultText writes it; the empty text is the one failure signal, also where the
-// highest precision cannot prove a digit.
+// numbertext::resultText writes it, or the reason there is none.
+Outcome calculateSignificant(QStringView expression, const NameLookup &names = {});
+
+// calculate() and calculateSignificant() without names, for callers that need only the text:
+// the empty text when the expression is refused.
+QString evaluateRounded(QStringView expression, int places);
 QString evaluate(QStringView expression);
 
-// The result rounded to `places` decimal places, half away from zero, as the boxes and the
-// command line show it; the empty text is the one failure signal.
-QString evaluateRounded(QStringView expression, int places);
+// A function's or constant's name, in any letter case (sin, SQRT, Pi): a name that can never
+// stand for a value of the caller's.
+bool isReservedName(QStringView name);
 
 } // namespace evaluator

@@ -3,7 +3,9 @@
 
 #include "number.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <initializer_list>
 #include <numeric>
 #include <string>
@@ -11,31 +13,6 @@
 namespace evaluator {
 
 namespace {
-
-// The running evaluation's precision and whether a decision was left open.
-struct Running
-{
-    int level = 0;
-    bool undecided = false;
-};
-thread_local Running running;
-
-mpfr_prec_t runningBits()
-{
-    return precisionBits(running.level);
-}
-
-bool atHighest()
-{
-    return running.level == precisionLevels - 1;
-}
-
-// An operation that cannot decide at this precision: the evaluation fails and is tried again.
-bool undecided()
-{
-    running.undecided = true;
-    return false;
-}
 
 // GMP values with their storage, freed on leaving the scope.
 struct Rational
@@ -59,7 +36,7 @@ struct Whole
 struct Interval
 {
     mpfi_t i;
-    Interval() { mpfi_init2(i, runningBits()); }
+    explicit Interval(mpfr_prec_t bits) { mpfi_init2(i, bits); }
     ~Interval() { mpfi_clear(i); }
     Interval(const Interval &) = delete;
     Interval &operator=(const Interval &) = delete;
@@ -74,15 +51,31 @@ struct Real
     Real &operator=(const Real &) = delete;
 };
 
-// The range's ends at the running precision, as binary numbers rounded outward and inward.
+// The most irrational terms an exact value keeps. School mathematics needs two ((√6+√2)/4); a
+// few more let sums of such values stay exact, while a product, which multiplies every term by
+// every other, stays cheap.
+constexpr std::size_t mostTerms = 8;
+
+// The largest power of π, either way, that an exact term keeps: enough for the π² and 1/π of
+// formulas; a higher power is approximated.
+constexpr int mostPiPower = 4;
+
+// The range's ends: exactly, and as binary numbers rounded down and up, which an interval is
+// compared with.
 struct RangeEnds
 {
-    Real high{precisionBits(precisionLevels - 1)};
-    Real low{precisionBits(precisionLevels - 1)};
+    mpq_class high;
+    mpq_class low;
+    Real highDown{precisionBits(precisionLevels - 1)};
+    Real highUp{precisionBits(precisionLevels - 1)};
+    Real lowDown{precisionBits(precisionLevels - 1)};
     RangeEnds()
     {
-        mpfr_ui_pow_ui(high.r, 10, rangeDecades, MPFR_RNDN);
-        mpfr_ui_div(low.r, 1, high.r, MPFR_RNDN);
+        mpz_ui_pow_ui(high.get_num_mpz_t(), 10, rangeDecades);
+        low = 1 / high;
+        mpfr_set_q(highDown.r, high.get_mpq_t(), MPFR_RNDD);
+        mpfr_set_q(highUp.r, high.get_mpq_t(), MPFR_RNDU);
+        mpfr_set_q(lowDown.r, low.get_mpq_t(), MPFR_RNDD);
     }
 };
 
@@ -97,127 +90,46 @@ std::size_t bits(mpq_srcptr v)
     return mpz_sizeinbase(mpq_numref(v), 2) + mpz_sizeinbase(mpq_denref(v), 2);
 }
 
-// The interval of a number, exact or not, at the running precision.
+// The size of an exact value: the bits of all its coefficients, the one count that exactBits
+// bounds.
+std::size_t exactSize(const Number &x)
+{
+    std::size_t size = bits(x.rational());
+    for (const Term &term : x.terms())
+        size += bits(term.coefficient.get_mpq_t());
+    return size;
+}
+
+// The interval of a number, exact or not, at the precision of `out`.
 void boundsOf(const Number &x, mpfi_ptr out)
 {
-    if (x.isExact())
-        mpfi_set_q(out, x.rational());
-    else
+    if (!x.isExact()) {
         mpfi_set(out, x.bounds());
-}
-
-// After an operation on an approximate value: false for an interval with no number in it or
-// above the range; an interval below the range becomes zero. An interval that reaches over the
-// range's upper end is undecided, and at the highest precision fails.
-bool settleApproximate(Number &x)
-{
-    mpfi_srcptr b = x.bounds();
-    if (mpfi_nan_p(b))
-        return false;
-    const RangeEnds &ends = rangeEnds();
-    Real magnitude(mpfi_get_prec(b));
-    mpfi_mig(magnitude.r, b);
-    if (mpfr_cmp(magnitude.r, ends.high.r) >= 0)
-        return false;
-    mpfi_mag(magnitude.r, b);
-    if (mpfr_cmp(magnitude.r, ends.low.r) < 0) {
-        Rational zero;
-        x.setRational(zero.q);
-        return true;
+        return;
     }
-    if (mpfr_cmp(magnitude.r, ends.high.r) >= 0)
-        return atHighest() ? false : undecided();
-    return true;
-}
-
-// After an operation on exact values: a value that outgrows exactBits is approximated.
-bool settleExact(Number &x)
-{
-    // Counted in whole limbs, which GMP keeps at hand.
-    mpq_srcptr v = x.rational();
-    if (mpz_size(mpq_numref(v)) + mpz_size(mpq_denref(v)) <= exactBits / GMP_NUMB_BITS)
-        return true;
-    Rational value;
-    mpq_set(value.q, x.rational());
-    mpfi_set_q(x.approximate(), value.q);
-    return settleApproximate(x);
-}
-
-// The sign of a value, decided on its exact value or its interval. An interval that holds zero
-// is undecided, and at the highest precision counts as zero (the value becomes exactly zero).
-std::optional<int> decideSign(Number &x)
-{
-    if (x.isExact())
-        return mpq_sgn(x.rational());
-    if (mpfi_is_strictly_pos(x.bounds()))
-        return 1;
-    if (mpfi_is_strictly_neg(x.bounds()))
-        return -1;
-    if (!atHighest()) {
-        undecided();
-        return std::nullopt;
+    mpfi_set_q(out, x.rational());
+    if (x.terms().empty())
+        return;
+    const mpfr_prec_t precision = mpfi_get_prec(out);
+    Interval term(precision);
+    Interval factor(precision);
+    Interval pi(precision);
+    mpfi_const_pi(pi.i);
+    for (const Term &t : x.terms()) {
+        mpfi_set_q(term.i, t.coefficient.get_mpq_t());
+        if (t.radicand != 1) {
+            mpfi_set_ui(factor.i, t.radicand);
+            mpfi_sqrt(factor.i, factor.i);
+            mpfi_mul(term.i, term.i, factor.i);
+        }
+        for (int k = 0; k < std::abs(t.piPower); ++k) {
+            if (t.piPower > 0)
+                mpfi_mul(term.i, term.i, pi.i);
+            else
+                mpfi_div(term.i, term.i, pi.i);
+        }
+        mpfi_add(out, out, term.i);
     }
-    Rational zero;
-    x.setRational(zero.q);
-    return 0;
-}
-
-// Whether a value is a whole number. An interval that holds one whole number and is narrow
-// enough to hold no other is undecided, and at the highest precision counts as that number
-// (the value becomes exactly it).
-enum class Wholeness
-{
-    whole,
-    notWhole,
-    undecided,
-};
-
-Wholeness decideWhole(Number &x)
-{
-    if (x.isExact())
-        return mpz_cmp_ui(mpq_denref(x.rational()), 1) == 0 ? Wholeness::whole
-                                                            : Wholeness::notWhole;
-    Real end(mpfi_get_prec(x.bounds()));
-    Whole below;
-    Whole above;
-    mpfi_get_left(end.r, x.bounds());
-    if (!mpfr_number_p(end.r))
-        return atHighest() ? Wholeness::notWhole : (undecided(), Wholeness::undecided);
-    mpfr_get_z(below.z, end.r, MPFR_RNDU); // the least whole number not below the interval
-    mpfi_get_right(end.r, x.bounds());
-    if (!mpfr_number_p(end.r))
-        return atHighest() ? Wholeness::notWhole : (undecided(), Wholeness::undecided);
-    mpfr_get_z(above.z, end.r, MPFR_RNDD); // the greatest not above it
-    if (mpz_cmp(below.z, above.z) > 0)
-        return Wholeness::notWhole;
-    if (!atHighest() || mpz_cmp(below.z, above.z) != 0) {
-        undecided();
-        return Wholeness::undecided;
-    }
-    Rational value;
-    mpq_set_z(value.q, below.z);
-    x.setRational(value.q);
-    return Wholeness::whole;
-}
-
-// x := operation(x, y) on intervals, for operands of which at least one is approximate.
-template <typename Operation> bool approximately(Number &x, const Number &y, Operation operation)
-{
-    Interval left;
-    Interval right;
-    boundsOf(x, left.i);
-    boundsOf(y, right.i);
-    operation(x.approximate(), left.i, right.i);
-    return settleApproximate(x);
-}
-
-// x := function(x) on its interval.
-template <typename Function> bool approximately(Number &x, Function function)
-{
-    Interval argument;
-    boundsOf(x, argument.i);
-    function(x.approximate(), argument.i);
-    return settleApproximate(x);
 }
 
 void setInteger(Number &x, long value)
@@ -227,37 +139,311 @@ void setInteger(Number &x, long value)
     x.setRational(v.q);
 }
 
-void setFraction(Number &x, long numerator, unsigned long denominator)
+// After an operation on an approximate value: an interval below the range becomes zero, one
+// wholly above it is too large; one with no number in it, without ends or reaching over the
+// range's upper end cannot be decided at this precision.
+Refusal settleApproximate(Number &x)
 {
-    Rational v;
-    mpq_set_si(v.q, numerator, denominator);
-    mpq_canonicalize(v.q);
-    x.setRational(v.q);
+    mpfi_srcptr b = x.bounds();
+    if (mpfi_nan_p(b) || !mpfi_bounded_p(b))
+        return Refusal::undecided;
+    const RangeEnds &ends = rangeEnds();
+    Real magnitude(mpfi_get_prec(b));
+    mpfi_mig(magnitude.r, b);
+    if (mpfr_cmp(magnitude.r, ends.highUp.r) >= 0)
+        return Refusal::tooLarge;
+    mpfi_mag(magnitude.r, b);
+    if (mpfr_cmp(magnitude.r, ends.lowDown.r) < 0) {
+        setInteger(x, 0);
+        return Refusal::none;
+    }
+    if (mpfr_cmp(magnitude.r, ends.highDown.r) >= 0)
+        return Refusal::undecided;
+    return Refusal::none;
+}
+
+// An exact rational against the range: decided on the sizes of numerator and denominator
+// where they settle it (2^3 < 10, so a value below 2^(3 * rangeDecades) is in range), else
+// exactly.
+Refusal settleRationalRange(Number &x)
+{
+    mpq_srcptr v = x.rational();
+    if (mpq_sgn(v) == 0)
+        return Refusal::none;
+    const auto binaryExponent = static_cast<long long>(mpz_sizeinbase(mpq_numref(v), 2)) -
+                                static_cast<long long>(mpz_sizeinbase(mpq_denref(v), 2));
+    if (binaryExponent >= -3 * rangeDecades + 1 && binaryExponent <= 3 * rangeDecades - 1)
+        return Refusal::none; // 2^-3r < |v| < 2^3r
+    const RangeEnds &ends = rangeEnds();
+    Rational magnitude;
+    mpq_abs(magnitude.q, v);
+    if (mpq_cmp(magnitude.q, ends.high.get_mpq_t()) >= 0)
+        return Refusal::tooLarge;
+    if (mpq_cmp(magnitude.q, ends.low.get_mpq_t()) < 0)
+        setInteger(x, 0);
+    return Refusal::none;
+}
+
+// After an operation on exact values: a value that outgrows exactBits or mostTerms is
+// approximated; then the range.
+Refusal settleExact(Number &x)
+{
+    if (exactSize(x) > exactBits || x.terms().size() > mostTerms) {
+        Interval value(x.precision());
+        boundsOf(x, value.i);
+        mpfi_swap(x.approximate(), value.i);
+        return settleApproximate(x);
+    }
+    if (x.isRational())
+        return settleRationalRange(x);
+    // An irrational value against the range: by the sizes of its terms where they settle it
+    // (a term q √r π^k lies below 2^(e + bits(r) / 2 + 2|k|) for |q| < 2^e, as π < 2^2), with
+    // room for the sum of all terms; else its interval settles it, if not at this precision then
+    // at a finer one (an irrational value is never exactly at a range's end).
+    long long largest = LLONG_MIN;
+    const auto bound = [&largest](mpq_srcptr q, int piPower) {
+        if (mpq_sgn(q) == 0)
+            return;
+        const auto exponent = static_cast<long long>(mpz_sizeinbase(mpq_numref(q), 2)) -
+                              static_cast<long long>(mpz_sizeinbase(mpq_denref(q), 2)) + 1 +
+                              static_cast<long long>(sizeof(unsigned long) * CHAR_BIT / 2) +
+                              2LL * std::abs(piPower);
+        largest = std::max(largest, exponent);
+    };
+    bound(x.rational(), 0);
+    for (const Term &term : x.terms())
+        bound(term.coefficient.get_mpq_t(), term.piPower);
+    // The sum lies below 2^(largest + room) (2^8 > mostTerms + 1 terms); 2^3 < 10 < 2^4.
+    const long long room = 8;
+    if (largest + room <= 3 * rangeDecades) {
+        if (largest + room > -4 * rangeDecades)
+            return Refusal::none; // below the upper end; not certainly below the lower one
+        setInteger(x, 0);
+        return Refusal::none; // wholly below the range
+    }
+    Number approximation = x;
+    Interval value(x.precision());
+    boundsOf(x, value.i);
+    mpfi_swap(approximation.approximate(), value.i);
+    const Refusal refusal = settleApproximate(approximation);
+    if (refusal == Refusal::none && approximation.isZero())
+        x = approximation;
+    return refusal;
+}
+
+// The sign of a value, where its exact value or its interval settles it; nothing where the
+// interval holds zero (an exact irrational value is never zero, but its interval at this
+// precision may not tell its side).
+std::optional<int> decideSign(const Number &x)
+{
+    if (x.isRational())
+        return mpq_sgn(x.rational());
+    Interval value(x.precision());
+    boundsOf(x, value.i);
+    if (mpfi_is_strictly_pos(value.i))
+        return 1;
+    if (mpfi_is_strictly_neg(value.i))
+        return -1;
+    return std::nullopt;
+}
+
+// Whether a value is a whole number: an exact value by its form (an irrational one never is),
+// an interval only where it holds no whole number.
+enum class Wholeness
+{
+    whole,
+    notWhole,
+    undecided,
+};
+
+Wholeness decideWhole(const Number &x)
+{
+    if (x.isRational())
+        return mpz_cmp_ui(mpq_denref(x.rational()), 1) == 0 ? Wholeness::whole
+                                                            : Wholeness::notWhole;
+    if (x.isExact())
+        return Wholeness::notWhole;
+    Real end(mpfi_get_prec(x.bounds()));
+    Whole below;
+    Whole above;
+    mpfi_get_left(end.r, x.bounds());
+    mpfr_get_z(below.z, end.r, MPFR_RNDU); // the least whole number not below the interval
+    mpfi_get_right(end.r, x.bounds());
+    mpfr_get_z(above.z, end.r, MPFR_RNDD); // the greatest not above it
+    return mpz_cmp(below.z, above.z) > 0 ? Wholeness::notWhole : Wholeness::undecided;
+}
+
+// x := operation(x, y) on intervals, at the finer of the two precisions.
+template <typename Operation> Refusal approximately(Number &x, const Number &y, Operation operation)
+{
+    const mpfr_prec_t precision = std::max(x.precision(), y.precision());
+    Interval left(precision);
+    Interval right(precision);
+    boundsOf(x, left.i);
+    boundsOf(y, right.i);
+    x.setPrecision(precision);
+    operation(x.approximate(), left.i, right.i);
+    return settleApproximate(x);
+}
+
+// x := function(x) on its interval.
+template <typename Function> Refusal approximately(Number &x, Function function)
+{
+    Interval argument(x.precision());
+    boundsOf(x, argument.i);
+    function(x.approximate(), argument.i);
+    return settleApproximate(x);
+}
+
+// Exact values as lists of terms, the rational part among them as the term √1·π^0.
+using Terms = std::vector<Term>;
+
+bool ordered(const Term &a, const Term &b)
+{
+    return a.piPower != b.piPower ? a.piPower < b.piPower : a.radicand < b.radicand;
+}
+
+bool sameFactor(const Term &a, const Term &b)
+{
+    return a.piPower == b.piPower && a.radicand == b.radicand;
+}
+
+Terms termsOf(const Number &x)
+{
+    Terms all;
+    all.reserve(x.terms().size() + 1);
+    if (mpq_sgn(x.rational()) != 0)
+        all.push_back({mpq_class(x.rational()), 1, 0});
+    all.insert(all.end(), x.terms().begin(), x.terms().end());
+    return all;
+}
+
+// x := the sum of the terms, like ones collected.
+Refusal setSum(Number &x, Terms terms)
+{
+    std::sort(terms.begin(), terms.end(), ordered);
+    Terms merged;
+    merged.reserve(terms.size());
+    for (Term &term : terms) {
+        if (!merged.empty() && sameFactor(merged.back(), term))
+            merged.back().coefficient += term.coefficient;
+        else
+            merged.push_back(std::move(term));
+        if (sgn(merged.back().coefficient) == 0)
+            merged.pop_back();
+    }
+    Rational rational;
+    const auto whole = std::find_if(merged.begin(), merged.end(), [](const Term &t) {
+        return t.radicand == 1 && t.piPower == 0;
+    });
+    if (whole != merged.end()) {
+        mpq_set(rational.q, whole->coefficient.get_mpq_t());
+        merged.erase(whole);
+    }
+    x.setTerms(rational.q, std::move(merged));
+    return settleExact(x);
+}
+
+// a · b for two terms; false when the product is no term that an exact value keeps.
+bool multiplyTerms(const Term &a, const Term &b, Term &product)
+{
+    // √r · √s = g √((r/g)(s/g)) for g = gcd(r, s), and (r/g)(s/g) is square-free again.
+    const unsigned long common = std::gcd(a.radicand, b.radicand);
+    unsigned long radicand = 0;
+    if (__builtin_mul_overflow(a.radicand / common, b.radicand / common, &radicand))
+        return false;
+    const int piPower = a.piPower + b.piPower;
+    if (std::abs(piPower) > mostPiPower)
+        return false;
+    product.coefficient = a.coefficient * b.coefficient * common;
+    product.radicand = radicand;
+    product.piPower = piPower;
+    return true;
+}
+
+// x := x · y for exact values, nothing when a product leaves the exact forms.
+std::optional<Refusal> multiplyExactly(Number &x, const Number &y)
+{
+    const Terms left = termsOf(x);
+    const Terms right = termsOf(y);
+    if (left.size() * right.size() > mostTerms * mostTerms)
+        return std::nullopt;
+    Terms products;
+    products.reserve(left.size() * right.size());
+    for (const Term &a : left) {
+        for (const Term &b : right) {
+            products.emplace_back();
+            if (!multiplyTerms(a, b, products.back()))
+                return std::nullopt;
+        }
+    }
+    return setSum(x, std::move(products));
+}
+
+// 1 / y for an exact y of one term, nothing otherwise.
+std::optional<Term> inverse(const Number &y)
+{
+    const Terms terms = termsOf(y);
+    if (terms.size() != 1)
+        return std::nullopt;
+    const Term &t = terms.front();
+    // 1 / (q √r π^k) = √r / (q r) · π^-k
+    Term result{1 / (t.coefficient * t.radicand), t.radicand, -t.piPower};
+    return result;
+}
+
+// x := x / y for exact values and y not zero: by one term's inverse, or, for y = u + v with
+// the same power of π in both, by (u - v) / (u² - v²), whose denominator is one term.
+std::optional<Refusal> divideExactly(Number &x, const Number &y)
+{
+    Number divisor = y;
+    Terms terms = termsOf(y);
+    if (terms.size() == 2 && terms[0].piPower == terms[1].piPower) {
+        Number conjugate(y.precision());
+        terms[1].coefficient = -terms[1].coefficient;
+        if (setSum(conjugate, terms) != Refusal::none || !conjugate.isExact())
+            return std::nullopt;
+        const std::optional<Refusal> numerator = multiplyExactly(x, conjugate);
+        if (!numerator || *numerator != Refusal::none || !x.isExact())
+            return numerator;
+        const std::optional<Refusal> denominator = multiplyExactly(divisor, conjugate);
+        if (!denominator || *denominator != Refusal::none || !divisor.isExact())
+            return std::nullopt;
+    }
+    const std::optional<Term> reciprocal = inverse(divisor);
+    if (!reciprocal || std::abs(reciprocal->piPower) > mostPiPower)
+        return std::nullopt;
+    Number factor(y.precision());
+    Rational zero;
+    factor.setTerms(zero.q, {*reciprocal});
+    if (reciprocal->radicand == 1 && reciprocal->piPower == 0)
+        factor.setRational(reciprocal->coefficient.get_mpq_t());
+    return multiplyExactly(x, factor);
+}
+
+// Whether two exact values are equal: their forms are unique.
+bool equalExactly(const Number &x, const Number &y)
+{
+    if (!x.isExact() || !y.isExact() || !mpq_equal(x.rational(), y.rational()) ||
+        x.terms().size() != y.terms().size())
+        return false;
+    for (std::size_t i = 0; i < x.terms().size(); ++i) {
+        const Term &a = x.terms()[i];
+        const Term &b = y.terms()[i];
+        if (!sameFactor(a, b) || a.coefficient != b.coefficient)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-Precision::Precision(int level) : m_level(level)
-{
-    running = {level, false};
-}
-
-Precision::~Precision()
-{
-    running = {};
-}
-
-bool Precision::undecided() const
-{
-    return running.undecided;
-}
-
-Number::Number()
+Number::Number(mpfr_prec_t precision) : m_precision(precision)
 {
     mpq_init(m_rational);
 }
 
-Number::Number(const Number &other) : Number()
+Number::Number(const Number &other) : Number(other.m_precision)
 {
     *this = other;
 }
@@ -266,8 +452,11 @@ Number &Number::operator=(const Number &other)
 {
     if (this == &other)
         return *this;
+    m_precision = other.m_precision;
     if (other.m_exact) {
-        setRational(other.m_rational);
+        mpq_set(m_rational, other.m_rational);
+        m_terms = other.m_terms;
+        m_exact = true;
     } else {
         mpfi_ptr b = approximate();
         if (mpfi_get_prec(b) != mpfi_get_prec(other.m_bounds))
@@ -286,118 +475,159 @@ Number::~Number()
 
 bool Number::isZero() const
 {
-    return m_exact && mpq_sgn(m_rational) == 0;
+    return m_exact && m_terms.empty() && mpq_sgn(m_rational) == 0;
 }
 
 void Number::setRational(mpq_srcptr value)
 {
     mpq_set(m_rational, value);
+    m_terms.clear();
+    m_exact = true;
+}
+
+void Number::setTerms(mpq_srcptr rational, std::vector<Term> terms)
+{
+    mpq_set(m_rational, rational);
+    m_terms = std::move(terms);
     m_exact = true;
 }
 
 mpfi_ptr Number::approximate()
 {
     if (!m_hasBounds) {
-        mpfi_init2(m_bounds, runningBits());
+        mpfi_init2(m_bounds, m_precision);
         m_hasBounds = true;
-    } else if (mpfi_get_prec(m_bounds) != runningBits()) {
-        mpfi_set_prec(m_bounds, runningBits());
+    } else if (mpfi_get_prec(m_bounds) != m_precision) {
+        mpfi_set_prec(m_bounds, m_precision);
     }
     m_exact = false;
+    m_terms.clear();
     return m_bounds;
 }
 
-bool add(Number &x, const Number &y)
+Refusal add(Number &x, const Number &y)
 {
-    if (x.isExact() && y.isExact()) {
+    if (x.isRational() && y.isRational()) {
         mpq_add(x.rational(), x.rational(), y.rational());
         return settleExact(x);
+    }
+    if (x.isExact() && y.isExact()) {
+        Terms terms = termsOf(x);
+        const Terms more = termsOf(y);
+        terms.insert(terms.end(), more.begin(), more.end());
+        x.setPrecision(std::max(x.precision(), y.precision()));
+        return setSum(x, std::move(terms));
     }
     return approximately(x, y, mpfi_add);
 }
 
-bool subtract(Number &x, const Number &y)
+Refusal subtract(Number &x, const Number &y)
 {
-    if (x.isExact() && y.isExact()) {
+    if (x.isRational() && y.isRational()) {
         mpq_sub(x.rational(), x.rational(), y.rational());
         return settleExact(x);
+    }
+    if (x.isExact() && y.isExact()) {
+        Number minusY = y;
+        negate(minusY);
+        return add(x, minusY);
     }
     return approximately(x, y, mpfi_sub);
 }
 
-bool multiply(Number &x, const Number &y)
+Refusal multiply(Number &x, const Number &y)
 {
-    if (x.isExact() && y.isExact()) {
+    if (x.isRational() && y.isRational()) {
         mpq_mul(x.rational(), x.rational(), y.rational());
         return settleExact(x);
     }
     if (x.isZero() || y.isZero()) {
         setInteger(x, 0);
-        return true;
+        return Refusal::none;
+    }
+    if (x.isExact() && y.isExact()) {
+        x.setPrecision(std::max(x.precision(), y.precision()));
+        if (const std::optional<Refusal> refusal = multiplyExactly(x, y))
+            return *refusal;
     }
     return approximately(x, y, mpfi_mul);
 }
 
-bool divide(Number &x, const Number &y)
+Refusal divide(Number &x, const Number &y)
 {
-    if (y.isExact()) {
-        if (mpq_sgn(y.rational()) == 0)
-            return false;
-        if (x.isExact()) {
-            mpq_div(x.rational(), x.rational(), y.rational());
-            return settleExact(x);
-        }
-        return approximately(x, y, mpfi_div);
+    if (y.isZero())
+        return Refusal::divisionByZero;
+    if (x.isRational() && y.isRational()) {
+        mpq_div(x.rational(), x.rational(), y.rational());
+        return settleExact(x);
     }
-    Number divisor = y;
-    const std::optional<int> sign = decideSign(divisor);
-    if (!sign || *sign == 0)
-        return false;
     if (x.isZero())
-        return true;
-    return approximately(x, divisor, mpfi_div);
+        return Refusal::none;
+    if (y.isExact() && x.isExact()) {
+        x.setPrecision(std::max(x.precision(), y.precision()));
+        Number quotient = x;
+        if (const std::optional<Refusal> refusal = divideExactly(quotient, y)) {
+            x = quotient;
+            return *refusal;
+        }
+    }
+    if (!y.isExact()) {
+        const std::optional<int> sign = decideSign(y);
+        if (!sign)
+            return Refusal::undecided; // a divisor that may be zero
+    }
+    return approximately(x, y, mpfi_div);
 }
 
 void negate(Number &x)
 {
-    if (x.isExact())
-        mpq_neg(x.rational(), x.rational());
-    else
-        mpfi_neg(x.approximate(), x.bounds());
-}
-
-bool absolute(Number &x)
-{
-    if (x.isExact())
-        mpq_abs(x.rational(), x.rational());
-    else
-        mpfi_abs(x.approximate(), x.bounds());
-    return true;
-}
-
-bool percent(Number &x)
-{
     if (x.isExact()) {
-        Rational hundred;
-        mpq_set_ui(hundred.q, 100, 1);
-        mpq_div(x.rational(), x.rational(), hundred.q);
-        return settleExact(x);
+        mpq_neg(x.rational(), x.rational());
+        std::vector<Term> terms = x.terms();
+        for (Term &term : terms)
+            term.coefficient = -term.coefficient;
+        Rational rational;
+        mpq_set(rational.q, x.rational());
+        x.setTerms(rational.q, std::move(terms));
+    } else {
+        mpfi_neg(x.approximate(), x.bounds());
     }
-    mpfi_div_ui(x.approximate(), x.bounds(), 100);
-    return settleApproximate(x);
+}
+
+Refusal absolute(Number &x)
+{
+    if (x.isRational()) {
+        mpq_abs(x.rational(), x.rational());
+    } else if (x.isExact()) {
+        const std::optional<int> sign = decideSign(x);
+        if (!sign)
+            return Refusal::undecided;
+        if (*sign < 0)
+            negate(x);
+    } else {
+        mpfi_abs(x.approximate(), x.bounds());
+    }
+    return Refusal::none;
+}
+
+Refusal percent(Number &x)
+{
+    Number hundred(x.precision());
+    setInteger(hundred, 100);
+    return divide(x, hundred);
 }
 
 namespace {
 
 // |x|^k for an approximate or outgrown x that is not zero, with the sign (-1)^k for a negative
 // x: by repeated squaring where k is small enough, otherwise as exp(k ln |x|).
-bool approximatePower(Number &x, mpz_srcptr k, bool negativeBase)
+Refusal approximatePower(Number &x, mpz_srcptr k, bool negativeBase)
 {
-    Interval power;
+    Interval power(x.precision());
     boundsOf(x, power.i);
     mpfi_abs(power.i, power.i);
     if (mpz_cmpabs_ui(k, ULONG_MAX) <= 0) {
-        Interval square;
+        Interval square(x.precision());
         mpfi_swap(square.i, power.i);
         mpfi_set_ui(power.i, 1);
         for (unsigned long n = mpz_get_ui(k); n != 0; n >>= 1) {
@@ -419,33 +649,66 @@ bool approximatePower(Number &x, mpz_srcptr k, bool negativeBase)
     return settleApproximate(x);
 }
 
+// x := x^n for an exact irrational x and a whole n > 0, by repeated squaring of exact values.
+Refusal exactPower(Number &x, unsigned long n)
+{
+    Number result(x.precision());
+    setInteger(result, 1);
+    Number square = x;
+    for (; n != 0; n >>= 1) {
+        if (n & 1) {
+            if (const Refusal refusal = multiply(result, square); refusal != Refusal::none)
+                return refusal;
+        }
+        if (n > 1) {
+            const Number factor = square;
+            if (const Refusal refusal = multiply(square, factor); refusal != Refusal::none)
+                return refusal;
+        }
+    }
+    x = result;
+    return Refusal::none;
+}
+
 // x := x^k for a whole k.
-bool raiseWhole(Number &x, mpz_srcptr k)
+Refusal raiseWhole(Number &x, mpz_srcptr k)
 {
     if (mpz_sgn(k) == 0) {
         setInteger(x, 1); // 0^0 too
-        return true;
+        return Refusal::none;
     }
     const std::optional<int> sign = decideSign(x);
     if (!sign)
-        return false;
-    if (*sign == 0)
-        return mpz_sgn(k) > 0; // 0^k: zero, or no value for k < 0
-    if (x.isExact()) {
+        return Refusal::undecided;
+    if (*sign == 0) // 0^k: zero, or no value for k < 0
+        return mpz_sgn(k) > 0 ? Refusal::none : Refusal::divisionByZero;
+    if (x.isRational()) {
         mpq_srcptr v = x.rational();
         if (mpz_cmpabs_ui(mpq_numref(v), 1) == 0 && mpz_cmp_ui(mpq_denref(v), 1) == 0) {
             setInteger(x, *sign < 0 && mpz_odd_p(k) ? -1 : 1);
-            return true;
+            return Refusal::none;
         }
-        // The size of the power is known before it is computed.
+        // A power whose size certainly exceeds exactBits is not computed: each of the n factors
+        // adds at least bits - 1 to numerator and denominator.
         const unsigned long n = mpz_get_ui(k); // the magnitude
-        if (mpz_cmpabs_ui(k, exactBits) <= 0 && bits(v) * n <= exactBits + 2) {
+        const std::size_t leastGrowth = bits(v) - 2;
+        if (mpz_cmpabs_ui(k, exactBits) <= 0 && leastGrowth * n <= exactBits) {
             if (mpz_sgn(k) < 0)
                 mpq_inv(x.rational(), x.rational());
             mpz_pow_ui(mpq_numref(x.rational()), mpq_numref(x.rational()), n);
             mpz_pow_ui(mpq_denref(x.rational()), mpq_denref(x.rational()), n);
             return settleExact(x);
         }
+    } else if (x.isExact() && mpz_cmpabs_ui(k, exactBits) <= 0) {
+        if (const Refusal refusal = exactPower(x, mpz_get_ui(k)); refusal != Refusal::none)
+            return refusal;
+        if (mpz_sgn(k) > 0)
+            return Refusal::none;
+        Number one(x.precision());
+        setInteger(one, 1);
+        const Refusal refusal = divide(one, x);
+        x = one;
+        return refusal;
     }
     return approximatePower(x, k, *sign < 0);
 }
@@ -467,46 +730,148 @@ bool exactRoot(mpq_srcptr v, unsigned long n, mpq_ptr root)
 // The smallest denominator of an exponent tried for an exact root: 4^0.5 = 2, 27^(1/3) = 3.
 constexpr unsigned long mostRootDegree = 64;
 
+// The primes that a radicand is divided by to find its square factors: those below 2^16, so
+// that a rest below 2^48 left over without such a factor is 1, a prime, a product of two
+// distinct primes or the square of one.
+constexpr unsigned long trialPrimeLimit = 1UL << 16;
+// Before the primes above this one are tried, a rest of more than restBits bits, which would
+// take long to divide and hardly becomes a radicand, stops the search.
+constexpr unsigned long smallPrimeLimit = 1000;
+constexpr std::size_t restBits = 128;
+
+const std::vector<unsigned long> &trialPrimes()
+{
+    static const std::vector<unsigned long> primes = [] {
+        std::vector<bool> composite(trialPrimeLimit, false);
+        std::vector<unsigned long> found;
+        for (unsigned long p = 2; p < trialPrimeLimit; ++p) {
+            if (composite[p])
+                continue;
+            found.push_back(p);
+            for (unsigned long m = p * p; m < trialPrimeLimit; m += p)
+                composite[m] = true;
+        }
+        return found;
+    }();
+    return primes;
+}
+
+// n = s² r with r square-free and fitting in an unsigned long; false where the search cannot
+// tell (a large rest without small prime factors).
+bool squareFree(mpz_srcptr n, mpz_ptr s, unsigned long &r)
+{
+    Whole rest;
+    mpz_set(rest.z, n);
+    mpz_set_ui(s, 1);
+    Whole squareFreePart;
+    mpz_set_ui(squareFreePart.z, 1);
+    for (const unsigned long p : trialPrimes()) {
+        if (mpz_cmp_ui(rest.z, 1) == 0)
+            break;
+        if (p > smallPrimeLimit && mpz_sizeinbase(rest.z, 2) > restBits)
+            break;
+        unsigned long count = 0;
+        while (mpz_divisible_ui_p(rest.z, p)) {
+            mpz_divexact_ui(rest.z, rest.z, p);
+            ++count;
+        }
+        for (unsigned long i = 0; i < count / 2; ++i)
+            mpz_mul_ui(s, s, p);
+        if (count % 2 == 1)
+            mpz_mul_ui(squareFreePart.z, squareFreePart.z, p);
+    }
+    if (mpz_perfect_square_p(rest.z)) {
+        Whole root;
+        mpz_sqrt(root.z, rest.z);
+        mpz_mul(s, s, root.z);
+    } else if (mpz_sizeinbase(rest.z, 2) <= 48 && mpz_cmp_ui(rest.z, trialPrimes().back()) > 0) {
+        mpz_mul(squareFreePart.z, squareFreePart.z, rest.z);
+    } else {
+        return false;
+    }
+    if (!mpz_fits_ulong_p(squareFreePart.z))
+        return false;
+    r = mpz_get_ui(squareFreePart.z);
+    return true;
+}
+
+// x := √x for a positive rational x, exactly where its square-free part is found:
+// √(a/b) = √(ab) / b = s √r / b.
+bool exactSquareRoot(Number &x)
+{
+    Rational root;
+    if (exactRoot(x.rational(), 2, root.q)) {
+        x.setRational(root.q);
+        return true;
+    }
+    Whole product;
+    mpz_mul(product.z, mpq_numref(x.rational()), mpq_denref(x.rational()));
+    Term term;
+    Whole s;
+    if (!squareFree(product.z, s.z, term.radicand))
+        return false;
+    mpq_set_z(term.coefficient.get_mpq_t(), s.z);
+    mpz_set(mpq_denref(term.coefficient.get_mpq_t()), mpq_denref(x.rational()));
+    term.coefficient.canonicalize();
+    Rational zero;
+    x.setTerms(zero.q, {std::move(term)});
+    return true;
+}
+
 } // namespace
 
-bool raise(Number &x, int exponent)
+Refusal raise(Number &x, int exponent)
 {
     Whole k;
     mpz_set_si(k.z, exponent);
     return raiseWhole(x, k.z);
 }
 
-bool raise(Number &x, const Number &y)
+Refusal raise(Number &x, const Number &y)
 {
-    Number exponent = y;
-    const Wholeness wholeness = decideWhole(exponent);
+    const Wholeness wholeness = decideWhole(y);
     if (wholeness == Wholeness::undecided)
-        return false;
+        return Refusal::undecided;
     if (wholeness == Wholeness::whole)
-        return raiseWhole(x, mpq_numref(exponent.rational()));
+        return raiseWhole(x, mpq_numref(y.rational()));
     // An exponent that is no whole number: a negative base has no real power.
     const std::optional<int> sign = decideSign(x);
-    if (!sign || *sign < 0)
-        return false;
+    if (!sign)
+        return Refusal::undecided;
+    if (*sign < 0)
+        return Refusal::domain;
     if (*sign == 0) {
-        const std::optional<int> exponentSign = decideSign(exponent);
-        return exponentSign && *exponentSign > 0;
+        const std::optional<int> exponentSign = decideSign(y);
+        if (!exponentSign)
+            return Refusal::undecided;
+        return *exponentSign > 0 ? Refusal::none : Refusal::divisionByZero;
     }
-    if (x.isExact() && exponent.isExact() &&
-        mpz_cmp_ui(mpq_denref(exponent.rational()), mostRootDegree) <= 0) {
-        Rational root;
-        if (exactRoot(x.rational(), mpz_get_ui(mpq_denref(exponent.rational())), root.q)) {
-            x.setRational(root.q);
-            return raiseWhole(x, mpq_numref(exponent.rational()));
+    if (x.isRational() && y.isRational()) {
+        mpq_srcptr e = y.rational();
+        if (mpz_cmp_ui(mpq_denref(e), 2) == 0) {
+            Number root = x;
+            if (exactSquareRoot(root)) {
+                x = root;
+                return raiseWhole(x, mpq_numref(e));
+            }
+        }
+        if (mpz_cmp_ui(mpq_denref(e), mostRootDegree) <= 0) {
+            Rational root;
+            if (exactRoot(x.rational(), mpz_get_ui(mpq_denref(e)), root.q)) {
+                x.setRational(root.q);
+                return raiseWhole(x, mpq_numref(e));
+            }
         }
     }
-    Interval power;
-    Interval e;
+    const mpfr_prec_t precision = std::max(x.precision(), y.precision());
+    Interval power(precision);
+    Interval e(precision);
     boundsOf(x, power.i);
-    boundsOf(exponent, e.i);
+    boundsOf(y, e.i);
     mpfi_log(power.i, power.i);
     mpfi_mul(power.i, power.i, e.i);
     mpfi_exp(power.i, power.i);
+    x.setPrecision(precision);
     mpfi_swap(x.approximate(), power.i);
     return settleApproximate(x);
 }
@@ -514,51 +879,52 @@ bool raise(Number &x, const Number &y)
 // The greatest whole number whose factorial is taken.
 constexpr unsigned long mostFactorial = 1000;
 
-bool factorial(Number &x)
+Refusal factorial(Number &x)
 {
     const Wholeness wholeness = decideWhole(x);
-    if (wholeness != Wholeness::whole)
-        return false;
+    if (wholeness == Wholeness::undecided)
+        return Refusal::undecided;
+    if (wholeness == Wholeness::notWhole)
+        return Refusal::domain;
     mpq_srcptr v = x.rational();
     if (mpq_sgn(v) < 0 || mpz_cmp_ui(mpq_numref(v), mostFactorial) > 0)
-        return false;
+        return Refusal::domain;
     mpz_fac_ui(mpq_numref(x.rational()), mpz_get_ui(mpq_numref(v)));
     return settleExact(x);
 }
 
-bool squareRoot(Number &x)
+Refusal squareRoot(Number &x)
 {
     const std::optional<int> sign = decideSign(x);
-    if (!sign || *sign < 0)
-        return false;
-    if (x.isExact()) {
-        Rational root;
-        if (exactRoot(x.rational(), 2, root.q)) {
-            x.setRational(root.q);
-            return true;
-        }
-    }
+    if (!sign)
+        return Refusal::undecided;
+    if (*sign < 0)
+        return Refusal::domain;
+    if (x.isRational() && exactSquareRoot(x))
+        return settleExact(x);
     return approximately(x, mpfi_sqrt);
 }
 
-bool cubeRoot(Number &x)
+Refusal cubeRoot(Number &x)
 {
-    if (x.isExact()) {
+    if (x.isRational()) {
         Rational root;
         if (exactRoot(x.rational(), 3, root.q)) {
             x.setRational(root.q);
-            return true;
+            return Refusal::none;
         }
     }
     return approximately(x, mpfi_cbrt);
 }
 
-bool commonLog(Number &x)
+Refusal commonLog(Number &x)
 {
     const std::optional<int> sign = decideSign(x);
-    if (!sign || *sign <= 0)
-        return false;
-    if (x.isExact()) {
+    if (!sign)
+        return Refusal::undecided;
+    if (*sign <= 0)
+        return Refusal::domain;
+    if (x.isRational()) {
         // A power of ten: its numerator or its denominator is 1, the other 10^n.
         mpq_srcptr v = x.rational();
         const bool whole = mpz_cmp_ui(mpq_denref(v), 1) == 0;
@@ -570,34 +936,38 @@ bool commonLog(Number &x)
                 static_cast<long>(mpz_remove(rest.z, whole ? mpq_numref(v) : mpq_denref(v), ten.z));
             if (mpz_cmp_ui(rest.z, 1) == 0) {
                 setInteger(x, whole ? n : -n);
-                return true;
+                return Refusal::none;
             }
         }
     }
     return approximately(x, mpfi_log10);
 }
 
-bool naturalLog(Number &x)
+Refusal naturalLog(Number &x)
 {
     const std::optional<int> sign = decideSign(x);
-    if (!sign || *sign <= 0)
-        return false;
-    if (x.isExact() && mpq_cmp_ui(x.rational(), 1, 1) == 0) {
+    if (!sign)
+        return Refusal::undecided;
+    if (*sign <= 0)
+        return Refusal::domain;
+    if (x.isRational() && mpq_cmp_ui(x.rational(), 1, 1) == 0) {
         setInteger(x, 0);
-        return true;
+        return Refusal::none;
     }
     return approximately(x, mpfi_log);
 }
 
-void setPi(Number &x)
+void setPi(Number &x, mpfr_prec_t precision)
 {
-    mpfi_const_pi(x.approximate());
+    Rational zero;
+    x.setPrecision(precision);
+    x.setTerms(zero.q, {Term{1, 1, 1}});
 }
 
 namespace {
 
 // The angle in degrees, reduced exactly into [0, 360): whole degrees are then compared with
-// the angles where a function's value is rational.
+// the angles where a function's value is exact.
 void reduceDegrees(mpq_ptr angle)
 {
     Whole turns;
@@ -615,25 +985,23 @@ long wholeDegrees(mpq_srcptr angle)
 }
 
 // x := function(x in radians), on the interval of x * pi / 180.
-template <typename Function> bool ofRadians(Number &x, Function function)
+template <typename Function> Refusal ofRadians(Number &x, Function function)
 {
-    Interval radians;
-    Interval pi;
+    Interval radians(x.precision());
+    Interval pi(x.precision());
     boundsOf(x, radians.i);
     mpfi_const_pi(pi.i);
     mpfi_mul(radians.i, radians.i, pi.i);
     mpfi_div_ui(radians.i, radians.i, 180);
     function(x.approximate(), radians.i);
-    if (!mpfi_bounded_p(x.bounds()))
-        return atHighest() ? false : undecided(); // too close to a pole to tell
-    return settleApproximate(x);
+    return settleApproximate(x); // unbounded: too close to a pole to tell
 }
 
 // x := function(x) in degrees: an inverse function's angle in radians, converted.
-template <typename Function> bool toDegrees(Number &x, Function function)
+template <typename Function> Refusal toDegrees(Number &x, Function function)
 {
-    Interval angle;
-    Interval pi;
+    Interval angle(x.precision());
+    Interval pi(x.precision());
     boundsOf(x, angle.i);
     function(angle.i, angle.i);
     mpfi_mul_ui(angle.i, angle.i, 180);
@@ -643,192 +1011,201 @@ template <typename Function> bool toDegrees(Number &x, Function function)
     return settleApproximate(x);
 }
 
-// For tan and cot: an approximate angle that cannot be told from a multiple of 90 degrees is
-// undecided, and at the highest precision counts as that multiple (a pole or a zero).
-bool settleRightAngle(Number &x)
+// The sines of the angles in [0, 90] that are sums of square roots, each
+// (whole + first √firstRadicand + second √secondRadicand) / denominator. sin 36 and sin 72 need
+// a root of a root and stay approximations.
+struct ExactSine
 {
-    if (x.isExact())
-        return true;
-    Number quarters = x;
-    mpfi_div_ui(quarters.approximate(), x.bounds(), 90);
-    const Wholeness wholeness = decideWhole(quarters);
-    if (wholeness == Wholeness::undecided)
-        return false;
-    if (wholeness == Wholeness::whole) {
-        Rational angle;
-        mpq_set_ui(angle.q, 90, 1);
-        mpq_mul(angle.q, angle.q, quarters.rational());
-        x.setRational(angle.q);
+    long degrees;
+    long whole;
+    long first;
+    unsigned long firstRadicand;
+    long second;
+    unsigned long secondRadicand;
+    unsigned long denominator;
+};
+constexpr ExactSine exactSines[] = {
+    {0, 0, 0, 2, 0, 3, 1},  {15, 0, -1, 2, 1, 6, 4}, {18, -1, 1, 5, 0, 2, 4},
+    {30, 1, 0, 2, 0, 3, 2}, {45, 0, 1, 2, 0, 3, 2},  {54, 1, 1, 5, 0, 2, 4},
+    {60, 0, 1, 3, 0, 2, 2}, {75, 0, 1, 2, 1, 6, 4},  {90, 1, 0, 2, 0, 3, 1},
+};
+
+// The sine of a whole number of degrees in [0, 360), where it is exact.
+std::optional<Number> exactSine(long degrees, mpfr_prec_t precision)
+{
+    const bool negative = degrees >= 180;
+    long angle = negative ? degrees - 180 : degrees;
+    if (angle > 90)
+        angle = 180 - angle;
+    for (const ExactSine &row : exactSines) {
+        if (row.degrees != angle)
+            continue;
+        Terms terms;
+        const long sign = negative ? -1 : 1;
+        const auto share = [&](long count, unsigned long radicand) {
+            if (count != 0)
+                terms.push_back({mpq_class(sign * count, row.denominator), radicand, 0});
+        };
+        share(row.whole, 1);
+        share(row.first, row.firstRadicand);
+        share(row.second, row.secondRadicand);
+        for (Term &term : terms)
+            term.coefficient.canonicalize();
+        Number sine(precision);
+        setSum(sine, std::move(terms));
+        return sine;
     }
-    return true;
+    return std::nullopt;
 }
 
-// The sine of the reduced angle `degrees` where it is rational: at multiples of 30 with a
-// rational sine.
-bool rationalSine(long degrees, Number &x)
+// The sine and cosine of an exact rational angle, those asked for, where they are exact.
+struct ExactPair
 {
-    switch (degrees) {
-    case 0:
-    case 180:
-        setInteger(x, 0);
-        return true;
-    case 90:
-        setInteger(x, 1);
-        return true;
-    case 270:
-        setInteger(x, -1);
-        return true;
-    case 30:
-    case 150:
-        setFraction(x, 1, 2);
-        return true;
-    case 210:
-    case 330:
-        setFraction(x, -1, 2);
-        return true;
-    default:
-        return false;
-    }
+    std::optional<Number> sine;
+    std::optional<Number> cosine;
+    long degrees = -1; // the reduced angle in whole degrees, or -1
+};
+
+ExactPair exactSineCosine(Number &x, bool needSine, bool needCosine)
+{
+    ExactPair pair;
+    if (!x.isRational())
+        return pair;
+    reduceDegrees(x.rational());
+    pair.degrees = wholeDegrees(x.rational());
+    if (pair.degrees < 0)
+        return pair;
+    if (needSine)
+        pair.sine = exactSine(pair.degrees, x.precision());
+    if (needCosine)
+        pair.cosine = exactSine((pair.degrees + 90) % 360, x.precision());
+    return pair;
 }
 
 } // namespace
 
-bool sinDegrees(Number &x)
+Refusal sinDegrees(Number &x)
 {
-    if (x.isExact()) {
-        reduceDegrees(x.rational());
-        if (rationalSine(wholeDegrees(x.rational()), x))
-            return true;
+    ExactPair pair = exactSineCosine(x, true, false);
+    if (pair.sine) {
+        x = *pair.sine;
+        return Refusal::none;
     }
     return ofRadians(x, mpfi_sin);
 }
 
-bool cosDegrees(Number &x)
+Refusal cosDegrees(Number &x)
 {
-    if (x.isExact()) {
-        // cos a = sin(a + 90)
-        reduceDegrees(x.rational());
-        const long degrees = wholeDegrees(x.rational());
-        if (degrees >= 0 && rationalSine((degrees + 90) % 360, x))
-            return true;
+    ExactPair pair = exactSineCosine(x, false, true);
+    if (pair.cosine) {
+        x = *pair.cosine;
+        return Refusal::none;
     }
     return ofRadians(x, mpfi_cos);
 }
 
-bool tanDegrees(Number &x)
+Refusal tanDegrees(Number &x)
 {
-    if (!settleRightAngle(x))
-        return false;
-    if (x.isExact()) {
-        reduceDegrees(x.rational());
-        const long degrees = wholeDegrees(x.rational());
-        if (degrees >= 0 && degrees % 90 == 0 && degrees % 180 != 0)
-            return false; // a pole
-        if (degrees >= 0 && degrees % 45 == 0) {
-            setInteger(x, degrees % 180 == 0 ? 0 : degrees % 180 == 45 ? 1 : -1);
-            return true;
-        }
+    ExactPair pair = exactSineCosine(x, true, true);
+    if (pair.degrees >= 0 && pair.degrees % 180 == 90)
+        return Refusal::pole;
+    if (pair.sine && pair.cosine) {
+        x = *pair.sine;
+        return divide(x, *pair.cosine);
     }
     return ofRadians(x, mpfi_tan);
 }
 
-bool cotDegrees(Number &x)
+Refusal cotDegrees(Number &x)
 {
-    if (!settleRightAngle(x))
-        return false;
-    if (x.isExact()) {
-        reduceDegrees(x.rational());
-        const long degrees = wholeDegrees(x.rational());
-        if (degrees >= 0 && degrees % 180 == 0)
-            return false; // a pole
-        if (degrees >= 0 && degrees % 45 == 0) {
-            setInteger(x, degrees % 180 == 90 ? 0 : degrees % 180 == 45 ? 1 : -1);
-            return true;
-        }
+    ExactPair pair = exactSineCosine(x, true, true);
+    if (pair.degrees >= 0 && pair.degrees % 180 == 0)
+        return Refusal::pole;
+    if (pair.sine && pair.cosine) {
+        x = *pair.cosine;
+        return divide(x, *pair.sine);
     }
     return ofRadians(x, mpfi_cot);
 }
 
 namespace {
 
-// For arcsin and arccos: false outside [-1, 1]. An approximate argument that cannot be told
-// from -1 or 1 is undecided, and at the highest precision counts as it.
-bool settleUnitRange(Number &x)
+// For arcsin and arccos: domain outside [-1, 1]; an interval that reaches past -1 or 1 cannot
+// be decided. An exact irrational value is never ±1, so its interval settles it at a fine
+// enough precision.
+Refusal checkUnitRange(const Number &x)
 {
-    if (x.isExact())
-        return mpz_cmpabs(mpq_numref(x.rational()), mpq_denref(x.rational())) <= 0;
-    Real end(mpfi_get_prec(x.bounds()));
-    mpfi_get_left(end.r, x.bounds());
+    if (x.isRational())
+        return mpz_cmpabs(mpq_numref(x.rational()), mpq_denref(x.rational())) <= 0
+                   ? Refusal::none
+                   : Refusal::domain;
+    Interval value(x.precision());
+    boundsOf(x, value.i);
+    Real end(x.precision());
+    mpfi_get_left(end.r, value.i);
     const bool lowInside = mpfr_cmp_si(end.r, -1) >= 0;
     const bool lowBelowOne = mpfr_cmp_si(end.r, 1) <= 0;
-    mpfi_get_right(end.r, x.bounds());
+    mpfi_get_right(end.r, value.i);
     const bool highInside = mpfr_cmp_si(end.r, 1) <= 0;
     const bool highAboveMinusOne = mpfr_cmp_si(end.r, -1) >= 0;
     if (lowInside && highInside)
-        return true;
+        return Refusal::none;
     if (!lowBelowOne || !highAboveMinusOne)
-        return false; // wholly outside
-    if (!atHighest())
-        return undecided();
-    if (lowInside == highInside)
-        return false; // reaches past both ends: no single end it counts as
-    setInteger(x, lowInside ? 1 : -1);
-    return true;
+        return Refusal::domain; // wholly outside
+    return Refusal::undecided;
+}
+
+// The angle in (-90, 90] whose value of `function` (sin or tan) is exactly x, if it is one of
+// the exact angles.
+template <typename Function> std::optional<long> exactAngle(const Number &x, Function function)
+{
+    if (!x.isExact())
+        return std::nullopt;
+    for (const ExactSine &row : exactSines) {
+        Number angle(x.precision());
+        setInteger(angle, row.degrees);
+        Number value = angle;
+        if (function(value) != Refusal::none || !value.isExact())
+            continue;
+        if (equalExactly(value, x))
+            return row.degrees;
+        negate(value);
+        if (equalExactly(value, x))
+            return -row.degrees;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-bool arcsinDegrees(Number &x)
+Refusal arcsinDegrees(Number &x)
 {
-    if (!settleUnitRange(x))
-        return false;
-    if (x.isExact()) {
-        // 0, +-1/2, +-1: 0, +-30, +-90 degrees.
-        mpq_srcptr v = x.rational();
-        const long sign = mpq_sgn(v);
-        if (sign == 0)
-            return true;
-        if (mpz_cmpabs_ui(mpq_numref(v), 1) == 0 && mpz_cmp_ui(mpq_denref(v), 1) == 0) {
-            setInteger(x, 90 * sign);
-            return true;
-        }
-        if (mpz_cmpabs_ui(mpq_numref(v), 1) == 0 && mpz_cmp_ui(mpq_denref(v), 2) == 0) {
-            setInteger(x, 30 * sign);
-            return true;
-        }
+    if (const Refusal refusal = checkUnitRange(x); refusal != Refusal::none)
+        return refusal;
+    if (const std::optional<long> degrees = exactAngle(x, sinDegrees)) {
+        setInteger(x, *degrees);
+        return Refusal::none;
     }
     return toDegrees(x, mpfi_asin);
 }
 
-bool arccosDegrees(Number &x)
+Refusal arccosDegrees(Number &x)
 {
-    if (!settleUnitRange(x))
-        return false;
-    if (x.isExact()) {
-        // arccos v = 90 - arcsin v
-        Number sine = x;
-        if (arcsinDegrees(sine) && sine.isExact()) {
-            Rational angle;
-            mpq_set_ui(angle.q, 90, 1);
-            mpq_sub(angle.q, angle.q, sine.rational());
-            x.setRational(angle.q);
-            return true;
-        }
+    if (const Refusal refusal = checkUnitRange(x); refusal != Refusal::none)
+        return refusal;
+    // arccos v = 90 - arcsin v
+    if (const std::optional<long> degrees = exactAngle(x, sinDegrees)) {
+        setInteger(x, 90 - *degrees);
+        return Refusal::none;
     }
     return toDegrees(x, mpfi_acos);
 }
 
-bool arctanDegrees(Number &x)
+Refusal arctanDegrees(Number &x)
 {
-    if (x.isExact()) {
-        mpq_srcptr v = x.rational();
-        const long sign = mpq_sgn(v);
-        if (sign == 0)
-            return true;
-        if (mpz_cmpabs_ui(mpq_numref(v), 1) == 0 && mpz_cmp_ui(mpq_denref(v), 1) == 0) {
-            setInteger(x, 45 * sign);
-            return true;
-        }
+    if (const std::optional<long> degrees = exactAngle(x, tanDegrees)) {
+        setInteger(x, *degrees);
+        return Refusal::none;
     }
     return toDegrees(x, mpfi_atan);
 }
@@ -839,14 +1216,11 @@ namespace {
 constexpr long long mostSmallDecade = 19;
 static_assert(sizeof(unsigned long) * CHAR_BIT >= 64);
 
-// Significant digits of a typed number read exactly; a number with more is approximated from
-// its first ones, the rest only making its interval wider.
-constexpr std::size_t mostExactDigits = exactBits * 3 / 10 / 2;
-
 } // namespace
 
-bool fromDecimal(Number &x, const numbertext::DecimalParts &parts)
+Refusal fromDecimal(Number &x, const numbertext::DecimalParts &parts, mpfr_prec_t precision)
 {
+    x.setPrecision(precision);
     // The value is digits * 10^scale, the digits without leading or trailing zeros.
     const std::string_view integerDigits = parts.integerDigits;
     const std::string_view fractionDigits = parts.fractionDigits;
@@ -866,16 +1240,16 @@ bool fromDecimal(Number &x, const numbertext::DecimalParts &parts)
     }
     if (digits.empty()) {
         setInteger(x, 0);
-        return true;
+        return Refusal::none;
     }
     const auto count = static_cast<long long>(digits.size());
-    // Far outside the range, decided before any exponent of any size is used.
+    // Outside the range, decided before any exponent of any size is used.
     const long long leadingDecade = scale + count - 1;
     if (leadingDecade >= rangeDecades)
-        return false;
-    if (leadingDecade < -rangeDecades - 1) {
+        return Refusal::tooLarge;
+    if (leadingDecade < -rangeDecades) {
         setInteger(x, 0);
-        return true;
+        return Refusal::none;
     }
     const long long decades = scale < 0 ? -scale : scale;
     if (count <= mostSmallDecade && decades <= mostSmallDecade) {
@@ -896,53 +1270,22 @@ bool fromDecimal(Number &x, const numbertext::DecimalParts &parts)
         if (parts.negative)
             mpq_neg(x.rational(), x.rational());
         x.setExact();
-        return true;
+        return Refusal::none;
     }
-    if (static_cast<std::size_t>(count + decades) <= mostExactDigits) {
-        Rational v;
-        mpz_set_str(mpq_numref(v.q), digits.c_str(), 10);
-        Whole power;
-        mpz_ui_pow_ui(power.z, 10, static_cast<unsigned long>(decades));
-        if (scale >= 0)
-            mpz_mul(mpq_numref(v.q), mpq_numref(v.q), power.z);
-        else
-            mpz_set(mpq_denref(v.q), power.z);
-        mpq_canonicalize(v.q);
-        if (parts.negative)
-            mpq_neg(v.q, v.q);
-        x.setRational(v.q);
-        return true;
-    }
-    // An interval from the digits cut to what the precision uses, rounded outward.
-    const auto kept = static_cast<std::size_t>(runningBits() / 3 + 10);
-    const bool cut = digits.size() > kept;
-    if (cut) {
-        scale += static_cast<long long>(digits.size() - kept);
-        digits.resize(kept);
-    }
-    Real low(runningBits());
-    Real high(runningBits());
-    std::string exponent = std::to_string(scale);
-    exponent.insert(exponent.begin(), 'e');
-    mpfr_set_str(low.r, (digits + exponent).c_str(), 10, MPFR_RNDD);
-    if (cut) {
-        // Any digits cut off lie below one unit of the last kept one.
-        std::string next = digits;
-        int i = static_cast<int>(next.size()) - 1;
-        for (; i >= 0 && next[static_cast<std::size_t>(i)] == '9'; --i)
-            next[static_cast<std::size_t>(i)] = '0';
-        if (i >= 0)
-            ++next[static_cast<std::size_t>(i)];
-        else
-            next.insert(next.begin(), '1');
-        mpfr_set_str(high.r, (next + exponent).c_str(), 10, MPFR_RNDU);
-    } else {
-        mpfr_set_str(high.r, (digits + exponent).c_str(), 10, MPFR_RNDU);
-    }
-    mpfi_interv_fr(x.approximate(), low.r, high.r);
+    // A number as typed is exact whatever its length: the line's length and the range bound it.
+    Rational v;
+    mpz_set_str(mpq_numref(v.q), digits.c_str(), 10);
+    Whole power;
+    mpz_ui_pow_ui(power.z, 10, static_cast<unsigned long>(decades));
+    if (scale >= 0)
+        mpz_mul(mpq_numref(v.q), mpq_numref(v.q), power.z);
+    else
+        mpz_set(mpq_denref(v.q), power.z);
+    mpq_canonicalize(v.q);
     if (parts.negative)
-        negate(x);
-    return settleApproximate(x);
+        mpq_neg(v.q, v.q);
+    x.setRational(v.q);
+    return Refusal::none;
 }
 
 namespace {
@@ -1031,14 +1374,16 @@ QString placesText(mpq_srcptr v, int places)
 // The text that write(value) gives for both ends of the interval, where they agree.
 template <typename Write> std::optional<QString> provenText(const Number &x, Write write)
 {
-    if (x.isExact())
+    if (x.isRational())
         return write(x.rational());
-    Real end(mpfi_get_prec(x.bounds()));
+    Interval bounds(x.precision());
+    boundsOf(x, bounds.i);
+    Real end(mpfi_get_prec(bounds.i));
     Rational value;
-    mpfi_get_left(end.r, x.bounds());
+    mpfi_get_left(end.r, bounds.i);
     mpfr_get_q(value.q, end.r);
     const QString low = write(value.q);
-    mpfi_get_right(end.r, x.bounds());
+    mpfi_get_right(end.r, bounds.i);
     mpfr_get_q(value.q, end.r);
     if (write(value.q) != low)
         return std::nullopt;
@@ -1049,8 +1394,6 @@ template <typename Write> std::optional<QString> provenText(const Number &x, Wri
 
 std::optional<QString> toText(const Number &x)
 {
-    if (!x.isExact() && atHighest() && mpfi_has_zero(x.bounds()))
-        return QStringLiteral("0");
     return provenText(x, significantText);
 }
 

@@ -4,44 +4,55 @@
 #pragma once
 
 #include "numbertext.h"
+#include "outcome.h"
 
 #include <QString>
 
 #include <gmp.h>
+#include <gmpxx.h>
 #include <mpfi.h>
 #include <mpfr.h>
 
 #include <optional>
+#include <vector>
 
-// The numbers the evaluator computes with. A value is exact, a GMP rational, while it is
-// rational and its numerator and denominator together take at most exactBits bits: numbers as
-// typed, + - * /, whole powers, signs, %, ! and abs, and every function where its value is
-// rational (√4, ∛-8, lg 1000, ln 1, sin 30, tan 45, arcsin 0.5, ...). Any other value is an
-// approximation: an MPFI interval that is guaranteed to hold the true value.
+// The numbers the evaluator computes with. A value is exact where school mathematics is exact:
+// a sum of a rational and a few terms q·√r·π^k (q rational, r a square-free whole number, k a
+// small whole number), each coefficient a GMP rational. Products and quotients of such values
+// combine (√2·√3 = √6, √3·√3 = 3, (√6+√2)/4 · 4/(√6+√2) = 1), sums collect like terms, and
+// because such a form is unique, a value is zero, whole or equal to another exactly when its form
+// says so. Exact values come from numbers as typed, π, + - * /, whole powers, signs, %, ! and
+// abs, √ of a rational, and every function where its value has such a form (sin at multiples of
+// 15 and 18 degrees where the value needs no nested root, tan 30, arcsin(√2/2), lg 1000, ...).
+// Any other value, and an exact value that outgrows exactBits, is an approximation: an MPFI
+// interval that is guaranteed to hold the true value, at the precision the value carries.
 //
 // Decisions (is a divisor zero, is an angle a pole of tan, is an exponent or the operand of !
-// a whole number, is a root's operand negative) are taken on the exact value, or on the
-// interval where it settles them. Where an interval cannot tell, the evaluation is left
-// undecided and is run again at a higher precision (Precision); at the highest one the value
-// counts as the zero, pole or whole number it cannot be told from: 1/(tan(30)*tan(60)-1) fails,
-// and sin(45)^2+cos(45)^2 is 1. Likewise a result's digits are written only where both ends of
-// the interval give the same ones.
+// a whole number, is a root's operand negative, does arcsin's operand lie in [-1, 1]) are taken
+// on the exact value, or on the interval where it settles them. Where it does not, the
+// operation is refused as undecided, never guessed: the evaluator may try again with values of
+// a finer precision, and refuses the line when the finest cannot tell. Likewise a result's
+// digits are written only where both ends of the interval give the same ones.
 //
 // Values live in [1e-10000, 1e10000) in magnitude, or are zero: an operation whose value lies
-// above fails, one whose value lies below gives zero.
+// above is refused as too large, one whose value lies below gives zero.
 namespace evaluator {
 
 // The range: magnitudes from 10^-rangeDecades up to below 10^rangeDecades, and zero. It holds
 // 1000! (about 4e2567) and any number a person types, and keeps every value's cost bounded.
 inline constexpr long long rangeDecades = 10'000;
 
-// The most bits of numerator and denominator together that an exact value takes: about 2,400
-// decimal digits. Beyond them a value is approximated, so that a line built to make fractions
-// grow (1/3/7/11/13/...) still takes a bounded time for each operation.
-inline constexpr std::size_t exactBits = 8192;
+// The most bits an exact value takes: the bits of the numerators and denominators of all its
+// coefficients together (exactSize in number.cpp counts them, the one place that does). Every
+// whole number in the range (10^10000 < 2^33220) fits, with room for a small denominator, so a
+// whole angle of any size typed or summed reduces exactly modulo 360 and π·1e4931+0.3-π·1e4931
+// is 0.3; beyond it a value is approximated, so that a line built to make fractions grow
+// (1/3/7/11/13/...) still takes a bounded time for each operation.
+inline constexpr std::size_t exactBits = 34'000;
 
 // The precisions, in bits, that an evaluation is tried at: the first almost always decides;
-// each next one is four times finer; the last is the highest allowed.
+// each next one is four times finer; the last is the finest tried, beyond which a decision is
+// refused as undecided.
 inline constexpr int precisionLevels = 4;
 inline constexpr mpfr_prec_t firstPrecisionBits = 256;
 constexpr mpfr_prec_t precisionBits(int level)
@@ -49,88 +60,97 @@ constexpr mpfr_prec_t precisionBits(int level)
     return firstPrecisionBits << (2 * level);
 }
 
-// The precision of the evaluation running on this thread, from construction to destruction.
-// An operation that cannot decide at this precision returns false and marks the evaluation
-// undecided; at the highest precision it decides as number.h's introduction says.
-class Precision
+// An irrational part of an exact value: coefficient · √radicand · π^piPower, where radicand is a
+// square-free whole number and radicand and piPower are not both 1 and 0.
+struct Term
 {
-public:
-    explicit Precision(int level);
-    ~Precision();
-    Precision(const Precision &) = delete;
-    Precision &operator=(const Precision &) = delete;
-
-    bool highest() const { return m_level == precisionLevels - 1; }
-    // An operation failed because it could not decide: the next level may.
-    bool undecided() const;
-
-private:
-    int m_level;
+    mpq_class coefficient;
+    unsigned long radicand = 1;
+    int piPower = 0;
 };
 
-// One value, exact or approximate; never NaN or infinite.
+// One value, exact or approximate; never NaN or infinite. It carries the precision, in bits,
+// that it is approximated at where an operation needs an interval; an operation's result carries
+// the finer of its operands' precisions.
 class Number
 {
 public:
-    Number();
+    explicit Number(mpfr_prec_t precision = firstPrecisionBits);
     Number(const Number &other);
     Number &operator=(const Number &other);
     ~Number();
 
+    mpfr_prec_t precision() const { return m_precision; }
+    void setPrecision(mpfr_prec_t precision) { m_precision = precision; }
+
     bool isExact() const { return m_exact; }
-    bool isZero() const;                               // exactly zero
-    mpq_srcptr rational() const { return m_rational; } // the value, when exact
-    mpfi_srcptr bounds() const { return m_bounds; }    // the interval, when approximate
+    bool isRational() const { return m_exact && m_terms.empty(); }
+    bool isZero() const; // exactly zero
+    // The rational part of an exact value; the whole value when isRational().
+    mpq_srcptr rational() const { return m_rational; }
+    // The irrational parts of an exact value, ordered by piPower, then radicand.
+    const std::vector<Term> &terms() const { return m_terms; }
+    mpfi_srcptr bounds() const { return m_bounds; } // the interval, when approximate
 
     void setRational(mpq_srcptr value);
-    // The rational, for a value to be written into; setExact() then makes it the value.
+    // The rational, for a value to be written into; setExact() then makes it the whole value.
     mpq_ptr rational() { return m_rational; }
-    void setExact() { m_exact = true; }
-    // The interval, at the running evaluation's precision, for the value to be written into;
-    // the number is approximate from then on.
+    void setExact()
+    {
+        m_exact = true;
+        m_terms.clear();
+    }
+    // An exact value: the rational part and the irrational ones, already in order and merged.
+    void setTerms(mpq_srcptr rational, std::vector<Term> terms);
+    // The interval, at the value's precision, for the value to be written into; the number is
+    // approximate from then on.
     mpfi_ptr approximate();
 
 private:
     mpq_t m_rational;
+    std::vector<Term> m_terms;
     mpfi_t m_bounds;
+    mpfr_prec_t m_precision;
     bool m_exact = true;
     bool m_hasBounds = false;
 };
 
-// The operations of the language. Each changes its first argument and returns false, leaving
-// it unspecified, when the value is undefined or outside the range, or cannot be decided at
-// the running precision.
-bool add(Number &x, const Number &y);      // x + y
-bool subtract(Number &x, const Number &y); // x - y
-bool multiply(Number &x, const Number &y); // x * y
-bool divide(Number &x, const Number &y);   // x / y; false for y = 0
-bool raise(Number &x, const Number &y);    // x ^ y; false where no real value exists
-bool raise(Number &x, int exponent);       // x ^ exponent, for the squares and cubes
+// The operations of the language. Each changes its first argument and returns Refusal::none, or
+// the reason there is no value, leaving the argument unspecified: the value is undefined
+// (divisionByZero, pole, domain), lies above the range (tooLarge), or cannot be decided at the
+// operands' precision (undecided).
+Refusal add(Number &x, const Number &y);      // x + y
+Refusal subtract(Number &x, const Number &y); // x - y
+Refusal multiply(Number &x, const Number &y); // x * y
+Refusal divide(Number &x, const Number &y);   // x / y; divisionByZero for y = 0
+Refusal raise(Number &x, const Number &y);    // x ^ y; divisionByZero for 0^-1, domain for (-2)^0.5
+Refusal raise(Number &x, int exponent);       // x ^ exponent, for the squares and cubes
 void negate(Number &x);
-bool percent(Number &x);   // x / 100
-bool factorial(Number &x); // false unless x is one of 0, 1, ..., 1000
-bool absolute(Number &x);
-bool squareRoot(Number &x);
-bool cubeRoot(Number &x);   // of negative numbers too
-bool commonLog(Number &x);  // base 10; false for x <= 0
-bool naturalLog(Number &x); // false for x <= 0
+Refusal percent(Number &x);   // x / 100
+Refusal factorial(Number &x); // domain unless x is one of 0, 1, ..., 1000
+Refusal absolute(Number &x);
+Refusal squareRoot(Number &x); // domain for x < 0
+Refusal cubeRoot(Number &x);   // of negative numbers too
+Refusal commonLog(Number &x);  // base 10; domain for x <= 0
+Refusal naturalLog(Number &x); // domain for x <= 0
 // Angles in degrees.
-bool sinDegrees(Number &x);
-bool cosDegrees(Number &x);
-bool tanDegrees(Number &x);    // false at odd multiples of 90
-bool cotDegrees(Number &x);    // false at multiples of 180
-bool arcsinDegrees(Number &x); // false outside [-1, 1]
-bool arccosDegrees(Number &x); // false outside [-1, 1]
-bool arctanDegrees(Number &x);
-void setPi(Number &x);
+Refusal sinDegrees(Number &x);
+Refusal cosDegrees(Number &x);
+Refusal tanDegrees(Number &x);    // pole at odd multiples of 90
+Refusal cotDegrees(Number &x);    // pole at multiples of 180
+Refusal arcsinDegrees(Number &x); // domain outside [-1, 1]
+Refusal arccosDegrees(Number &x); // domain outside [-1, 1]
+Refusal arctanDegrees(Number &x);
+void setPi(Number &x, mpfr_prec_t precision);
 
-// The value of a decimal number read by numbertext::scanLeadingNumber; false when it lies
-// above the range.
-bool fromDecimal(Number &x, const numbertext::DecimalParts &parts);
+// The value of a decimal number read by numbertext::scanLeadingNumber; tooLarge when it lies
+// above the range. The value is exact whatever the number's length; `precision` is the one it
+// carries.
+Refusal fromDecimal(Number &x, const numbertext::DecimalParts &parts, mpfr_prec_t precision);
 
 // The value with numbertext::resultDigits significant digits, rounded half away from zero and
 // written as numbertext::resultText writes it; nothing when the interval of an approximate
-// value leaves a digit open (at the highest precision an interval that holds zero is 0).
+// value, or of an exact irrational one at its precision, leaves a digit open.
 std::optional<QString> toText(const Number &x);
 
 // The value rounded to `places` decimal places, half away from zero, written as

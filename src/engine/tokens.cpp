@@ -3,6 +3,8 @@
 
 #include "tokens.h"
 
+#include "evaluator.h"
+
 #include <string_view>
 
 namespace evaluator {
@@ -80,6 +82,20 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// The CJK Unified Ideographs, with extension A and the compatibility ideographs; the
+// supplementary extensions come as surrogate pairs (isSupplementaryIdeograph).
+bool isIdeograph(char16_t u)
+{
+    return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) ||
+           (u >= 0xF900 && u <= 0xFAFF);
+}
+
+// Extensions B to H and the supplementary compatibility ideographs: planes 2 and 3.
+bool isSupplementaryIdeograph(char32_t c)
+{
+    return c >= 0x20000 && c <= 0x3134F;
+}
+
 // A name of the language in any letter case: a function, or the constant pi.
 struct Name
 {
@@ -107,22 +123,39 @@ constexpr Name names[] = {
     {"pi", TokenKind::pi, Function::none},
 };
 
-// The token of a run of letters; invalid for an unknown name.
-Token named(std::string_view letters)
+// The function or constant named by a run of letters, in any letter case.
+const Name *reserved(QStringView letters)
 {
     for (const Name &known : names) {
-        if (known.name.size() != letters.size())
+        if (static_cast<std::size_t>(letters.size()) != known.name.size())
             continue;
         bool same = true;
-        for (std::size_t i = 0; same && i < letters.size(); ++i)
-            same = (letters[i] | 0x20) == known.name[i]; // letters only: | 0x20 is lower case
+        for (qsizetype i = 0; same && i < letters.size(); ++i) {
+            const char16_t u = letters[i].unicode();
+            same = u < 0x80 && isLetter(static_cast<char>(u)) &&
+                   (static_cast<char>(u) | 0x20) == known.name[std::size_t(i)]; // lower case
+        }
         if (same)
-            return {known.kind, known.function};
+            return &known;
     }
-    return {TokenKind::invalid};
+    return nullptr;
+}
+
+Token simple(TokenKind kind, Function function = Function::none, qsizetype position = 0)
+{
+    Token token;
+    token.kind = kind;
+    token.function = function;
+    token.position = position;
+    return token;
 }
 
 } // namespace
+
+bool isReservedName(QStringView name)
+{
+    return reserved(name) != nullptr;
+}
 
 Tokens::Tokens(QStringView text) : m_text(text) {}
 
@@ -131,13 +164,62 @@ char Tokens::at(std::size_t position) const
     return languageChar(m_text[static_cast<qsizetype>(position)].unicode());
 }
 
+// The length of the ideograph at `position`, 1 or 2 (a surrogate pair), or 0 for none.
+qsizetype Tokens::ideographAt(std::size_t position) const
+{
+    const auto i = static_cast<qsizetype>(position);
+    const QChar c = m_text[i];
+    if (isIdeograph(c.unicode()))
+        return 1;
+    if (c.isHighSurrogate() && i + 1 < m_text.size() && m_text[i + 1].isLowSurrogate())
+        return isSupplementaryIdeograph(QChar::surrogateToUcs4(c, m_text[i + 1])) ? 2 : 0;
+    return 0;
+}
+
+// A run of letters that names a function or constant is that; any other run of letters,
+// ideographs and digits is a name.
+Token Tokens::name()
+{
+    const auto size = static_cast<std::size_t>(m_text.size());
+    const std::size_t start = m_position;
+    std::size_t end = start;
+    while (end < size && isLetter(at(end)))
+        ++end;
+    const QStringView letters = m_text.sliced(qsizetype(start), qsizetype(end - start));
+    if (const Name *known = reserved(letters)) {
+        m_position = end;
+        return simple(known->kind, known->function);
+    }
+    for (;;) {
+        if (end < size && (isLetter(at(end)) || isDigit(at(end))))
+            ++end;
+        else if (const qsizetype length = end < size ? ideographAt(end) : 0)
+            end += std::size_t(length);
+        else
+            break;
+    }
+    m_position = end;
+    Token token = simple(TokenKind::name);
+    token.name = m_text.sliced(qsizetype(start), qsizetype(end - start));
+    return token;
+}
+
 Token Tokens::next()
 {
     const auto size = static_cast<std::size_t>(m_text.size());
     while (m_position < size && isBlank(at(m_position)))
         ++m_position;
+    const auto start = static_cast<qsizetype>(m_position);
     if (m_position == size)
-        return {TokenKind::end};
+        return simple(TokenKind::end, Function::none, start);
+    Token token = read();
+    token.position = start;
+    return token;
+}
+
+Token Tokens::read()
+{
+    const auto size = static_cast<std::size_t>(m_text.size());
     const char c = at(m_position);
     m_scratch.clear();
     if (isDigit(c) || c == '.') {
@@ -157,47 +239,47 @@ Token Tokens::next()
         }
         const numbertext::DecimalParts number = numbertext::scanLeadingNumber(m_scratch);
         if (number.length == 0)
-            return {TokenKind::invalid};
+            return simple(TokenKind::invalid);
         m_position += number.length;
-        return {TokenKind::number, Function::none, number};
+        Token token = simple(TokenKind::number);
+        token.number = number;
+        token.numberText = std::string_view(m_scratch).substr(0, number.length);
+        return token;
     }
-    if (isLetter(c)) {
-        for (char next; m_position < size && isLetter(next = at(m_position)); ++m_position)
-            m_scratch.push_back(next);
-        return named(m_scratch);
-    }
+    if (isLetter(c) || ideographAt(m_position) > 0)
+        return name();
     ++m_position;
     switch (c) {
     case '+':
-        return {TokenKind::plus};
+        return simple(TokenKind::plus);
     case '-':
-        return {TokenKind::minus};
+        return simple(TokenKind::minus);
     case '*':
-        return {TokenKind::times};
+        return simple(TokenKind::times);
     case '/':
-        return {TokenKind::divide};
+        return simple(TokenKind::divide);
     case '^':
-        return {TokenKind::power};
+        return simple(TokenKind::power);
     case '(':
-        return {TokenKind::open};
+        return simple(TokenKind::open);
     case ')':
-        return {TokenKind::close};
+        return simple(TokenKind::close);
     case rootSign:
-        return {TokenKind::function, Function::squareRoot};
+        return simple(TokenKind::function, Function::squareRoot);
     case squareSign:
-        return {TokenKind::square};
+        return simple(TokenKind::square);
     case cubeSign:
-        return {TokenKind::cube};
+        return simple(TokenKind::cube);
     case '%':
-        return {TokenKind::percent};
+        return simple(TokenKind::percent);
     case '!':
-        return {TokenKind::factorial};
+        return simple(TokenKind::factorial);
     case piSign:
-        return {TokenKind::pi};
+        return simple(TokenKind::pi);
     case cubeRootSign:
-        return {TokenKind::function, Function::cubeRoot};
+        return simple(TokenKind::function, Function::cubeRoot);
     default:
-        return {TokenKind::invalid};
+        return simple(TokenKind::invalid);
     }
 }
 

@@ -8,10 +8,15 @@
 #include <QStringView>
 
 #include <string>
+#include <string_view>
 
 // The evaluator's reading of typed text into tokens: numbers, names, operators and parentheses,
 // with the full-width and typographic forms read as their ASCII counterparts and the blanks
 // between tokens skipped. The grammar is in evaluator.cpp.
+//
+// A name is a run of Latin letters and CJK ideographs, digits allowed after its first
+// character. A run of Latin letters that is a function's or constant's name is read as that
+// first, so that sin30 is sin 30 and pi2 is 2π; only any other run is a name of the caller's.
 namespace evaluator {
 
 enum class Function
@@ -47,8 +52,9 @@ enum class TokenKind
     factorial, // !
     open,
     close,
-    function, // a name, √ or ∛
-    pi        // π, or the name pi
+    function, // a function's name, √ or ∛
+    pi,       // π, or the name pi
+    name,     // any other name: the caller's lookup gives its value
 };
 
 struct Token
@@ -56,6 +62,9 @@ struct Token
     TokenKind kind = TokenKind::end;
     Function function = Function::none;   // for TokenKind::function
     numbertext::DecimalParts number = {}; // for TokenKind::number; views into the Tokens
+    QStringView name;                     // for TokenKind::name; a view into the text
+    qsizetype position = 0;               // where the token starts in the text
+    std::string_view numberText;          // for TokenKind::number: its characters as read
 };
 
 // Reads the text one token at a time, left to right, without copying it; a character outside
@@ -70,6 +79,9 @@ public:
 private:
     // The character at `position` as the language reads it: one byte, 0 outside the language.
     char at(std::size_t position) const;
+    qsizetype ideographAt(std::size_t position) const;
+    Token read();
+    Token name();
 
     QStringView m_text;
     std::size_t m_position = 0;

@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // What a request is, as one text a table can hold: "window", "answer: <first line>",
-// "usage: <first line>" or "evaluate <places or ->: <expressions joined by |>".
+// "usage: <first line>", "evaluate <places or ->: <expressions joined by |>" or
+// "notebook <places or ->[ csv]: <file>".
 QString described(const commandline::Request &request)
 {
     if (std::holds_alternative<commandline::StartWindow>(request))
@@ -23,6 +24,10 @@ QString described(const commandline::Request &request)
         return u"answer: "_s + answer->text.section(u'\n', 0, 0);
     if (const auto *error = std::get_if<commandline::UsageError>(&request))
         return u"usage: "_s + error->text.section(u'\n', 0, 0);
+    if (const auto *notebook = std::get_if<commandline::NotebookRun>(&request)) {
+        return u"notebook "_s + (notebook->places ? QString::number(*notebook->places) : u"-"_s) +
+               (notebook->csv ? u" csv: "_s : u": "_s) + notebook->file;
+    }
     const auto &evaluation = std::get<commandline::Evaluation>(request);
     return u"evaluate "_s + (evaluation.places ? QString::number(*evaluation.places) : u"-"_s) +
            u": "_s + evaluation.expressions.join(u'|');
@@ -58,13 +63,23 @@ private Q_SLOTS:
             << QStringList{u"--version"_s, u"--help"_s} << version;
         QTest::newRow("--help also beside -e")
             << QStringList{u"-e"_s, u"1"_s, u"--places"_s, u"0"_s, u"--help"_s} << help;
-        QTest::newRow("other arguments start the window")
-            << QStringList{u"-platform"_s, u"xcb"_s, u"10/3"_s, u"file.txt"_s} << u"window"_s;
-        QTest::newRow("near misses start the window")
-            << QStringList{u"-h"_s,         u"-help"_s,   u"--HELP"_s,  u"--help=1"_s,
-                           u"--version "_s, u"version"_s, u"-v"_s,      u"-E"_s,
-                           u"--e"_s,        u"-e1"_s,     u"--place"_s, u"-places"_s}
+        QTest::newRow("options and Qt's values start the window")
+            << QStringList{u"-platform"_s, u"xcb"_s,    u"--style"_s,  u"Fusion"_s,
+                           u"-reverse"_s,  u"-title"_s, u"my title"_s, u"--x"_s}
             << u"window"_s;
+        QTest::newRow("near misses start the window")
+            << QStringList{u"-h"_s,         u"-help"_s, u"--HELP"_s,  u"--help=1"_s,
+                           u"--version "_s, u"-v"_s,    u"-E"_s,      u"--e"_s,
+                           u"-e1"_s,        u"-1+1"_s,  u"--place"_s, u"-places"_s}
+            << u"window"_s;
+        QTest::newRow("an expression without -e")
+            << QStringList{u"1+1"_s}
+            << u"usage: kestrum-calc: '1+1' is not an option; to evaluate an expression, put -e "
+               u"before it: kestrum-calc -e '1+1'"_s;
+        QTest::newRow("a word after Qt's options")
+            << QStringList{u"-platform"_s, u"xcb"_s, u"version"_s}
+            << u"usage: kestrum-calc: 'version' is not an option; to evaluate an expression, put "
+               u"-e before it: kestrum-calc -e 'version'"_s;
 
         QTest::newRow("-e") << QStringList{u"-e"_s, u"10/3"_s} << u"evaluate -: 10/3"_s;
         QTest::newRow("several -e in order, standard input among them")
@@ -83,6 +98,23 @@ private Q_SLOTS:
             << u"evaluate -: -5+3|--help|-e"_s;
         QTest::newRow("an empty expression is still one")
             << QStringList{u"-e"_s, QString()} << u"evaluate -: "_s;
+
+        QTest::newRow("-n") << QStringList{u"-n"_s, u"一月.txt"_s} << u"notebook -: 一月.txt"_s;
+        QTest::newRow("-n - with --csv and --places, in any order")
+            << QStringList{u"--csv"_s, u"--places=3"_s, u"-n"_s, u"-"_s} << u"notebook 3 csv: -"_s;
+        QTest::newRow("the value after -n is always a file")
+            << QStringList{u"-n"_s, u"--csv"_s} << u"notebook -: --csv"_s;
+        QTest::newRow("-n at the end")
+            << QStringList{u"--csv"_s, u"-n"_s}
+            << u"usage: kestrum-calc: -n needs a file, or - for standard input"_s;
+        QTest::newRow("two notebooks") << QStringList{u"-n"_s, u"a"_s, u"-n"_s, u"b"_s}
+                                       << u"usage: kestrum-calc: -n takes one notebook"_s;
+        QTest::newRow("--csv without -n") << QStringList{u"--csv"_s, u"--places"_s, u"2"_s}
+                                          << u"usage: kestrum-calc: --csv goes with -n FILE"_s;
+        QTest::newRow("-e beside -n")
+            << QStringList{u"-e"_s, u"1"_s, u"-n"_s, u"a"_s}
+            << u"usage: kestrum-calc: unknown argument '-e' (with -n, only -n, --csv and "
+               u"--places are understood)"_s;
 
         const QString missing = u"usage: kestrum-calc: -e needs an expression, or - for "
                                 u"standard input"_s;
@@ -127,12 +159,44 @@ private Q_SLOTS:
         }
     }
 
+    // The window needs a display, or a platform Qt is told to use.
+    void withoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // after the program's own name
+        QTest::addColumn<bool>("hasDisplay");
+        QTest::addColumn<bool>("refused");
+
+        QTest::newRow("a display") << QStringList() << true << false;
+        QTest::newRow("no display") << QStringList() << false << true;
+        QTest::newRow("no display, other options") << QStringList{u"-reverse"_s} << false << true;
+        QTest::newRow("a platform named")
+            << QStringList{u"-platform"_s, u"offscreen"_s} << false << false;
+        QTest::newRow("a platform named with two dashes")
+            << QStringList{u"--platform"_s, u"offscreen"_s} << false << false;
+    }
+
+    void withoutDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, hasDisplay);
+        QFETCH(bool, refused);
+        arguments.prepend(u"kestrum-calc"_s);
+        const std::optional<commandline::UsageError> error =
+            commandline::withoutDisplay(arguments, hasDisplay);
+        QCOMPARE(error.has_value(), refused);
+        if (error) {
+            QCOMPARE(error->text,
+                     u"kestrum-calc: no display to open the window on (DISPLAY and "
+                     u"WAYLAND_DISPLAY are unset); to evaluate without one, use -e: kestrum-calc "
+                     u"-e EXPRESSION\nTry 'kestrum-calc --help' for more information.\n"_s);
+        }
+    }
+
     // arguments[0] is the program, whatever it holds.
     void theProgramsOwnNameIsNoOption()
     {
-        QCOMPARE(described(commandline::parse({u"--help"_s, u"file.txt"_s}, u"9.8.7"_s)),
-                 u"window"_s);
-        QCOMPARE(described(commandline::parse({u"-e"_s, u"1"_s}, u"9.8.7"_s)), u"window"_s);
+        QCOMPARE(described(commandline::parse({u"--help"_s, u"-x"_s}, u"9.8.7"_s)), u"window"_s);
+        QCOMPARE(described(commandline::parse({u"-e"_s, u"-x"_s}, u"9.8.7"_s)), u"window"_s);
         QCOMPARE(described(commandline::parse({}, u"9.8.7"_s)), u"window"_s);
     }
 
@@ -151,8 +215,20 @@ private Q_SLOTS:
                                    u"default to the places\n                 the window uses"_s;
         QTest::newRow("the default places in the window")
             << u"places chosen under 设置 → 保留位数 (1 to 9; 1 on a first start)"_s;
-        QTest::newRow("exit status") << u"the exit status is 0 when all were evaluated, 1 when "
-                                        u"one was not,\nand 2 for a mistake in the options"_s;
+        QTest::newRow("usage with a notebook") << u"kestrum-calc [--places N] [--csv] -n FILE\n"_s;
+        QTest::newRow("the notebook's options")
+            << u"  -n FILE        evaluate the notebook FILE (UTF-8, or GB18030 as the window\n"
+               u"                 saves its history); - for standard input\n"
+               u"  --csv          with -n, print a table for a spreadsheet instead"_s;
+        QTest::newRow("exit status")
+            << u"The exit status is 0\nwhen all were evaluated, 1 when one was not or the "
+               u"notebook could not be\nread, and 2 for a mistake in the options, also for an "
+               u"expression given\nwithout -e."_s;
+        QTest::newRow("the reason of a refusal")
+            << u"An expression without a value is reported on standard error with the reason,\n"
+               u"as in \"kestrum-calc: line 2: division by zero: 2/0\""_s;
+        QTest::newRow("the rule: proven digits, bounded work")
+            << u"A digit is printed only when it is proven"_s;
         QTest::newRow("an example") << u"  $ kestrum-calc -e 10/3 -e 100-20%\n  3.3\n  80\n"
                                        u"  $ kestrum-calc --places 3 -e 10/3\n  3.333\n"_s;
         QTest::newRow("both files") << u"The settings (配置.ini) and the history (计算记录.txt)"_s;
@@ -200,20 +276,31 @@ private Q_SLOTS:
             << QStringList{u"10/3"_s, u"2.5"_s} << QByteArray() << 0 << "3\n3\n"_ba << QString();
         QTest::newRow("a failure in the middle")
             << QStringList{u"1+1"_s, u"1/0"_s, u"2*3"_s} << QByteArray() << 1 << "2\n6\n"_ba
-            << u"kestrum-calc: expression 2 (-e): cannot evaluate \"1/0\"\n"_s;
+            << u"kestrum-calc: expression 2 (-e): division by zero: 1/0\n"_s;
         QTest::newRow("an empty expression fails")
             << QStringList{QString()} << QByteArray() << 1 << QByteArray()
-            << u"kestrum-calc: expression 1 (-e): cannot evaluate \"\"\n"_s;
+            << u"kestrum-calc: expression 1 (-e): nothing to evaluate\n"_s;
+        QTest::newRow("each reason in its words")
+            << QStringList{u"2+*3"_s,    u"tan 90"_s, u"√-1"_s,      u"1e10000"_s,
+                           u"房租*12"_s, u"ans+1"_s,  u"25+30 = "_s, u"((1)"_s}
+            << QByteArray() << 2 << "55\n"_ba
+            << u"kestrum-calc: expression 1 (-e): syntax error at character 3: 2+*3\n"
+               u"kestrum-calc: expression 2 (-e): undefined at this angle: tan 90\n"
+               u"kestrum-calc: expression 3 (-e): outside the function's domain: √-1\n"
+               u"kestrum-calc: expression 4 (-e): too large (1e10000 or more): 1e10000\n"
+               u"kestrum-calc: expression 5 (-e): unknown name '房租': 房租*12\n"
+               u"kestrum-calc: expression 6 (-e): unknown name 'ans': ans+1\n"
+               u"kestrum-calc: expression 8 (-e): syntax error at character 5: ((1)\n"_s;
         QTest::newRow("a message on one line, a long expression cut")
             << QStringList{u"1\n+1"_s, u"1/0+"_s + u"1"_s.repeated(70),
                            u"1/0+"_s + u"1"_s.repeated(55) + u"😀1"_s}
             << QByteArray() << 1 << QByteArray()
-            << u"kestrum-calc: expression 1 (-e): cannot evaluate \"1\uFFFD+1\"\n"
-               u"kestrum-calc: expression 2 (-e): cannot evaluate \"1/0+"_s +
+            << u"kestrum-calc: expression 1 (-e): syntax error at character 2: 1\uFFFD+1\n"
+               u"kestrum-calc: expression 2 (-e): division by zero: 1/0+"_s +
                    u"1"_s.repeated(56) +
-                   u"…\"\n"
-                   u"kestrum-calc: expression 3 (-e): cannot evaluate \"1/0+"_s +
-                   u"1"_s.repeated(55) + u"…\"\n"_s;
+                   u"…\n"
+                   u"kestrum-calc: expression 3 (-e): syntax error at character 60: 1/0+"_s +
+                   u"1"_s.repeated(55) + u"…\n"_s;
 
         QTest::newRow("lines ending in LF")
             << lines << "1+1\n10/3\n"_ba << 1 << "2\n3.3\n"_ba << QString();
@@ -223,7 +310,7 @@ private Q_SLOTS:
             << lines << "1+1\n10/3"_ba << 1 << "2\n3.3\n"_ba << QString();
         QTest::newRow("blank lines are skipped but counted")
             << lines << "\n1+1\n \t\n\r\n1/0\n2\n\n"_ba << 1 << "2\n2\n"_ba
-            << u"kestrum-calc: standard input, line 5: cannot evaluate \"1/0\"\n"_s;
+            << u"kestrum-calc: line 5: division by zero: 1/0\n"_s;
         QTest::newRow("no input at all") << lines << QByteArray() << 1 << QByteArray() << QString();
         QTest::newRow("UTF-8, with a byte order mark first")
             << lines
@@ -233,10 +320,10 @@ private Q_SLOTS:
             << 1 << "1024\n40\n"_ba << QString();
         QTest::newRow("bytes that are no UTF-8")
             << lines << "1+\xFF\n2\n"_ba << 1 << "2\n"_ba
-            << u"kestrum-calc: standard input, line 1: cannot evaluate \"1+\uFFFD\"\n"_s;
+            << u"kestrum-calc: line 1: syntax error at character 3: 1+\uFFFD\n"_s;
         QTest::newRow("a NUL byte in a line")
             << lines << QByteArray("1+1\n1\0+1\n2\n", 11) << 1 << "2\n2\n"_ba
-            << u"kestrum-calc: standard input, line 2: cannot evaluate \"1\uFFFD+1\"\n"_s;
+            << u"kestrum-calc: line 2: syntax error at character 2: 1\uFFFD+1\n"_s;
         QTest::newRow("-e and standard input in order")
             << QStringList{u"1"_s, u"-"_s, u"4"_s, u"-"_s} << "2\n3\n"_ba << 1 << "1\n2\n3\n4\n"_ba
             << QString();
@@ -245,15 +332,17 @@ private Q_SLOTS:
         const QByteArray longest = "1" + QByteArray("+1").repeated(16383);
         const QByteArray fullWidthLongest =
             "\xEF\xBC\x91" + QByteArray("\xEF\xBC\x8B\xEF\xBC\x91").repeated(16383);
-        const QString tooLong =
-            u"kestrum-calc: standard input, line 2: longer than 32767 characters, not "
-            u"evaluated\n"_s;
+        const QString tooLong = u"kestrum-calc: line 2: longer than 32767 characters, not "
+                                u"evaluated\n"_s;
         QTest::newRow("the longest line") << lines << longest + "\n" + longest + "\r\n"
                                           << 1 << "16384\n16384\n"_ba << QString();
         QTest::newRow("one character more") << lines << "2+2\n" + longest + "0\n5\n"
                                             << 1 << "4\n5\n"_ba << tooLong;
         QTest::newRow("the longest line in full-width characters")
             << lines << "2+2\n" + fullWidthLongest << 1 << "4\n16384\n"_ba << QString();
+        QTest::newRow("the longest line after a byte order mark")
+            << lines << "\xEF\xBB\xBF" + fullWidthLongest + "\n\xEF\xBB\xBF" + longest << 1
+            << "16384\n16384\n"_ba << QString();
         QTest::newRow("one full-width character more")
             << lines << "2+2\n" + fullWidthLongest + "\xEF\xBC\x90\n5\n"
             << 1 << "4\n5\n"_ba << tooLong;

@@ -138,25 +138,67 @@ private Q_SLOTS:
         QTest::newRow("standard input with a failing line in the middle")
             << false << none << none << QStringList{u"-e"_s, u"-"_s} << "1+1\r\n1/0\r\n10/3\r\n"_ba
             << "2\n3.3\n"_ba
-            << "kestrum-calc: standard input, line 2: cannot evaluate \"1/0\"\n"_ba << 1;
+            << "kestrum-calc: line 2: division by zero: 1/0\n"_ba << 1;
         QTest::newRow("standard input: NUL bytes and a line of megabytes")
             << false << none << none << QStringList{u"-e"_s, u"-"_s}
             << QByteArray("1\0+1\n", 5) + QByteArray(3 << 20, '\0') + "\n2^10"_ba
             << "1024\n"_ba
-            << "kestrum-calc: standard input, line 1: cannot evaluate \"1\xEF\xBF\xBD+1\"\n"
-               "kestrum-calc: standard input, line 2: longer than 32767 characters, not "
+            << "kestrum-calc: line 1: syntax error at character 2: 1\xEF\xBF\xBD+1\n"
+               "kestrum-calc: line 2: longer than 32767 characters, not "
                "evaluated\n"_ba
             << 1;
         QTest::newRow("a failing -e among others")
             << false << none << none
             << QStringList{u"-e"_s, u"2*3"_s, u"-e"_s, u"tan(90)"_s, u"-e"_s, u"-"_s} << "7\n"_ba
             << "6\n7\n"_ba
-            << "kestrum-calc: expression 2 (-e): cannot evaluate \"tan(90)\"\n"_ba << 1;
+            << "kestrum-calc: expression 2 (-e): undefined at this angle: tan(90)\n"_ba << 1;
+        // A notebook: every line with a result, or a closing "=", evaluated again from the top,
+        // so that a changed amount reaches the names, ans and totals below it.
+        QTest::newRow("a notebook from standard input, the window's places")
+            << false << placesItem("2") << none << QStringList{u"-n"_s, u"-"_s}
+            << "房租：2,600=2,500\r\n水电：230=215.5\r\n小计=2,715.5\r\n\r\n"
+               "全年：房租*12=\r\nRENT：1/3=\r\nrent*3=\r\nans+1=\r\n备注 没有结果\r\n"_ba
+            << "房租：2,600=2600\n水电：230=230\n小计=2830\n\n全年：房租*12=31200\n"
+               "RENT：1/3=0.333\nrent*3=0.999\nans+1=1.999\n备注 没有结果\n"_ba
+            << QByteArray() << 0;
+        QTest::newRow("a notebook in GB18030 with an unknown name")
+            << false << none << none << QStringList{u"-n"_s, u"-"_s}
+            << "\xB7\xBF\xD7\xE2\xA3\xBA"
+               "3000=\r\n\xB7\xBF\xD7\xE2*2=\r\n\xCB\xAE\xB7\xD1*2=\r\n1+1=\r\n"_ba
+            << "房租：3000=3000\n房租*2=6000\n水费*2\n1+1=2\n"_ba
+            << "kestrum-calc: line 3: unknown name '水费': 水费*2=\n"_ba << 1;
+        QTest::newRow("a notebook as CSV")
+            << false << none << none << QStringList{u"--csv"_s, u"-n"_s, u"-"_s}
+            << "午饭：25+30=\n说明, \"见单据\"\n"_ba
+            << "\xEF\xBB\xBF标签,算式,结果\r\n午饭,25+30,55\r\n,\"说明, \"\"见单据\"\"\",\r\n"_ba
+            << QByteArray() << 0;
+        QTest::newRow("--csv without -n")
+            << false << none << none << QStringList{u"--csv"_s} << QByteArray() << QByteArray()
+            << "kestrum-calc: --csv goes with -n FILE\n"
+               "Try 'kestrum-calc --help' for more information.\n"_ba
+            << 2;
+        QTest::newRow("-n with -e")
+            << false << none << none << QStringList{u"-n"_s, u"-"_s, u"-e"_s, u"1"_s}
+            << QByteArray() << QByteArray()
+            << "kestrum-calc: unknown argument '-e' (with -n, only -n, --csv and --places are "
+               "understood)\nTry 'kestrum-calc --help' for more information.\n"_ba
+            << 2;
         QTest::newRow("a bad --places")
             << false << none << none << QStringList{u"-e"_s, u"1"_s, u"--places"_s, u"10"_s}
             << QByteArray() << QByteArray()
             << "kestrum-calc: --places takes a number from 1 to 9, not '10'\n"
                "Try 'kestrum-calc --help' for more information.\n"_ba
+            << 2;
+        QTest::newRow("an expression without -e, no display")
+            << false << none << none << QStringList{u"1+1"_s} << QByteArray() << QByteArray()
+            << "kestrum-calc: '1+1' is not an option; to evaluate an expression, put -e before "
+               "it: kestrum-calc -e '1+1'\nTry 'kestrum-calc --help' for more information.\n"_ba
+            << 2;
+        QTest::newRow("no display for the window")
+            << false << none << none << QStringList() << QByteArray() << QByteArray()
+            << "kestrum-calc: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+               "unset); to evaluate without one, use -e: kestrum-calc -e EXPRESSION\nTry "
+               "'kestrum-calc --help' for more information.\n"_ba
             << 2;
         QTest::newRow("an unknown argument with -e")
             << false << none << none << QStringList{u"-e"_s, u"1"_s, u"-x"_s} << QByteArray()
@@ -207,8 +249,25 @@ private Q_SLOTS:
         QCOMPARE(help.status, 0);
         const QStringList lines = QString::fromUtf8(help.output).split(u'\n');
         const QString prompt = u"  $ kestrum-calc "_s;
+        const QString showFile = u"  $ cat "_s;
         int examples = 0;
+        QStringList written;
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString &file : written)
+                QFile::remove(file);
+        });
         for (qsizetype i = 0; i < lines.size(); ++i) {
+            // A file the help shows with cat is there for the examples after it.
+            if (lines[i].startsWith(showFile)) {
+                QByteArray content;
+                for (qsizetype j = i + 1; j < lines.size() && lines[j].startsWith(u"  "_s) &&
+                                          !lines[j].startsWith(u"  $ "_s);
+                     ++j)
+                    content += lines[j].mid(2).toUtf8() + '\n';
+                written.append(m_home + u'/' + lines[i].mid(showFile.size()));
+                QVERIFY(testfiles::writeBytes(written.last(), content));
+                continue;
+            }
             if (!lines[i].startsWith(prompt))
                 continue;
             QByteArray expected;
@@ -222,7 +281,8 @@ private Q_SLOTS:
             QCOMPARE(outcome.status, 0);
             ++examples;
         }
-        QCOMPARE(examples, 2);
+        QCOMPARE(examples, 3);
+        QCOMPARE(written.size(), 1);
     }
 };
 

@@ -24,6 +24,12 @@ private Q_SLOTS:
     void exactWhereRational();
     void decidedOnTheValue_data();
     void decidedOnTheValue();
+    void refusalKinds_data();
+    void refusalKinds();
+    void names_data();
+    void names();
+    void reservedNames_data();
+    void reservedNames();
     void nestingBound_data();
     void nestingBound();
     void manyUnarySigns();
@@ -223,7 +229,8 @@ void TestEvaluator::rejectsExpressions_data()
 
     // Characters outside the language.
     QTest::newRow("comma") << u"1,5"_s;
-    QTest::newRow("equals sign") << u"1+2="_s;
+    QTest::newRow("equals sign twice") << u"1+2=="_s;
+    QTest::newRow("equals sign inside") << u"1=2"_s;
     QTest::newRow("formula with result") << u"10/3=3.33"_s;
     QTest::newRow("letters") << u"abc(1)"_s;
     QTest::newRow("unknown function") << u"sinh(1)"_s;
@@ -287,8 +294,9 @@ void TestEvaluator::rejectsExpressions_data()
 void TestEvaluator::rejectsExpressions()
 {
     QFETCH(QString, expression);
-    QVERIFY(!evaluator::evaluateNumber(expression).has_value());
-    QVERIFY(evaluator::evaluate(expression).isEmpty());
+    const evaluator::Outcome outcome = evaluator::calculateSignificant(expression);
+    QVERIFY(!outcome.ok());
+    QVERIFY(outcome.text.isEmpty());
 }
 
 // What the program shows: the result rounded to the chosen places, right in every digit where
@@ -495,6 +503,133 @@ void TestEvaluator::decidedOnTheValue()
     QCOMPARE(evaluator::evaluateRounded(expression, places), shown);
 }
 
+using evaluator::Refusal;
+
+// Why an expression has no value: the kind of each refusal, and where a syntax error is.
+void TestEvaluator::refusalKinds_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<int>("column"); // of a syntax error, counted from 1; else 0
+
+    QTest::newRow("division by zero") << u"2/0"_s << Refusal::divisionByZero << 0;
+    QTest::newRow("division by an exact difference")
+        << u"1/(0.1+0.2-0.3)"_s << Refusal::divisionByZero << 0;
+    QTest::newRow("zero to a negative power") << u"0^-1"_s << Refusal::divisionByZero << 0;
+    QTest::newRow("tangent at 90") << u"tan 90"_s << Refusal::pole << 0;
+    QTest::newRow("cotangent at 0") << u"cot 0"_s << Refusal::pole << 0;
+    QTest::newRow("root of -1") << u"√-1"_s << Refusal::domain << 0;
+    QTest::newRow("logarithm of 0") << u"lg 0"_s << Refusal::domain << 0;
+    QTest::newRow("inverse sine of 2") << u"arcsin 2"_s << Refusal::domain << 0;
+    QTest::newRow("negative base, exponent not whole") << u"(-2)^0.5"_s << Refusal::domain << 0;
+    QTest::newRow("factorial of a fraction") << u"3.5!"_s << Refusal::domain << 0;
+    QTest::newRow("factorial beyond 1000") << u"1001!"_s << Refusal::domain << 0;
+    QTest::newRow("number too large") << u"1e10000"_s << Refusal::tooLarge << 0;
+    QTest::newRow("product too large") << u"1e6000*1e6000"_s << Refusal::tooLarge << 0;
+    QTest::newRow("empty") << u"  "_s << Refusal::empty << 0;
+    QTest::newRow("only an equals sign") << u" = "_s << Refusal::empty << 0;
+    QTest::newRow("two operators") << u"2+*3"_s << Refusal::syntax << 3;
+    QTest::newRow("operator at the end") << u"2+"_s << Refusal::syntax << 3;
+    QTest::newRow("parenthesis left open") << u"(1+2"_s << Refusal::syntax << 5;
+    QTest::newRow("parenthesis never opened") << u"1+2)"_s << Refusal::syntax << 4;
+    QTest::newRow("character outside the language") << u"1+2#3"_s << Refusal::syntax << 4;
+    QTest::newRow("column counts characters, not bytes") << u"√4+（2*）"_s << Refusal::syntax << 7;
+    QTest::newRow("syntax before arithmetic") << u"1/0+"_s << Refusal::syntax << 5;
+    QTest::newRow("nesting too deep") << QString(evaluator::maxNesting + 1, u'(') + u'1' +
+                                             QString(evaluator::maxNesting + 1, u')')
+                                      << Refusal::tooCostly << 0;
+    QTest::newRow("unknown name") << u"2*房租"_s << Refusal::unknownName << 0;
+}
+
+void TestEvaluator::refusalKinds()
+{
+    QFETCH(QString, expression);
+    QFETCH(Refusal, refusal);
+    QFETCH(int, column);
+    const evaluator::Outcome outcome = evaluator::calculate(expression, 2);
+    QCOMPARE(outcome.refusal, refusal);
+    QCOMPARE(outcome.column, column);
+    QVERIFY(outcome.text.isEmpty());
+}
+
+// Names take their values from the caller, as exactly as typed numbers, and read like π.
+void TestEvaluator::names_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("shown"); // at 2 places; empty: refused as an unknown name
+    QTest::addColumn<QString>("unknown");
+
+    QTest::newRow("a name alone") << u"房租"_s << u"2684.5"_s << QString();
+    QTest::newRow("name times a number") << u"房租*12"_s << u"32214"_s << QString();
+    QTest::newRow("number before a name") << u"2房租"_s << u"5369"_s << QString();
+    QTest::newRow("squared name") << u"房租²"_s << u"7206540.25"_s << QString();
+    QTest::newRow("negative value squared") << u"欠款²"_s << u"9"_s << QString();
+    QTest::newRow("negative value after a number") << u"2欠款"_s << u"-6"_s << QString();
+    QTest::newRow("number after a name and a blank") << u"房租 2"_s << u"5369"_s << QString();
+    QTest::newRow("name with digits and Latin letters") << u"x2+ans"_s << u"0.5"_s << QString();
+    QTest::newRow("exact beyond a double")
+        << u"大数+1-大数"_s << u"1"_s << QString(); // 1e30+1 is not a double
+    QTest::newRow("function before a name") << u"sin(房租-2654.5)"_s << u"0.5"_s << QString();
+    QTest::newRow("function name runs into digits") << u"sin30+pi2-2π"_s << u"0.5"_s << QString();
+    QTest::newRow("any letter case of a function") << u"SIN30"_s << u"0.5"_s << QString();
+    QTest::newRow("closing equals sign") << u"房租 + 0.5 ="_s << u"2685"_s << QString();
+    QTest::newRow("full-width closing equals sign") << u"25+30＝"_s << u"55"_s << QString();
+
+    QTest::newRow("unknown name") << u"房租+水费"_s << QString() << u"水费"_s;
+    QTest::newRow("letters that are no function") << u"sinh(1)"_s << QString() << u"sinh"_s;
+    QTest::newRow("value that is no number") << u"坏值*2"_s << QString() << u"坏值"_s;
+    QTest::newRow("first unknown name counts") << u"甲+乙"_s << QString() << u"甲"_s;
+}
+
+void TestEvaluator::names()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, shown);
+    QFETCH(QString, unknown);
+    const evaluator::NameLookup lookup = [](QStringView name) -> std::optional<QString> {
+        if (name == u"房租")
+            return u"2684.5"_s;
+        if (name == u"欠款")
+            return u"-3"_s;
+        if (name == u"x2")
+            return u"0.25"_s;
+        if (name == u"ans")
+            return u" 0.25 "_s;
+        if (name == u"大数")
+            return u"1e30"_s;
+        if (name == u"坏值")
+            return u"12元"_s;
+        return std::nullopt;
+    };
+    const evaluator::Outcome outcome = evaluator::calculate(expression, 2, lookup);
+    QCOMPARE(outcome.text, shown);
+    QCOMPARE(outcome.refusal, shown.isEmpty() ? Refusal::unknownName : Refusal::none);
+    QCOMPARE(outcome.name, unknown);
+}
+
+void TestEvaluator::reservedNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("reserved");
+
+    QTest::newRow("function") << u"sin"_s << true;
+    QTest::newRow("function in capitals") << u"SQRT"_s << true;
+    QTest::newRow("other spelling of a function") << u"Asin"_s << true;
+    QTest::newRow("constant") << u"Pi"_s << true;
+    QTest::newRow("longer than a function") << u"sinh"_s << false;
+    QTest::newRow("function and digits") << u"sin2"_s << false;
+    QTest::newRow("Chinese label") << u"房租"_s << false;
+    QTest::newRow("previous result") << u"ans"_s << false;
+    QTest::newRow("symbol") << u"π"_s << false;
+}
+
+void TestEvaluator::reservedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, reserved);
+    QCOMPARE(evaluator::isReservedName(name), reserved);
+}
+
 void TestEvaluator::nestingBound_data()
 {
     QTest::addColumn<int>("depth");
@@ -519,14 +654,14 @@ void TestEvaluator::nestingBound()
         functions += u"sin("_s;
     const qsizetype opened = functions.size() / 4;
     functions += u'0' + QString(opened, u')');
-    QCOMPARE(evaluator::evaluateNumber(functions).has_value(), accepted);
+    QCOMPARE(evaluator::calculate(functions, 1).ok(), accepted);
 
     // Depth is the current nesting, not the number of parentheses: many shallow groups in a
     // row are fine.
     QString shallow = u"0"_s;
     for (int i = 0; i < depth && i < 100'000; ++i)
         shallow += u"+(1)"_s;
-    QVERIFY(evaluator::evaluateNumber(shallow).has_value());
+    QVERIFY(evaluator::calculate(shallow, 1).ok());
 }
 
 void TestEvaluator::manyUnarySigns()
@@ -564,7 +699,7 @@ void TestEvaluator::longExpression()
 
     // The same text with one bad character at the very end is rejected.
     expression += u'^';
-    QVERIFY(!evaluator::evaluateNumber(expression).has_value());
+    QCOMPARE(evaluator::calculate(expression, 1).refusal, evaluator::Refusal::syntax);
 }
 
 QTEST_APPLESS_MAIN(TestEvaluator)

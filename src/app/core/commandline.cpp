@@ -5,9 +5,13 @@
 
 #include "decimalplaces.h"
 #include "evaluator.h"
+#include "filecodec.h"
 #include "linelength.h"
+#include "notebook.h"
 
+#include <QFile>
 #include <QIODevice>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -18,12 +22,15 @@ namespace {
 const QString expressionOption = u"-e"_s;
 const QString placesOption = u"--places"_s;
 const QString standardInput = u"-"_s;
+const QString notebookOption = u"-n"_s;
+const QString csvOption = u"--csv"_s;
 
 QString helpText()
 {
     return u"Usage: kestrum-calc [--help | --version]\n"
            "       kestrum-calc [--places N] -e EXPRESSION [-e EXPRESSION]...\n"
            "       kestrum-calc [--places N] -e -\n"
+           "       kestrum-calc [--places N] [--csv] -n FILE\n"
            "\n"
            "Kestrum计算器, a desktop calculator with a Chinese interface. Type an\n"
            "expression such as 10/3 and press Enter: the result, rounded to the decimal\n"
@@ -33,24 +40,58 @@ QString helpText()
            "With -e it opens no window and needs no display: it prints the result of each\n"
            "expression on a line of its own and exits.\n"
            "\n"
+           "With -n it reads a notebook, lines as the history box holds them, and prints\n"
+           "it with every line that has a result (after \"=\"), or asks for one with a\n"
+           "closing \"=\", evaluated again from top to bottom, as 全部重算 in the history\n"
+           "box's menu does. A label (\"房租：\") names its line's result for the lines\n"
+           "below; ans is the nearest result above; a line reading 合计, 小计, 总计, sum\n"
+           "or total adds up the results above it, back to an empty line or a total.\n"
+           "\n"
            "  -e EXPRESSION  evaluate EXPRESSION; may be given several times\n"
            "  -e -           evaluate each line of standard input (UTF-8, LF or CRLF line\n"
            "                 ends; blank lines are skipped)\n"
            "  --places N     round to N decimal places, 1 to 9; by default to the places\n"
            "                 the window uses, as its settings file holds them\n"
+           "  -n FILE        evaluate the notebook FILE (UTF-8, or GB18030 as the window\n"
+           "                 saves its history); - for standard input\n"
+           "  --csv          with -n, print a table for a spreadsheet instead: columns\n"
+           "                 标签,算式,结果, UTF-8 with a byte-order mark, CRLF line ends\n"
            "  --help         print this help and exit\n"
            "  --version      print the version and exit\n"
            "\n"
-           "An expression that cannot be evaluated is reported on standard error and the\n"
-           "others go on; the exit status is 0 when all were evaluated, 1 when one was not,\n"
-           "and 2 for a mistake in the options. No file is written. Examples, on a first\n"
-           "start:\n"
+           "An expression without a value is reported on standard error with the reason,\n"
+           "as in \"kestrum-calc: line 2: division by zero: 2/0\", and the others go on;\n"
+           "a notebook's line without a value loses its result.\n"
+           "A digit is printed only when it is proven: a value that the highest precision\n"
+           "cannot settle is refused as \"cannot be decided\", and a line that needs more\n"
+           "work than one line may take as \"too costly to decide\", the same on every\n"
+           "machine. One = at the end of an expression is left out. The exit status is 0\n"
+           "when all were evaluated, 1 when one was not or the notebook could not be\n"
+           "read, and 2 for a mistake in the options, also for an expression given\n"
+           "without -e. No file is written. Examples, on a first start:\n"
            "\n"
            "  $ kestrum-calc -e 10/3 -e 100-20%\n"
            "  3.3\n"
            "  80\n"
            "  $ kestrum-calc --places 3 -e 10/3\n"
            "  3.333\n"
+           "\n"
+           "A month's account, the rent changed to 2600 since its results were written:\n"
+           "\n"
+           "  $ cat 一月.txt\n"
+           "  房租：2600=2500\n"
+           "  水电：215.5=\n"
+           "  午饭：25+30=\n"
+           "  小计=2770.5\n"
+           "  全年房租：房租*12=30000\n"
+           "  ans/12=2500\n"
+           "  $ kestrum-calc --places 2 -n 一月.txt\n"
+           "  房租：2600=2600\n"
+           "  水电：215.5=215.5\n"
+           "  午饭：25+30=55\n"
+           "  小计=2870.5\n"
+           "  全年房租：房租*12=31200\n"
+           "  ans/12=2600\n"
            "\n"
            "The settings (配置.ini) and the history (计算记录.txt) are kept\n"
            "  - by an installed copy (/usr/bin from the Debian package, <prefix>/bin from\n"
@@ -78,9 +119,43 @@ UsageError usageError(const QString &message)
             u"\nTry 'kestrum-calc --help' for more information.\n"_s};
 }
 
+// Qt's own options that take the next argument as their value (QGuiApplication's, QApplication's
+// and the X11 platform's), written with one dash; Qt takes two as well.
+bool takesQtValue(QStringView argument)
+{
+    if (argument.startsWith(u"--"))
+        argument = argument.sliced(1);
+    static const QStringList options{u"-platform"_s,        u"-platformpluginpath"_s,
+                                     u"-platformtheme"_s,   u"-plugin"_s,
+                                     u"-qwindowgeometry"_s, u"-qwindowicon"_s,
+                                     u"-qwindowtitle"_s,    u"-session"_s,
+                                     u"-style"_s,           u"-stylesheet"_s,
+                                     u"-display"_s,         u"-geometry"_s,
+                                     u"-title"_s,           u"-name"_s};
+    return options.contains(argument);
+}
+
+// An argument that is neither an option nor an option's value: most likely an expression whose
+// -e was forgotten (kestrum-calc 1+1).
+std::optional<QString> strayArgument(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (takesQtValue(arguments[i]))
+            ++i;
+        else if (!arguments[i].startsWith(u'-'))
+            return arguments[i];
+    }
+    return std::nullopt;
+}
+
 bool takesValue(const QString &argument)
 {
-    return argument == expressionOption || argument == placesOption;
+    return argument == expressionOption || argument == placesOption || argument == notebookOption;
+}
+
+bool isNotebookOption(const QString &argument)
+{
+    return argument == notebookOption || argument == csvOption;
 }
 
 bool isEvaluationOption(const QString &argument)
@@ -130,10 +205,53 @@ Request evaluationFrom(const QStringList &arguments)
     return evaluation;
 }
 
+// -n FILE with --csv and --places N; -e does not go with it.
+Request notebookFrom(const QStringList &arguments)
+{
+    NotebookRun run;
+    bool named = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        QString places;
+        if (argument == notebookOption) {
+            if (i + 1 == arguments.size())
+                return usageError(u"-n needs a file, or - for standard input"_s);
+            if (named)
+                return usageError(u"-n takes one notebook"_s);
+            named = true;
+            run.file = arguments[++i];
+            continue;
+        }
+        if (argument == csvOption) {
+            run.csv = true;
+            continue;
+        }
+        if (argument == placesOption) {
+            if (i + 1 == arguments.size())
+                return usageError(u"--places needs a number from 1 to 9"_s);
+            places = arguments[++i];
+        } else if (argument.startsWith(placesOption + u'=')) {
+            places = argument.mid(placesOption.size() + 1);
+        } else {
+            return usageError(u"unknown argument '"_s + argument +
+                              u"' (with -n, only -n, --csv and --places are understood)"_s);
+        }
+        run.places = placesFrom(places);
+        if (!run.places)
+            return usageError(u"--places takes a number from 1 to 9, not '"_s + places + u'\'');
+    }
+    if (!named)
+        return usageError(u"--csv goes with -n FILE"_s);
+    return run;
+}
+
+// A byte order mark, as some editors write at the start of a UTF-8 file.
+constexpr QByteArrayView byteOrderMark = "\xEF\xBB\xBF";
+
 // A line of the boxes holds at most linelength::longest UTF-16 code units, and UTF-8 takes at
-// most 3 bytes for each: a line with more bytes than these, and its CR LF, is too long whatever
-// its characters.
-constexpr qint64 longestLineBytes = 3 * linelength::longest + 2;
+// most 3 bytes for each: a line with more bytes than these, a byte order mark and its CR LF, is
+// too long whatever its characters.
+constexpr qint64 longestLineBytes = 3 * linelength::longest + byteOrderMark.size() + 2;
 
 struct InputLine
 {
@@ -172,10 +290,9 @@ public:
             bytes.chop(1);
         if (bytes.endsWith('\r'))
             bytes.chop(1);
-        // A byte order mark, as some editors write at the start of a UTF-8 file.
-        if (m_first && bytes.startsWith("\xEF\xBB\xBF"))
-            bytes = bytes.sliced(3);
-        m_first = false;
+        // At the start of every line: files joined one after another keep their marks.
+        if (bytes.startsWith(byteOrderMark))
+            bytes = bytes.sliced(byteOrderMark.size());
         InputLine line{QString::fromUtf8(bytes)};
         line.tooLong = line.text.size() > linelength::longest;
         return line;
@@ -191,7 +308,6 @@ private:
 
     QIODevice &m_input;
     QByteArray m_buffer{longestLineBytes + 1, Qt::Uninitialized};
-    bool m_first = true;
 };
 
 // The expression as a message can show it on one line: line breaks and other control characters
@@ -208,6 +324,35 @@ QString shown(const QString &expression)
             c = QChar::ReplacementCharacter;
     }
     return text;
+}
+
+// Why an expression has no value: one wording for each kind of refusal.
+QString reason(const evaluator::Outcome &outcome)
+{
+    using evaluator::Refusal;
+    switch (outcome.refusal) {
+    case Refusal::none:
+        break;
+    case Refusal::empty:
+        return u"nothing to evaluate"_s;
+    case Refusal::syntax:
+        return u"syntax error at character "_s + QString::number(outcome.column);
+    case Refusal::divisionByZero:
+        return u"division by zero"_s;
+    case Refusal::pole:
+        return u"undefined at this angle"_s;
+    case Refusal::domain:
+        return u"outside the function's domain"_s;
+    case Refusal::tooLarge:
+        return u"too large (1e10000 or more)"_s;
+    case Refusal::undecided:
+        return u"cannot be decided"_s;
+    case Refusal::tooCostly:
+        return u"too costly to decide"_s;
+    case Refusal::unknownName:
+        return u"unknown name '"_s + outcome.name + u'\'';
+    }
+    return {};
 }
 
 // Writes everything, or reports that it could not.
@@ -231,12 +376,13 @@ public:
             tooLong(where);
             return;
         }
-        const QString result = evaluator::evaluateRounded(expression, m_places);
-        if (result.isEmpty()) {
-            fail(where + u": cannot evaluate \""_s + shown(expression) + u'"');
+        const evaluator::Outcome outcome = evaluator::calculate(expression, m_places);
+        if (!outcome.ok()) {
+            const QString text = shown(expression);
+            fail(where + u": "_s + reason(outcome) + (text.isEmpty() ? QString() : u": "_s + text));
             return;
         }
-        if (!write(m_output, result + u'\n'))
+        if (!write(m_output, outcome.text + u'\n'))
             m_outputLost = true;
     }
 
@@ -262,22 +408,67 @@ private:
     bool m_outputLost = false;
 };
 
+// The notebook's text: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is dropped), else
+// the records file's encoding, as a notebook saved by the window is.
+QString notebookText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return filecodec::decode(bytes);
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    return text;
+}
+
+// The lines as the history box cuts them: at CR LF, a lone CR or a lone LF.
+QStringList notebookLines(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text.split(u'\n');
+}
+
 } // namespace
 
 Request parse(const QStringList &arguments, const QString &version)
 {
     bool evaluation = false;
+    bool notebook = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == u"--help")
             return Answer{helpText()};
         if (arguments[i] == u"--version")
             return Answer{versionText(version)};
         evaluation = evaluation || isEvaluationOption(arguments[i]);
+        notebook = notebook || isNotebookOption(arguments[i]);
         // An option's value is never an option itself: -e --help is an expression.
         if (takesValue(arguments[i]))
             ++i;
     }
-    return evaluation ? evaluationFrom(arguments) : Request{StartWindow{}};
+    if (notebook)
+        return notebookFrom(arguments);
+    if (evaluation)
+        return evaluationFrom(arguments);
+    if (const std::optional<QString> stray = strayArgument(arguments)) {
+        return usageError(u"'"_s + *stray +
+                          u"' is not an option; to evaluate an expression, put -e before it: "
+                          u"kestrum-calc -e '"_s +
+                          *stray + u'\'');
+    }
+    return StartWindow{};
+}
+
+std::optional<UsageError> withoutDisplay(const QStringList &arguments, bool hasDisplay)
+{
+    if (hasDisplay)
+        return std::nullopt;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (takesQtValue(arguments[i]) && arguments[i].endsWith(u"-platform"))
+            return std::nullopt;
+    }
+    return usageError(u"no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+                      u"unset); to evaluate without one, use -e: kestrum-calc -e EXPRESSION"_s);
 }
 
 int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevice &output,
@@ -295,7 +486,7 @@ int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevi
         }
         while (const std::optional<InputLine> line = lines.next()) {
             ++lineNumber;
-            const QString where = u"standard input, line "_s + QString::number(lineNumber);
+            const QString where = u"line "_s + QString::number(lineNumber);
             if (line->tooLong)
                 run.tooLong(where);
             else if (!line->text.trimmed().isEmpty())
@@ -303,6 +494,46 @@ int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevi
         }
     }
     return run.status();
+}
+
+int runNotebook(const NotebookRun &run, int places, QIODevice &input, QIODevice &output,
+                QIODevice &messages)
+{
+    const bool fromInput = run.file == standardInput;
+    // Lines of standard input are named as -e names them; a file's lines after the file.
+    const QString where = fromInput ? u"line "_s : run.file + u", line "_s;
+    QByteArray bytes;
+    if (fromInput) {
+        bytes = input.readAll();
+    } else {
+        QFile file(run.file);
+        if (!file.open(QIODevice::ReadOnly)) {
+            write(messages, u"kestrum-calc: cannot read '"_s + run.file + u"': "_s +
+                                file.errorString() + u'\n');
+            return 1;
+        }
+        bytes = file.readAll();
+    }
+    const QStringList lines = notebookLines(notebookText(bytes));
+    const notebook::Recalculation recalculation = notebook::recalculateAll(lines, {places, false});
+    for (qsizetype i = 0; i < recalculation.failedLines.size(); ++i) {
+        const qsizetype number = recalculation.failedLines[i];
+        write(messages, u"kestrum-calc: "_s + where + QString::number(number + 1) + u": "_s +
+                            reason(recalculation.refusals[i].outcome) + u": "_s +
+                            shown(lines[number]) + u'\n');
+    }
+    bool written = true;
+    if (run.csv) {
+        const QByteArray table = notebook::csv(recalculation.lines);
+        written = output.write(table) == table.size();
+    } else {
+        // The last line break of the text ends the last line; it starts no empty one.
+        const qsizetype count =
+            recalculation.lines.size() - (recalculation.lines.last().isEmpty() ? 1 : 0);
+        for (qsizetype i = 0; i < count && written; ++i)
+            written = write(output, recalculation.lines[i] + u'\n');
+    }
+    return recalculation.failed == 0 && written ? 0 : 1;
 }
 
 } // namespace commandline

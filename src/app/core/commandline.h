@@ -12,10 +12,11 @@
 class QIODevice;
 
 // What the program's arguments ask for. "--help" and "--version" are answered on standard
-// output before anything else; "-e" evaluates expressions on the command line, with no window
-// and no display. Without any of these the window starts, and every other argument is left
-// alone (Qt takes its own, such as -platform, the rest are ignored). With "-e" or "--places",
-// every argument must be one of the program's own.
+// output before anything else; "-e" evaluates expressions and "-n" a notebook on the command
+// line, with no window and no display. Without any of these the window starts, and every option
+// is left alone (Qt takes its own, such as -platform xcb, the rest are ignored); an argument that
+// is no option (kestrum-calc 1+1, a forgotten -e) is a mistake. With "-e", "-n", "--csv" or
+// "--places", every argument must be one of the program's own.
 namespace commandline {
 
 // The text to print for --help or --version; the program then ends with status 0.
@@ -39,21 +40,46 @@ struct Evaluation
     std::optional<int> places;
 };
 
+// -n FILE, or "-n -" for standard input: a notebook, evaluated as the history box's 全部重算
+// evaluates it and printed as the box then shows it, or as a CSV table with --csv; --places N,
+// or nothing for the places the window would use.
+struct NotebookRun
+{
+    QString file;
+    bool csv = false;
+    std::optional<int> places;
+};
+
 struct StartWindow
 {
 };
 
-using Request = std::variant<StartWindow, Answer, UsageError, Evaluation>;
+using Request = std::variant<StartWindow, Answer, UsageError, Evaluation, NotebookRun>;
 
 // arguments[0] is the program itself.
 Request parse(const QStringList &arguments, const QString &version);
 
+// The window needs a display; `hasDisplay` says whether the environment names one (DISPLAY,
+// WAYLAND_DISPLAY or QT_QPA_PLATFORM are set). Nothing when the window can open; otherwise,
+// unless -platform names one, what to say instead: how to evaluate without a display.
+std::optional<UsageError> withoutDisplay(const QStringList &arguments, bool hasDisplay);
+
 // Evaluates the expressions in order and writes each result, rounded to `places`, on a line of
 // `output`; each expression that is not evaluated gets a line on `messages` saying which one it
-// was. Lines of `input` are read as UTF-8, ending in LF or CR LF; blank lines are skipped, and a
+// was and why ("line 2: division by zero: 2/0"). Lines of `input` are read as UTF-8, ending in
+// LF or CR LF, a byte order mark at the start of a line left out; blank lines are skipped, and a
 // line longer than the boxes take (32,767 characters) is refused whole without being kept in
 // memory. The exit status: 0 when every expression was evaluated, else 1.
 int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevice &output,
              QIODevice &messages);
+
+// Reads the notebook (the file, or all of `input` for "-"), as UTF-8 when it is valid UTF-8 and
+// otherwise as the records file is read (GB18030), and writes it to `output` with every line that
+// holds a result evaluated again, results rounded to `places` in plain digits; or the CSV table.
+// Each line that had or asked for a result and could not be evaluated gets a line on `messages`.
+// The exit status: 0 when every such line was evaluated, else 1 (also for a file that cannot be
+// read).
+int runNotebook(const NotebookRun &run, int places, QIODevice &input, QIODevice &output,
+                QIODevice &messages);
 
 } // namespace commandline

@@ -19,16 +19,6 @@ bool isColon(QChar c)
     return c == u':' || c == u'：';
 }
 
-bool isTotalWord(QStringView text)
-{
-    const QStringView word = text.trimmed();
-    for (const QStringView total : totalWords) {
-        if (word.compare(total, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 // The results of the block above, joined into one sum for the evaluator: "(55)+(37)+(6)".
 QString blockSum(const LinesAbove &linesAbove)
 {
@@ -47,6 +37,16 @@ QString blockSum(const LinesAbove &linesAbove)
 }
 
 } // namespace
+
+bool isTotalWord(QStringView text)
+{
+    const QStringView word = text.trimmed();
+    for (const QStringView total : totalWords) {
+        if (word.compare(total, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 Parts splitLabel(QStringView line)
 {
@@ -92,22 +92,23 @@ std::optional<QString> plainCopy(QStringView selected)
     return plain;
 }
 
+std::optional<QString> expressionFor(QStringView body, const LinesAbove &linesAbove)
+{
+    if (isTotalWord(body))
+        return blockSum(linesAbove);
+    return amounts::plainExpression(body);
+}
+
 std::optional<LineResult> evaluateLine(QStringView line, int places, bool grouped,
                                        const LinesAbove &linesAbove)
 {
     const Parts parts = splitLabel(line);
     if (parts.body.trimmed().isEmpty())
         return std::nullopt;
-    QString expression;
-    if (isTotalWord(parts.body)) {
-        expression = blockSum(linesAbove);
-    } else {
-        const std::optional<QString> plain = amounts::plainExpression(parts.body);
-        if (!plain)
-            return std::nullopt;
-        expression = *plain;
-    }
-    const QString rounded = evaluator::evaluateRounded(expression, places);
+    const std::optional<QString> expression = expressionFor(parts.body, linesAbove);
+    if (!expression)
+        return std::nullopt;
+    const QString rounded = evaluator::evaluateRounded(*expression, places);
     if (rounded.isEmpty())
         return std::nullopt;
     return LineResult{grouped ? amounts::groupedResult(rounded) : rounded, rounded};

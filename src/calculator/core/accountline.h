@@ -35,8 +35,11 @@ struct Parts
 };
 Parts splitLabel(QStringView line);
 
-// The body, blanks aside, is one of the words asking for a total, in any letter case:
-// 合计, 总计, 小计, sum, total. A line evaluated already ("合计=98") counts too.
+// The text, blanks aside, is one of the words asking for a total, in any letter case:
+// 合计, 总计, 小计, sum, total.
+bool isTotalWord(QStringView text);
+
+// The line's body is a total word (isTotalWord); a line evaluated already ("合计=98") counts too.
 bool isTotalLine(QStringView line);
 
 // The number after the line's last "=", in plain digits; nothing when the line has no "=" or
@@ -51,6 +54,12 @@ std::optional<QString> lineAmount(QStringView line);
 // or after a currency sign: its plain digits. Nothing for any other selection, which is copied
 // as it stands.
 std::optional<QString> plainCopy(QStringView selected);
+
+// What the evaluator reads for a line's body (without its label and result): the sum of the
+// results of the lines above, up to the nearest empty line or line that is itself a total, for a
+// total word ("(55)+(37)+(6)", "0" for none); else the body without grouping commas and currency
+// signs. Nothing when a comma groups no thousands.
+std::optional<QString> expressionFor(QStringView body, const LinesAbove &linesAbove);
 
 // Evaluates a line, its result rounded to `places` decimals. A total sums the results of the
 // lines above, up to the nearest empty line or line that is itself a total. Nothing when the

@@ -16,10 +16,9 @@ namespace exact {
 namespace {
 
 // What the evaluator promises (number.h), stated here instead of taken from there so that the
-// comparison holds the evaluator to it: a rational value stays exact while its numerator and
-// denominator together take 8192 bits or fewer. The size of a power is estimated before it is
-// computed, so from half of that on a value counts as perhaps approximated.
-constexpr std::size_t surelyExactBits = 4096;
+// comparison holds the evaluator to it: a number as typed is exact, and a rational value stays
+// exact while its numerator and denominator together take 34,000 bits or fewer.
+constexpr std::size_t surelyExactBits = 34'000;
 
 // Numerators and denominators beyond this many bits are left alone (a chain of powers).
 constexpr std::size_t mostBits = 1 << 16;
@@ -179,12 +178,12 @@ Outcome number(std::string_view integerDigits, std::string_view fractionDigits, 
     digits.erase(0, lead);
     const long long scale = exponent - static_cast<long long>(fractionDigits.size());
     const long long leadingDecade = scale + static_cast<long long>(digits.size()) - 1;
-    // The evaluator refuses a number beyond the range before it computes anything.
-    if (leadingDecade > evaluator::rangeDecades)
+    // A number as typed is exact: one beyond the range is refused, one below it is zero.
+    if (leadingDecade >= evaluator::rangeDecades)
         return failure();
     if (leadingDecade < -evaluator::rangeDecades)
-        return unsure();
-    return settle(mpz_class(digits) * decade(static_cast<long>(scale)), 0);
+        return exactly(0);
+    return exactly(mpz_class(digits) * decade(static_cast<long>(scale)));
 }
 
 Outcome negate(const Outcome &x)
@@ -217,7 +216,7 @@ Outcome divide(const Outcome &x, const Outcome &y)
 {
     if (const auto decided = decidedByOperands(x, y))
         return *decided;
-    // An approximated zero counts as zero too (number.h).
+    // A divisor that is zero, or may be zero as far as its approximation tells, gives no value.
     if (y.value == 0)
         return failure();
     if (x.value == 0)

@@ -1,0 +1,141 @@
+// SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "outcome.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+
+// The history box as a notebook: each line keeps its own result ("房租：3000=3,000"), a label
+// names that result for the lines below ("全年：房租*12"), "ans" stands for the nearest result
+// above, and the whole box can be evaluated again from top to bottom or written out as a table.
+// Pure logic over line texts; the history box's widget and the command line call it, and what a
+// single line means (labels, totals, grouped amounts) stays in accountline.h.
+//
+// What the history box calls, by the notebook's features:
+//   - Enter on a line (the result stays on its line, names, ans, a closing "="): enter();
+//     Shift+Enter is a plain line break and needs no call.
+//   - the expression box's Enter (names and totals from the history box, ans as the last
+//     result, a closing "="): evaluateLine() with Above::lines the history box's lines above
+//     its last line and Above::ans the last result.
+//   - typing over a result the expression box shows: shownresult::startsNewExpression().
+//   - 全部重算: recalculateAll(), then one edit that replaces the whole text (one undo step).
+//   - 导出CSV…: csv(), written with filecodec::writeFileAtomically.
+//   - the note after a refusal: LineEvaluation::outcome (its kind, and the name or column).
+namespace notebook {
+
+// A line's parts: an optional label (accountline::splitLabel), the expression after it up to
+// the first "=", and everything from that "=" on. "房租：2,500=2,500" is "房租：", "2,500",
+// "=2,500"; "25+30=" is "", "25+30", "=".
+struct LineParts
+{
+    QStringView label;      // with its colon; empty when the line has none
+    QStringView expression; // what Enter evaluates
+    QStringView tail;       // from the first "=" to the end; empty when the line has no "="
+};
+LineParts partsOf(QStringView line);
+
+// The line's label as a name: the text before the colon without blanks ("房租" of "房租：3000").
+// Empty when the line has no label.
+QStringView labelName(QStringView line);
+
+// The line with "=result" in place of everything from its first "=" on: what Enter writes.
+QString withResult(QStringView line, QStringView result);
+
+// The line up to its first "=": what is left of a line that no longer evaluates.
+QString withoutResult(QStringView line);
+
+// Whether the line has a result to renew or asks for one: after its first "=" there is a number
+// ("1+2=3", "房租：2,500=2,500") or nothing at all ("25+30="). Anything else after "=" is the
+// user's own text and stays as it is.
+bool holdsResult(QStringView line);
+
+// The lines of the box by number, counted from 0. The widget reads them from its document's
+// blocks, so nothing needs the whole text at once. Each lookup asks from the nearest line
+// upward, one number less each time: a reader that answers a request for the line above the one
+// it gave last with QTextBlock::previous searches the document only once per lookup.
+using LineAt = std::function<QString(qsizetype index)>;
+
+// What a line sees above it: the lines numbered 0 to `last`, the nearest being `last` (-1 for
+// none). `ans`, when given, is the value of "ans" instead of the nearest result above (the
+// expression box's last result).
+struct Above
+{
+    LineAt lines;
+    qsizetype last = -1;
+    std::optional<QString> ans;
+};
+
+struct Options
+{
+    int places = 2;       // decimal places of every result
+    bool grouped = false; // results written grouped by thousands ("2,684.5")
+};
+
+// The result of a line, or why there is none. For a refusal by this layer (a label with nothing
+// after it: empty; a comma that groups no thousands: syntax) the kind is the engine's too.
+struct LineEvaluation
+{
+    evaluator::Outcome outcome; // on success, outcome.text is the result in plain digits
+    QString shown;              // the result as the box writes it (grouped when asked)
+
+    bool ok() const { return outcome.ok(); }
+};
+
+// Evaluates the expression of `line` (text before its first "=", after its label). A total word
+// sums the results of the lines above up to the nearest empty or total line; a name is the
+// result of the nearest line above with that label (Latin letters in any case); "ans" is the
+// nearest result above. Looking up reads upward and stops at the first match, so a line never
+// costs more than the lines it reads.
+LineEvaluation evaluateLine(QStringView line, const Above &above, const Options &options);
+
+// What Enter does on line `caretLine` of a box with `lineCount` lines.
+struct EnterEdit
+{
+    // lineBreak: the box inserts its line break as any text box does (an empty or blank line).
+    // written: the caret's line becomes `line`; then a line break follows when `breakAfter`
+    // (the last line: the caret goes to the new empty line), else the caret goes to the end of
+    // the line. refused: nothing changes, and `evaluation` says why.
+    enum class Action
+    {
+        lineBreak,
+        written,
+        refused
+    };
+    Action action = Action::lineBreak;
+    QString line;
+    bool breakAfter = false;
+    LineEvaluation evaluation;
+};
+EnterEdit enter(const LineAt &lines, qsizetype lineCount, qsizetype caretLine,
+                const Options &options);
+
+// Every line that holds a result (holdsResult) evaluated again, top to bottom, so that a changed
+// amount flows into the names and totals below it. Other lines stay as they are; a line that no
+// longer evaluates keeps its text up to its first "=" and is counted in `failed`, its number in
+// `failedLines`. Time linear in the number of lines. `changedLines` are the numbers of the lines
+// whose text changed: the box need only replace those, inside one edit block (one undo step).
+struct Recalculation
+{
+    QStringList lines;
+    QList<qsizetype> changedLines;
+    int failed = 0;
+    QList<qsizetype> failedLines;
+    QList<LineEvaluation> refusals; // one for each of failedLines, in the same order
+};
+Recalculation recalculateAll(const QStringList &lines, const Options &options);
+
+// The lines as a CSV table for a spreadsheet: a header row 标签,算式,结果, then one row per line
+// (label without its colon, expression, result in plain digits without grouping; an empty line
+// gives an empty row, empty lines at the end none). UTF-8 with a byte-order mark, fields quoted
+// as RFC 4180 does, every row ended by CR LF.
+QByteArray csv(const QStringList &lines);
+
+} // namespace notebook
