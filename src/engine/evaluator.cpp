@@ -7,7 +7,10 @@
 #include "number.h"
 #include "tokens.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -116,6 +119,7 @@ class Parser
 public:
     Parser(QStringView text, const NameLookup &names) : m_tokens(text), m_names(names)
     {
+        reserve(text.size());
         m_token = m_tokens.next();
     }
 
@@ -131,6 +135,7 @@ private:
         finished,
     };
 
+    void reserve(qsizetype length);
     bool readOperand();
     bool readArgument();
     bool readAfterOperand();
@@ -194,6 +199,14 @@ Reading Parser::run()
             return std::move(m_reading);
         }
     }
+}
+
+void Parser::reserve(qsizetype length)
+{
+    // Never more operations than characters and one; reserved so that a long line is not copied
+    // as its program grows.
+    m_reading.program.nodes.reserve(std::size_t(length) + 1);
+    m_reading.program.digits.reserve(std::size_t(length));
 }
 
 void Parser::emitNumber(std::string_view digits)
@@ -466,20 +479,30 @@ bool Parser::closeLevel()
 // ---------------------------------------------------------------------------------------------
 // Running the program.
 
-// The work one line may take, in units of one bit of precision (or of an exact operand) times
-// one operation. Chosen with the bench's slowest lines: a line that would need more takes well
-// over the tenth of a second a line may take on the slowest machine the program is meant for,
-// while the longest everyday lines (32,767 characters of sums, products, powers and functions
-// of typed numbers) take a small part of it.
-constexpr double workBudget = 4e8;
+// The work of a line is counted in units of one bit times one operation: an operation on exact
+// values costs the bits of its operands, one on approximate values its precision in bits times
+// the weight below. A unit is of the order of a nanosecond on the machines the program is
+// measured on (docs/performance.md), but it is a count, not a time: every machine refuses the
+// same lines.
+//
+// A line may take a fixed amount of work and an amount for each of its characters: the longest
+// line a box holds (32,767 characters) then gets about 9e7 units, under a tenth of a second
+// on the slowest machine measured, while a long everyday line, or one of megabytes from a file,
+// is never refused for being long.
+constexpr double workForAnyLine = 5e7;
+constexpr double workPerCharacter = 1200;
 
-// The relative cost of an operation on approximate values, per bit of precision: elementary
-// arithmetic is 1, a root a few times more, the functions that need a series or an argument
-// reduction many times more (measured with MPFI at 256 to 16384 bits).
-double approximateWeight(const Node &node)
+// The cost of an operation on approximate values, per bit of precision: elementary arithmetic
+// about 1 to 4; a root about a product's; the functions that need a series or an argument
+// reduction grow faster than the precision, with about √(p/64) terms of p bits each (MPFI at
+// 256 to 16384 bits: cos, log and exp take about 10 µs at 256 bits and 1.5 to 3.5 ms at 16384;
+// MPFR's inverse sine and tangent several times more).
+double approximateWeight(const Node &node, double bits)
 {
+    const double series = 16 * std::sqrt(bits / 64);
     switch (node.op) {
     case Op::number:
+    case Op::pi: // MPFR keeps π once computed
     case Op::negate:
     case Op::add:
     case Op::subtract:
@@ -492,10 +515,10 @@ double approximateWeight(const Node &node)
     case Op::addShare:
     case Op::subtractShare:
         return 4;
-    case Op::pi:
-    case Op::power:
     case Op::factorial:
-        return 64;
+        return 8;
+    case Op::power: // a logarithm and an exponential
+        return 2 * series;
     case Op::function:
         switch (node.function) {
         case Function::absolute:
@@ -503,11 +526,18 @@ double approximateWeight(const Node &node)
         case Function::squareRoot:
         case Function::cubeRoot:
             return 8;
+        case Function::commonLog: // a logarithm and a quotient
+            return 2 * series;
+        case Function::arcsin:
+        case Function::arccos:
+            return 5 * series;
+        case Function::arctan:
+            return 10 * series;
         default:
-            return 64;
+            return series;
         }
     }
-    return 64;
+    return series;
 }
 
 Refusal apply(Function function, Number &x)
@@ -543,19 +573,28 @@ Refusal apply(Function function, Number &x)
     return Refusal::syntax;
 }
 
-// The size of an exact value, in bits, as the work it gives an operation: its rational part and
-// the coefficients of its irrational terms.
-double exactSize(const Number &x)
+// The size of an exact value in limbs of 64 bits: its rational part and the coefficients of its
+// irrational terms.
+double exactLimbs(const Number &x)
 {
     if (!x.isExact())
         return 0;
     const auto bitsOf = [](mpq_srcptr q) {
         return double(mpz_sizeinbase(mpq_numref(q), 2) + mpz_sizeinbase(mpq_denref(q), 2));
     };
-    double size = bitsOf(x.rational());
+    double bits = bitsOf(x.rational());
     for (const Term &term : x.terms())
-        size += bitsOf(term.coefficient.get_mpq_t());
-    return size;
+        bits += bitsOf(term.coefficient.get_mpq_t());
+    return std::ceil(bits / 64);
+}
+
+// The work of an operation on an exact operand of n limbs: GMP's products and common divisors
+// grow about as n^1.5 over the sizes an exact value may take (a quotient of two 500-limb
+// rationals takes some 60 µs).
+double exactWork(const Number &x)
+{
+    const double limbs = exactLimbs(x);
+    return 2 * limbs * std::sqrt(limbs);
 }
 
 // A value on the run's stack: whether it and every value it was computed from are exact (and so
@@ -567,19 +606,24 @@ struct Entry
     std::uint32_t root = 0;
 };
 
-// Runs a program at one precision after another. A value that is exact throughout is computed
-// once: the largest such parts are kept from one run to the next and not run again.
+// Runs a program at one precision after another, each operation on the value stack in place.
+// From the second run on, the largest parts that are exact throughout are kept as they are met
+// and are not run again: a line that needs a finer precision computes again only what is not
+// exact. (The first run keeps nothing: most lines need no second, and keeping costs a copy.)
 class Machine
 {
 public:
-    explicit Machine(const Program &program);
+    // `length` is that of the line, in characters.
+    Machine(const Program &program, qsizetype length);
 
-    // The value at the running precision, or why there is none.
-    Refusal run(mpfr_prec_t precision, Number &result);
+    // The value at `precision`, or why there is none.
+    Refusal run(mpfr_prec_t precision, bool keeping, Number &result);
 
 private:
     Refusal step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value);
-    void keep(const Entry &entry);
+    bool keeps(const Entry &entry) const;
+    void keep(const Number &value, std::uint32_t root);
+    bool overBudget(double work);
 
     const Program &m_program;
     std::vector<std::uint32_t> m_first; // the first node of each node's part of the program
@@ -592,11 +636,14 @@ private:
     };
     std::vector<Kept> m_kept;
     std::vector<Entry> m_stack;
+    std::size_t m_deepest = 0; // the most values on the stack at once
     double m_work = 0;
+    double m_budget;
 };
 
-Machine::Machine(const Program &program)
-    : m_program(program), m_first(program.nodes.size()), m_keptAt(program.nodes.size())
+Machine::Machine(const Program &program, qsizetype length)
+    : m_program(program), m_first(program.nodes.size()), m_keptAt(program.nodes.size()),
+      m_budget(workForAnyLine + workPerCharacter * double(length))
 {
     // Each node's part starts where the part of its first operand starts.
     std::vector<std::uint32_t> starts;
@@ -608,16 +655,28 @@ Machine::Machine(const Program &program)
         }
         m_first[i] = first;
         starts.push_back(first);
+        m_deepest = std::max(m_deepest, starts.size());
     }
 }
 
-void Machine::keep(const Entry &entry)
+// A part worth keeping: exact throughout, more than a single number (as quick to read again as
+// to keep), and not kept already.
+bool Machine::keeps(const Entry &entry) const
 {
     const std::uint32_t first = m_first[entry.root];
-    if (m_keptAt[first] != 0 || entry.root == first)
-        return; // kept already, or a single number, as quick to read again as to keep
-    m_kept.push_back({entry.value, entry.root});
-    m_keptAt[first] = static_cast<std::uint32_t>(m_kept.size());
+    return entry.exactThroughout && entry.root != first && m_keptAt[first] == 0;
+}
+
+void Machine::keep(const Number &value, std::uint32_t root)
+{
+    m_kept.push_back({value, root});
+    m_keptAt[m_first[root]] = static_cast<std::uint32_t>(m_kept.size());
+}
+
+bool Machine::overBudget(double work)
+{
+    m_work += work;
+    return m_work > m_budget;
 }
 
 Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value)
@@ -665,66 +724,72 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
     return Refusal::syntax;
 }
 
-Refusal Machine::run(mpfr_prec_t precision, Number &result)
+Refusal Machine::run(mpfr_prec_t precision, bool keeping, Number &result)
 {
     const std::vector<Node> &nodes = m_program.nodes;
     m_stack.clear();
+    m_stack.reserve(m_deepest); // no value is ever moved
     const auto bits = double(precision);
-    Refusal refusal = Refusal::none;
     for (std::uint32_t i = 0; i < nodes.size(); ++i) {
         if (const std::uint32_t kept = m_keptAt[i]) {
             const Kept &part = m_kept[kept - 1];
-            m_stack.push_back({part.value, true, part.root});
+            Entry &entry = m_stack.emplace_back();
+            entry.value = part.value;
             // Exact, but approximated where an operation needs it at this run's precision.
-            m_stack.back().value.setPrecision(precision);
+            entry.value.setPrecision(precision);
+            entry.exactThroughout = true;
+            entry.root = part.root;
             i = part.root;
             continue;
         }
         const Node &node = nodes[i];
         const int count = operandCount(node.op);
-        Entry *operands = count > 0 ? &m_stack[m_stack.size() - std::size_t(count)] : nullptr;
+        if (count == 0)
+            m_stack.emplace_back();
+        Entry *operands = &m_stack[m_stack.size() - std::size_t(std::max(count, 1))];
         bool exactOperands = true;
         double work = 0;
         for (int k = 0; k < count; ++k) {
             exactOperands = exactOperands && operands[k].exactThroughout;
-            work += exactSize(operands[k].value);
+            work += exactWork(operands[k].value);
         }
-        Entry entry;
-        if (count > 0)
-            entry.value = operands[0].value;
-        refusal = step(node, precision, operands, entry.value);
-        if (refusal != Refusal::none)
-            break;
-        entry.exactThroughout = exactOperands && entry.value.isExact();
-        entry.root = i;
-        if (!entry.exactThroughout)
-            work += approximateWeight(node) * bits;
-        else if (count == 0)
-            work += exactSize(entry.value);
-        m_work += work;
-        if (m_work > workBudget) {
-            refusal = Refusal::tooCostly;
-            break;
+        // The first operand becomes the result: kept first where it may be worth it.
+        std::optional<Number> first;
+        if (keeping && count > 0 && keeps(operands[0]))
+            first = operands[0].value;
+        const std::uint32_t firstRoot = operands[0].root;
+        const Refusal refusal = step(node, precision, operands, operands[0].value);
+        const bool exactThroughout =
+            refusal == Refusal::none && exactOperands && operands[0].value.isExact();
+        if (keeping && !exactThroughout) {
+            if (first)
+                keep(*first, firstRoot);
+            if (count == 2 && keeps(operands[1]))
+                keep(operands[1].value, operands[1].root);
         }
-        // The largest parts that are exact throughout: kept for the next run.
-        if (!entry.exactThroughout) {
-            for (int k = 0; k < count; ++k) {
-                if (operands[k].exactThroughout)
-                    keep(operands[k]);
+        if (refusal != Refusal::none) {
+            // The values below the failed operation are whole: keep what is exact among them.
+            if (keeping && refusal == Refusal::undecided) {
+                for (Entry *entry = m_stack.data(); entry != operands; ++entry) {
+                    if (keeps(*entry))
+                        keep(entry->value, entry->root);
+                }
             }
+            return refusal;
         }
-        m_stack.resize(m_stack.size() - std::size_t(count));
-        m_stack.push_back(std::move(entry));
+        operands[0].exactThroughout = exactThroughout;
+        operands[0].root = i;
+        if (!exactThroughout)
+            work += approximateWeight(node, bits) * bits;
+        else if (count == 0)
+            work += exactLimbs(operands[0].value); // a number read: linear in its size
+        if (overBudget(work))
+            return Refusal::tooCostly;
+        for (int k = 1; k < count; ++k)
+            m_stack.pop_back();
     }
-    if (refusal == Refusal::undecided) {
-        for (const Entry &entry : m_stack) {
-            if (entry.exactThroughout)
-                keep(entry);
-        }
-    }
-    if (refusal == Refusal::none)
-        result = m_stack.back().value;
-    return refusal;
+    result = m_stack.back().value;
+    return Refusal::none;
 }
 
 // The column of a position in the text: characters counted from 1, a surrogate pair as one.
@@ -776,11 +841,11 @@ Outcome calculated(QStringView expression, const NameLookup &names, Write write)
     const std::optional<Program> program = programOf(expression, names, outcome);
     if (!program)
         return outcome;
-    Machine machine(*program);
+    Machine machine(*program, expression.size());
     outcome.refusal = Refusal::undecided;
     for (int level = 0; level < precisionLevels; ++level) {
         Number value;
-        const Refusal refusal = machine.run(precisionBits(level), value);
+        const Refusal refusal = machine.run(precisionBits(level), level > 0, value);
         if (refusal == Refusal::undecided)
             continue;
         if (refusal != Refusal::none) {
@@ -815,10 +880,10 @@ std::optional<Number> evaluateNumber(QStringView expression)
     const std::optional<Program> program = programOf(expression, {}, outcome);
     if (!program)
         return std::nullopt;
-    Machine machine(*program);
+    Machine machine(*program, expression.size());
     for (int level = 0; level < precisionLevels; ++level) {
         Number value;
-        const Refusal refusal = machine.run(precisionBits(level), value);
+        const Refusal refusal = machine.run(precisionBits(level), level > 0, value);
         if (refusal == Refusal::none)
             return value;
         if (refusal != Refusal::undecided)

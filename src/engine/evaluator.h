@@ -16,7 +16,7 @@
 // repeated at a finer precision, a bounded number of times, and every value found exact is kept
 // from one run to the next rather than computed again. The work of a line is counted (bits of
 // precision times operations, plus the size of exact operands) and a line that needs more than
-// workBudget is refused as too costly, the same on every machine.
+// budget is refused as too costly, the same on every machine.
 //
 // The language, from the loosest binding to the tightest:
 //   1. + and - between terms, left to right. A term that is just a percentage, after + or -,

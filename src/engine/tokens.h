@@ -7,6 +7,7 @@
 
 #include <QStringView>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@
 // first, so that sin30 is sin 30 and pi2 is 2π; only any other run is a name of the caller's.
 namespace evaluator {
 
-enum class Function
+enum class Function : std::uint8_t
 {
     none,
     squareRoot,

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void refusalKinds();
     void names_data();
     void names();
+    void linesBuiltToBeSlow_data();
+    void linesBuiltToBeSlow();
     void reservedNames_data();
     void reservedNames();
     void nestingBound_data();
@@ -539,6 +541,50 @@ void TestEvaluator::refusalKinds_data()
                                              QString(evaluator::maxNesting + 1, u')')
                                       << Refusal::tooCostly << 0;
     QTest::newRow("unknown name") << u"2*房租"_s << Refusal::unknownName << 0;
+    QString cosines;
+    for (int degrees = 0; degrees < 360; ++degrees)
+        cosines += (degrees == 0 ? u"√(cos"_s : u"+cos"_s) + QString::number(degrees);
+    // The sum is 0, but only as an interval: deciding the sign of √'s operand would need the
+    // finest precision for every cosine.
+    QTest::newRow("root of 360 cosines") << cosines + u')' << Refusal::tooCostly << 0;
+}
+
+// Lines built to take long: huge whole angles, long sums of functions, identities repeated,
+// cancellations near 1e-5000, deep nesting. Each has its value (written out by hand or with
+// 120-digit mpmath), within the work a line may take.
+void TestEvaluator::linesBuiltToBeSlow_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("shown"); // at 9 places
+
+    const auto repeated = [](const QString &part, int count) {
+        QStringList parts;
+        for (int i = 0; i < count; ++i)
+            parts.append(part);
+        return parts.join(u'+');
+    };
+    // 9e9999 is a whole number of turns; 10^k leaves 280 degrees for k >= 3.
+    QTest::newRow("four sines of 9e9999") << repeated(u"sin9e9999"_s, 4) << u"0"_s;
+    QTest::newRow("35 sines of 1e4900") << repeated(u"sin1e4900"_s, 35) << u"-34.468271355"_s;
+    QTest::newRow("the longest line of sines of 9e9999")
+        << repeated(u"sin9e9999"_s, 3276) << u"0"_s;
+    QTest::newRow("an identity 1,900 times") << repeated(u"(sin45²+cos45²)!"_s, 1900) << u"1900"_s;
+    QTest::newRow("cancellation at 1e-5000") << u"(π+1e-5000-π)*1e5000"_s << u"1"_s;
+    QTest::newRow("root of a cancellation") << u"√(π-π+1e-5000)*1e2500"_s << u"1"_s;
+    QTest::newRow("1,000 nested logarithms")
+        << u"ln(2+"_s.repeated(1000) + u'1' + QString(1000, u')') << u"1.146193221"_s;
+    // Undecided at the first two precisions; the exact parts are kept for the finer runs.
+    QTest::newRow("refined twice, exact parts kept")
+        << u"(sin(1+1e-500)-sin 1)*1e500+(1/3*3+2^10)"_s << u"1025.017450634"_s;
+}
+
+void TestEvaluator::linesBuiltToBeSlow()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, shown);
+    const evaluator::Outcome outcome = evaluator::calculate(expression, 9);
+    QCOMPARE(outcome.refusal, Refusal::none);
+    QCOMPARE(outcome.text, shown);
 }
 
 void TestEvaluator::refusalKinds()
