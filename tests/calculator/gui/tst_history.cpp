@@ -106,32 +106,41 @@ private Q_SLOTS:
             << QString();
         QTest::newRow("an empty box gets a line break only")
             << 1 << QString() << keys({}) << u"\r\n"_s << 2 << u"old"_s << blue << QString();
-        QTest::newRow("first of several lines: the result goes to the end of the text")
-            << 1 << u"5+5\r\n1+1=2\r\n"_s << keys({top}) << u"5+5\r\n1+1=2\r\n=10\r\n"_s << 17
-            << u"10"_s << red << u"10"_s;
+        QTest::newRow("first of several lines: the result stays on its line")
+            << 1 << u"5+5\r\n1+1=2\r\n"_s << keys({top}) << u"5+5=10\r\n1+1=2\r\n"_s << 6 << u"10"_s
+            << red << u"10"_s;
         QTest::newRow("end of a middle line, where line breaks count twice")
             << 1 << u"1\r\n2+2\r\n3"_s << keys({top, {Qt::Key_Down}, {Qt::Key_End}})
-            << u"1\r\n2+2\r\n3=4\r\n"_s << 13 << u"4"_s << red << u"4"_s;
+            << u"1\r\n2+2=4\r\n3"_s << 8 << u"4"_s << red << u"4"_s;
+        QTest::newRow("an earlier line changed: its old result replaced, no line added")
+            << 1 << u"1+5=2\r\n2+2=4\r\n3+3=6\r\n"_s << keys({top, {Qt::Key_End}})
+            << u"1+5=6\r\n2+2=4\r\n3+3=6\r\n"_s << 5 << u"6"_s << red << u"6"_s;
+        QTest::newRow("a name from a label above")
+            << 1 << u"房租：3000=3000\r\n全年：房租*12"_s << keys({})
+            << u"房租：3000=3000\r\n全年：房租*12=36000\r\n"_s << 30 << u"36000"_s << red
+            << u"36000"_s;
         QTest::newRow("mid-line: the whole line, rounded, and the break at the end")
             << 1 << u"1+2=3\r\n10/3"_s << keys({{Qt::Key_Left}, {Qt::Key_Left}})
             << u"1+2=3\r\n10/3=3.33\r\n"_s << 18 << u"3.33"_s << red << u"3.33"_s;
         QTest::newRow("a selection counts from where it begins")
             << 1 << u"1+1\r\n2+2"_s << keys({top, {Qt::Key_Down, Qt::ShiftModifier}})
-            << u"1+1\r\n2+2=2\r\n"_s << 12 << u"2"_s << red << u"2"_s;
-        QTest::newRow("a line that already holds = is passed whole and rejected")
-            << 1 << u"7*6=42"_s << keys({}) << u"7*6=42\r\n"_s << 8 << u"old"_s << blue
-            << QString();
-        QTest::newRow("a rejected line: Enter breaks it at the caret as usual")
-            << 1 << u"1+*2"_s << keys({{Qt::Key_Left}, {Qt::Key_Left}}) << u"1+\r\n*2"_s << 4
+            << u"1+1=2\r\n2+2"_s << 5 << u"2"_s << red << u"2"_s;
+        QTest::newRow("a line that already holds a result is evaluated again")
+            << 1 << u"7*6=41"_s << keys({}) << u"7*6=42\r\n"_s << 8 << u"42"_s << red << u"42"_s;
+        QTest::newRow("a refused line stays whole, the caret where it was")
+            << 1 << u"1+*2"_s << keys({{Qt::Key_Left}, {Qt::Key_Left}}) << u"1+*2"_s << 2
             << u"old"_s << blue << QString();
+        QTest::newRow("a refused last line gets no line break")
+            << 1 << u"1+1=2\r\n2/0"_s << keys({}) << u"1+1=2\r\n2/0"_s << 10 << u"old"_s << blue
+            << QString();
         QTest::newRow("the result stands alone in red even without auto-clear")
             << 0 << u"3*3"_s << keys({}) << u"3*3=9\r\n"_s << 7 << u"9"_s << red << u"9"_s;
         QTest::newRow("keypad Enter")
             << 1 << u"2*3"_s << enterWith(Qt::Key_Enter, Qt::KeypadModifier) << u"2*3=6\r\n"_s << 7
             << u"6"_s << red << u"6"_s;
-        QTest::newRow("Shift+Enter starts a new line as Enter does")
-            << 1 << u"2*3"_s << enterWith(Qt::Key_Return, Qt::ShiftModifier) << u"2*3=6\r\n"_s << 7
-            << u"6"_s << red << u"6"_s;
+        QTest::newRow("Shift+Enter is a plain line break")
+            << 1 << u"2*3"_s << enterWith(Qt::Key_Return, Qt::ShiftModifier) << u"2*3\r\n"_s << 5
+            << u"old"_s << blue << QString();
         QTest::newRow("Ctrl+Enter starts a new line as Enter does")
             << 1 << u"2*3"_s << enterWith(Qt::Key_Return, Qt::ControlModifier) << u"2*3=6\r\n"_s
             << 7 << u"6"_s << red << u"6"_s;
@@ -287,9 +296,9 @@ private Q_SLOTS:
             history->moveCursor(QTextCursor::Start);
             QTest::keyClick(history, Qt::Key_Down);
             QTest::keyClick(history, Qt::Key_Return);
-            QCOMPARE(getText(history), u"1+1=2\r\n2*3\r\n=6\r\n"_s);
+            QCOMPARE(getText(history), u"1+1=2\r\n2*3=6\r\n"_s);
             app.mainWindow().historyBox()->saveRecords();
-            QCOMPARE(readBytes(programRecords), QByteArray("1+1=2\r\n2*3\r\n=6\r\n"));
+            QCOMPARE(readBytes(programRecords), QByteArray("1+1=2\r\n2*3=6\r\n"));
 
             QTest::mouseClick(app.mainWindow().findChild<QPushButton *>(u"按钮5"_s),
                               Qt::LeftButton);
