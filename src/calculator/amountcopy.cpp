@@ -81,11 +81,11 @@ void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountTe
                         });
                 }
             }
+            if (extend)
+                extend(menu);
             menu->addSeparator();
             menu->addAction(QStringLiteral("复制大写金额"), box,
                             [box, amountText] { copyCapitalAmount(box, amountText()); });
-            if (extend)
-                extend(menu);
             menu->popup(area->mapToGlobal(pos));
         });
 }

@@ -28,7 +28,7 @@ QAction *standardAction(const QMenu *menu, QStringView name, QKeySequence::Stand
 
 // Gives the box its own context menu (in Qt's translation) with "复制大写金额" at its end, for
 // the amount that `amountText` gives when the item is chosen. `extend`, when given, may change
-// the menu further before it opens.
+// the standard menu and add items before that last one.
 void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText,
                           const std::function<void(QMenu *)> &extend = {});
 

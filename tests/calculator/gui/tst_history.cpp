@@ -20,11 +20,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -186,6 +188,140 @@ private Q_SLOTS:
         QCOMPARE(getText(f.history()), QString());
         QVERIFY(f.window.expressionBox()->hasFocus());
         QCOMPARE(readBytes(f.recordsPath()), QByteArray("1+1=2\r\n"));
+    }
+
+    // 清空, Enter on a line and 全部重算 are each one step that Ctrl+Z takes back.
+    void undoTakesBackEachStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("清空") << u"clear"_s << QString();
+        QTest::newRow("Enter on an earlier line")
+            << u"enter"_s << u"房租：3200=3200\r\n全年：房租*12=36000\r\n"_s;
+        QTest::newRow("全部重算") << u"recalculate"_s
+                                  << u"房租：3200=3200\r\n全年：房租*12=38400\r\n"_s;
+    }
+
+    void undoTakesBackEachStep()
+    {
+        QFETCH(QString, step);
+        Fixture f;
+        const QString before = u"房租：3200=3000\r\n全年：房租*12=36000\r\n"_s;
+        setText(f.history(), before);
+        f.history()->moveCursor(QTextCursor::Start);
+        if (step == u"clear") {
+            f.click(u"按钮5");
+            setFocus(f.history());
+        } else if (step == u"enter") {
+            QTest::keyClick(f.history(), Qt::Key_Return);
+        } else {
+            f.window.historyBox()->recalculateAll();
+        }
+        QTEST(getText(f.history()), "after");
+        QTest::keyClick(f.history(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(getText(f.history()), before);
+    }
+
+    // 全部重算: a changed amount flows into the names and totals below; a line that no longer
+    // evaluates keeps its expression, loses its result, and the note counts it.
+    void recalculateAllFollowsChangedAmounts()
+    {
+        Fixture f;
+        setText(f.history(), u"房租：2600=2500\r\n水电：230=215.5\r\n小计=2715.5\r\n"
+                             u"\r\n月供：房租*2=5000\r\n坏：1/0=3\r\n备注\r\n"_s);
+        f.window.historyBox()->recalculateAll();
+        QCOMPARE(getText(f.history()), u"房租：2600=2600\r\n水电：230=230\r\n小计=2830\r\n"
+                                       u"\r\n月供：房租*2=5200\r\n坏：1/0\r\n备注\r\n"_s);
+        QLabel *note = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QVERIFY(note);
+        QVERIFY2(note->text().startsWith(u"1 行无法计算"_s), qPrintable(note->text()));
+        QVERIFY2(note->text().contains(u"除数为0"_s), qPrintable(note->text()));
+    }
+
+    // A refused line in the history box: the line stays whole, the note says why.
+    void refusedLineSaysWhy()
+    {
+        Fixture f;
+        setText(f.history(), u"全年：房租*12"_s);
+        f.history()->moveCursor(QTextCursor::End);
+        QTest::keyClick(f.history(), Qt::Key_Return);
+        QCOMPARE(getText(f.history()), u"全年：房租*12"_s);
+        QLabel *note = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QVERIFY(note);
+        QCOMPARE(note->text(), u"未知名称：房租"_s);
+    }
+
+    // 导出CSV…: the table goes to the chosen file; a cancelled choice writes nothing, a failed
+    // write leaves no file and says so.
+    void exportCsv_data()
+    {
+        QTest::addColumn<QString>("fileName"); // in the test's folder; empty: cancelled
+        QTest::addColumn<QByteArray>("bytes"); // "(missing)" when no file is there
+        QTest::addColumn<QString>("note");     // how the note starts; empty: no note
+        QTest::newRow("written")
+            << u"账.csv"_s
+            << QByteArray("\xEF\xBB\xBF\xE6\xA0\x87\xE7\xAD\xBE,\xE7\xAE\x97\xE5\xBC\x8F,"
+                          "\xE7\xBB\x93\xE6\x9E\x9C\r\n"
+                          "\xE5\x8D\x88\xE9\xA5\xAD,25+30,55\r\n"
+                          ",\"1,000*2\",2000\r\n")
+            << u"已导出到"_s;
+        QTest::newRow("cancelled") << QString() << QByteArray("(missing)") << QString();
+        QTest::newRow("a folder that does not exist")
+            << u"no/such/folder/账.csv"_s << QByteArray("(missing)") << u"无法写入"_s;
+    }
+
+    void exportCsv()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, note);
+        Fixture f;
+        setText(f.history(), u"午饭：25+30=55\r\n1,000*2=2,000\r\n"_s);
+        const QString path = fileName.isEmpty() ? QString() : f.dir.filePath(fileName);
+        f.window.historyBox()->setExportPathChooser([path] { return path; });
+        f.window.historyBox()->exportCsv();
+        const QString written = f.dir.filePath(fileName.isEmpty() ? u"账.csv"_s : fileName);
+        QCOMPARE(QFile::exists(written) ? readBytes(written) : QByteArray("(missing)"), bytes);
+        QLabel *shown = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QCOMPARE(shown ? shown->text().left(note.size()) : QString(), note);
+    }
+
+    // 保存 says in a note that it saved, or that it could not.
+    void saveSaysWhetherItSaved_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("saved") << true << u"已保存到"_s;
+        QTest::newRow("a folder that cannot be written") << false << u"无法保存到"_s;
+    }
+
+    void saveSaysWhetherItSaved()
+    {
+        QFETCH(bool, writable);
+        Fixture f;
+        if (!writable)
+            f.state.recordsFile.path = f.dir.filePath(u"no/such/folder/"_s + recordsName);
+        setText(f.history(), u"1+1=2\r\n"_s);
+        f.click(u"按钮6");
+        QLabel *shown = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QVERIFY(shown);
+        QFETCH(QString, note);
+        QCOMPARE(shown->text().left(note.size()), note);
+    }
+
+    // On start the box shows its last lines, with the caret after the last one.
+    void loadShowsTheLastLines()
+    {
+        Fixture f;
+        QByteArray records;
+        for (int i = 1; i <= 500; ++i)
+            records += QByteArray::number(i) + "+1=" + QByteArray::number(i + 1) + "\r\n";
+        QVERIFY(writeBytes(f.recordsPath(), records));
+        f.window.historyBox()->loadRecords();
+        QCOMPARE(getSelectionStart(f.history()), int(records.size()));
+        QScrollBar *bar = f.history()->verticalScrollBar();
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->maximum() > 0);
     }
 
     void saveWritesTheBoxAsBytes_data()
