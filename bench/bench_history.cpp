@@ -121,7 +121,6 @@ void enterOnLine(benchmark::State &bench)
     Loaded &l = loaded();
     QPlainTextEdit *history = l.window.historyBox();
     const auto where = static_cast<Where>(bench.range(0));
-    const QString firstLineText = controls::lineText(history, 0);
     for (auto _ : bench) {
         bench.PauseTiming();
         QTextCursor cursor(history->document());
@@ -143,15 +142,15 @@ void enterOnLine(benchmark::State &bench)
         QTest::keyClick(history, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
-    // Each Enter on the first or the last line must have evaluated it: the result went to the
-    // end of the text and the line break after it, and the first line kept its text. The middle
-    // line already holds its result, so there Enter only breaks the line.
+    // Each Enter must have evaluated its line and written the result on that same line; the
+    // typed last line also gets the line break after it.
     const int lines = controls::lineCount(history);
     const QString &lastResult = l.window.expressionBox()->lastResult();
-    const bool evaluated = !lastResult.isEmpty() &&
-                           controls::lineText(history, lines - 1).isEmpty() &&
-                           controls::lineText(history, lines - 2).endsWith(u'=' + lastResult);
-    if (where != middleLine && (!evaluated || controls::lineText(history, 0) != firstLineText))
+    const int line = where == firstLine ? 0 : where == middleLine ? lineCount / 2 : lines - 2;
+    const bool evaluated =
+        !lastResult.isEmpty() && controls::lineText(history, line).endsWith(u'=' + lastResult) &&
+        (where != lastLineTyped || controls::lineText(history, lines - 1).isEmpty());
+    if (!evaluated)
         bench.SkipWithError("Enter did not evaluate the line");
     bench.counters["lines"] = controls::lineCount(history);
 }

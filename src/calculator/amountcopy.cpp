@@ -27,6 +27,16 @@ QString selectedText(const QWidget *box)
 
 } // namespace
 
+QAction *standardAction(const QMenu *menu, QStringView name, QKeySequence::StandardKey key)
+{
+    const QString keyText = u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == name || action->text().endsWith(keyText))
+            return action;
+    }
+    return nullptr;
+}
+
 bool copyPlainDigits(QWidget *box, const QKeyEvent &event)
 {
     const bool cut = event.matches(QKeySequence::Cut);
@@ -45,14 +55,16 @@ bool copyPlainDigits(QWidget *box, const QKeyEvent &event)
     return true;
 }
 
-void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText)
+void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText,
+                          const std::function<void(QMenu *)> &extend)
 {
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     QWidget *area = box;
     if (auto *scrollArea = qobject_cast<QAbstractScrollArea *>(box))
         area = scrollArea->viewport();
     QObject::connect(
-        box, &QWidget::customContextMenuRequested, box, [box, area, amountText](QPoint pos) {
+        box, &QWidget::customContextMenuRequested, box,
+        [box, area, amountText, extend](QPoint pos) {
             QMenu *menu = nullptr;
             if (auto *line = qobject_cast<QLineEdit *>(box))
                 menu = line->createStandardContextMenu();
@@ -61,13 +73,16 @@ void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountTe
             menu->setAttribute(Qt::WA_DeleteOnClose);
             // The menu's own Copy and Cut, then the plain digits over what they copied.
             if (const std::optional<QString> plain = accountline::plainCopy(selectedText(box))) {
-                for (QAction *action : menu->actions()) {
-                    if (action->objectName() == u"edit-copy" || action->objectName() == u"edit-cut")
+                for (QAction *action : {standardAction(menu, u"edit-copy", QKeySequence::Copy),
+                                        standardAction(menu, u"edit-cut", QKeySequence::Cut)}) {
+                    if (action)
                         QObject::connect(action, &QAction::triggered, box, [plain] {
                             QGuiApplication::clipboard()->setText(*plain);
                         });
                 }
             }
+            if (extend)
+                extend(menu);
             menu->addSeparator();
             menu->addAction(QStringLiteral("复制大写金额"), box,
                             [box, amountText] { copyCapitalAmount(box, amountText()); });

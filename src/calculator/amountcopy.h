@@ -3,12 +3,15 @@
 
 #pragma once
 
+#include <QKeySequence>
 #include <QPoint>
 #include <QString>
 
 #include <functional>
 
+class QAction;
 class QKeyEvent;
+class QMenu;
 class QWidget;
 
 // Copying amounts out of the expression and history boxes: a number shown grouped by thousands
@@ -19,9 +22,15 @@ namespace amountcopy {
 // true when the key was such a copy and has been handled.
 bool copyPlainDigits(QWidget *box, const QKeyEvent &event);
 
+// The action of a box's standard menu for a standard key: the text box names its actions
+// ("edit-copy"), the one-line box only writes the key after a tab in the caption.
+QAction *standardAction(const QMenu *menu, QStringView name, QKeySequence::StandardKey key);
+
 // Gives the box its own context menu (in Qt's translation) with "复制大写金额" at its end, for
-// the amount that `amountText` gives when the item is chosen.
-void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText);
+// the amount that `amountText` gives when the item is chosen. `extend`, when given, may change
+// the standard menu and add items before that last one.
+void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText,
+                          const std::function<void(QMenu *)> &extend = {});
 
 // "复制大写金额": the amount of the text in capitals on the clipboard; where the text holds no
 // amount or one too large, a short message beside `box` and the clipboard left alone.

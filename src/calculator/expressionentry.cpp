@@ -8,11 +8,17 @@
 #include "appstate.h"
 #include "controls.h"
 #include "history.h"
+#include "notebook.h"
+#include "refusaltext.h"
 #include "settingsview.h"
+#include "shownresult.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 
 using namespace controls;
 
@@ -32,6 +38,33 @@ int colourOf(ExpressionEntry::State state)
     return blue;
 }
 
+bool isModifierKey(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text a key press, an input method or a paste key puts into the box.
+QString typedText(const QEvent &event)
+{
+    if (event.type() == QEvent::InputMethod)
+        return static_cast<const QInputMethodEvent &>(event).commitString();
+    if (event.type() != QEvent::KeyPress)
+        return {};
+    const auto &key = static_cast<const QKeyEvent &>(event);
+    if (key.matches(QKeySequence::Paste))
+        return QGuiApplication::clipboard()->text();
+    return key.text();
+}
+
 } // namespace
 
 ExpressionEntry::ExpressionEntry(QWidget *parent) : LineBox(parent)
@@ -43,7 +76,30 @@ ExpressionEntry::ExpressionEntry(QWidget *parent) : LineBox(parent)
         if (m_state == State::ResultShown)
             m_state = State::Result;
     });
-    amountcopy::addCapitalAmountMenu(this, [this] { return controls::getText(this); });
+    // The menu's Paste follows the same rule as a paste key.
+    amountcopy::addCapitalAmountMenu(
+        this, [this] { return controls::getText(this); },
+        [this](QMenu *menu) {
+            if (QAction *action =
+                    amountcopy::standardAction(menu, u"edit-paste", QKeySequence::Paste)) {
+                action->disconnect();
+                connect(action, &QAction::triggered, this, [this] {
+                    startNewExpressionFor(QGuiApplication::clipboard()->text());
+                    paste();
+                });
+            }
+        });
+}
+
+void ExpressionEntry::startNewExpressionFor(const QString &typed)
+{
+    // Digits keep their own rules: the digit row starts anew (the key code says so), while the
+    // numeric keypad's digits and committed digits continue the result.
+    const QString start = typed.trimmed();
+    if (start.isEmpty() || start.front().isDigit())
+        return;
+    if (showsLastResult() && shownresult::startsNewExpression(start))
+        clearShownResult();
 }
 
 void ExpressionEntry::connectTo(HistoryBox &history, QLineEdit &cacheBox,
@@ -76,12 +132,14 @@ void ExpressionEntry::copyAfterEvaluation(const QString &expression,
     if (m_settings->copiesResult())
         QGuiApplication::clipboard()->setText(plainResult);
     if (m_settings->copiesFormula())
-        QGuiApplication::clipboard()->setText(expression + u'=' + plainResult);
+        QGuiApplication::clipboard()->setText(notebook::withoutResult(expression) + u'=' +
+                                              plainResult);
 }
 
-// Evaluates the box's text (with the history's last block above it, for a total), logs the line
-// in the history and shows the result as autoClear says. The decimal places and the grouping are
-// read from the settings at this moment.
+// Evaluates the box's text (with the history's lines above it, for a total or a name, and the
+// last result as ans), logs the line in the history and shows the result as autoClear says. The
+// decimal places and the grouping are read from the settings at this moment. A refused line
+// stays as it is, and a short note under the box says why.
 void ExpressionEntry::evaluateExpression()
 {
     if (showsLastResult()) {
@@ -92,13 +150,17 @@ void ExpressionEntry::evaluateExpression()
     const QString expression = controls::getText(this);
     if (expression.isEmpty())
         return;
-    const std::optional<accountline::LineResult> result =
-        accountline::evaluateLine(expression, m_settings->decimalPlaces(),
-                                  m_settings->groupsDigits(), m_history->linesAboveNewLine());
-    if (!result)
+    notebook::Above above = m_history->aboveNewLine();
+    if (!m_lastResult.isEmpty())
+        above.ans = accountline::lineResult(u'=' + m_lastResult);
+    const notebook::LineEvaluation result = notebook::evaluateLine(
+        expression, above, {m_settings->decimalPlaces(), m_settings->groupsDigits()});
+    if (!result.ok()) {
+        controls::showStatus(this, refusaltext::of(result.outcome));
         return;
-    m_lastResult = result->shown;
-    m_history->logLine(expression, m_lastResult);
+    }
+    m_lastResult = result.shown;
+    m_history->logLine(notebook::withResult(expression, m_lastResult));
     if (m_appState->autoClear != 1) {
         controls::appendText(this, u'=' + m_lastResult);
         setState(State::Result);
@@ -107,7 +169,7 @@ void ExpressionEntry::evaluateExpression()
         controls::appendText(this, m_lastResult);
         setState(State::ResultShown);
     }
-    copyAfterEvaluation(expression, result->plain);
+    copyAfterEvaluation(expression, result.outcome.text);
 }
 
 void ExpressionEntry::showResult(const QString &line, const QString &shown, const QString &plain)
@@ -144,6 +206,11 @@ bool ExpressionEntry::eventFilter(QObject *watched, QEvent *event)
 {
     // Text committed by an input method follows the key rules of a typed key.
     if (watched == this) {
+        // Shift, Ctrl and Alt alone change nothing yet: the key they go with decides, so that
+        // a shifted "(" or Ctrl+V after a result can still start a new expression.
+        if (event->type() == QEvent::KeyPress && isModifierKey(*static_cast<QKeyEvent *>(event)))
+            return false;
+        startNewExpressionFor(typedText(*event));
         if (const std::optional<int> code = controls::keyDownCode(*event)) {
             if (onExpressionKeyDown(*code))
                 return true;

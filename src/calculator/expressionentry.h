@@ -68,6 +68,9 @@ private:
     // Key-down of the box; true when the key is swallowed.
     bool onExpressionKeyDown(int keyCode);
     void setState(State state);
+    // After a shown result, text that could only join it as a second operand (a digit, a point,
+    // an opening parenthesis, a letter, √…) starts a new expression; an operator continues it.
+    void startNewExpressionFor(const QString &typed);
     void copyAfterEvaluation(const QString &expression, const QString &plainResult) const;
 
     HistoryBox *m_history = nullptr;

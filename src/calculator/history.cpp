@@ -8,20 +8,31 @@
 #include "controls.h"
 #include "filecodec.h"
 #include "recordsmerge.h"
+#include "refusaltext.h"
 #include "savelock.h"
 #include "settingsview.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
-
-using namespace controls;
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextCursor>
 
 HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
 {
     installEventFilter(this);
-    amountcopy::addCapitalAmountMenu(this, [this] {
-        return controls::lineText(this,
-                                  controls::lineFromChar(this, controls::getSelectionStart(this)));
-    });
+    amountcopy::addCapitalAmountMenu(
+        this,
+        [this] {
+            return controls::lineText(
+                this, controls::lineFromChar(this, controls::getSelectionStart(this)));
+        },
+        [this](QMenu *menu) {
+            menu->addSeparator();
+            menu->addAction(QStringLiteral("全部重算"), this, &HistoryBox::recalculateAll);
+            menu->addAction(QStringLiteral("导出CSV…"), this, &HistoryBox::exportCsv);
+        });
 }
 
 void HistoryBox::connectTo(const SettingsView &settings, const AppState &state)
@@ -30,49 +41,67 @@ void HistoryBox::connectTo(const SettingsView &settings, const AppState &state)
     m_appState = &state;
 }
 
-accountline::LinesAbove HistoryBox::linesFrom(int line) const
+void HistoryBox::setExportPathChooser(std::function<QString()> chooser)
 {
-    return [this, line]() mutable -> std::optional<QString> {
-        if (line < 0)
-            return std::nullopt;
-        return controls::lineText(this, line--);
-    };
+    m_exportPathChooser = std::move(chooser);
 }
 
-accountline::LinesAbove HistoryBox::linesAboveNewLine() const
+notebook::Options HistoryBox::options() const
+{
+    return {m_settings->decimalPlaces(), m_settings->groupsDigits()};
+}
+
+notebook::LineAt HistoryBox::lineAt() const
+{
+    return [this](qsizetype index) { return controls::lineText(this, int(index)); };
+}
+
+notebook::Above HistoryBox::aboveNewLine() const
 {
     const int lines = controls::lineCount(this);
-    if (lines > 0 && controls::lineText(this, lines - 1).isEmpty())
-        return linesFrom(lines - 2);
-    return linesFrom(lines - 1);
+    const bool endsWithBreak = lines > 0 && controls::lineText(this, lines - 1).isEmpty();
+    return {lineAt(), endsWithBreak ? lines - 2 : lines - 1, std::nullopt};
 }
 
-void HistoryBox::logLine(const QString &expression, const QString &result)
+void HistoryBox::logLine(const QString &line)
 {
-    controls::appendText(this, expression + u'=' + result + QStringLiteral("\r\n"));
+    controls::appendText(this, line + QStringLiteral("\r\n"));
 }
 
-void HistoryBox::evaluateHistoryLine(int keyCode)
+void HistoryBox::replaceLine(int line, const QString &text, bool breakAfter)
 {
-    if (keyCode != key::enter)
-        return;
-    // Only the caret's line is read (and for a total the block above it), so a long history
-    // costs no more than a short one.
-    const int lines = controls::lineCount(this);
+    const QTextBlock block = document()->findBlockByNumber(line);
+    QTextCursor cursor(block);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    if (breakAfter)
+        cursor.insertBlock();
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+bool HistoryBox::evaluateHistoryLine()
+{
+    // Only the caret's line is read (and the lines above it that a total or a name reads), so a
+    // long history costs no more than a short one.
     const int line = controls::lineFromChar(this, controls::getSelectionStart(this));
-    if (line >= lines)
-        return;
-    const QString expression = controls::lineText(this, line);
-    if (expression.isEmpty())
-        return;
-    const std::optional<accountline::LineResult> result = accountline::evaluateLine(
-        expression, m_settings->decimalPlaces(), m_settings->groupsDigits(), linesFrom(line - 1));
-    if (!result)
-        return;
-    // After the last character of the whole text, and the caret with it, so the line break that
-    // Enter inserts next lands at the end.
-    controls::appendText(this, u'=' + result->shown);
-    Q_EMIT lineEvaluated(expression, result->shown, result->plain);
+    const notebook::EnterEdit edit =
+        notebook::enter(lineAt(), controls::lineCount(this), line, options());
+    switch (edit.action) {
+    case notebook::EnterEdit::Action::lineBreak:
+        return false;
+    case notebook::EnterEdit::Action::refused:
+        controls::showStatus(this, refusaltext::of(edit.evaluation.outcome));
+        return true;
+    case notebook::EnterEdit::Action::written:
+        break;
+    }
+    replaceLine(line, edit.line, edit.breakAfter);
+    Q_EMIT lineEvaluated(notebook::withoutResult(edit.line), edit.evaluation.shown,
+                         edit.evaluation.outcome.text);
+    return true;
 }
 
 bool HistoryBox::eventFilter(QObject *watched, QEvent *event)
@@ -82,48 +111,115 @@ bool HistoryBox::eventFilter(QObject *watched, QEvent *event)
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         if (amountcopy::copyPlainDigits(this, *keyEvent))
             return true;
-        const int code = controls::keyCode(*keyEvent);
-        evaluateHistoryLine(code);
-        // Shift+Enter would put a line separator inside the line, and Ctrl+Enter nothing:
-        // with any modifier, Enter starts a new line of the history, as plain Enter does.
-        if (code == key::enter)
+        if (controls::keyCode(*keyEvent) == controls::key::enter) {
+            // Shift+Enter is a plain line break, as in any text box; Enter with any other
+            // modifier evaluates as plain Enter does.
+            const bool plainBreak = keyEvent->modifiers().testFlag(Qt::ShiftModifier);
+            if (!plainBreak && evaluateHistoryLine())
+                return true;
+            // Shift+Enter would put a line separator inside the line, and Ctrl+Enter nothing:
+            // the break starts a new line of the history, as plain Enter does.
             keyEvent->setModifiers(keyEvent->modifiers() & Qt::KeypadModifier);
+        }
     }
     return PlainTextBox::eventFilter(watched, event);
 }
 
 void HistoryBox::clearHistory()
 {
-    controls::setText(this, QString());
+    // One edit, not a new text, so that Ctrl+Z and 撤消 bring the lines back.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
     Q_EMIT cleared();
 }
 
-void HistoryBox::saveRecords()
+void HistoryBox::recalculateAll()
+{
+    const notebook::Recalculation recalculation =
+        notebook::recalculateAll(controls::getText(this).split(QStringLiteral("\r\n")), options());
+    if (!recalculation.changedLines.isEmpty()) {
+        QTextCursor cursor(document());
+        cursor.beginEditBlock();
+        for (const qsizetype line : recalculation.changedLines) {
+            const QTextBlock block = document()->findBlockByNumber(int(line));
+            cursor.setPosition(block.position());
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.insertText(recalculation.lines.at(line));
+        }
+        cursor.endEditBlock();
+    }
+    if (recalculation.failed == 0) {
+        controls::showStatus(this, QStringLiteral("已全部重算"));
+        return;
+    }
+    const evaluator::Outcome &first = recalculation.refusals.front().outcome;
+    controls::showStatus(this, QStringLiteral("%1 行无法计算，已去掉结果（第 %2 行：%3）")
+                                   .arg(recalculation.failed)
+                                   .arg(recalculation.failedLines.front() + 1)
+                                   .arg(refusaltext::of(first)));
+}
+
+void HistoryBox::exportCsv()
+{
+    const QString path =
+        m_exportPathChooser
+            ? m_exportPathChooser()
+            : QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"),
+                                           QDir::home().filePath(QStringLiteral("计算记录.csv")),
+                                           QStringLiteral("CSV 文件 (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const QByteArray table = notebook::csv(controls::getText(this).split(QStringLiteral("\r\n")));
+    if (filecodec::writeFileAtomically(path, table))
+        controls::showStatus(this,
+                             QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)));
+    else
+        controls::showStatus(this,
+                             QStringLiteral("无法写入 %1").arg(QDir::toNativeSeparators(path)));
+}
+
+bool HistoryBox::saveRecords()
 {
     const QString box = controls::getText(this);
     const QByteArray data = filecodec::encode(box);
     std::optional<QString> merged;
+    bool nothingToWrite = false;
     // Another running copy may save the same file: the saves take turns, and each reads the file
     // again to keep what the other saved since this copy last read or wrote it.
-    const std::optional<QByteArray> written = saveInTurn(
-        m_appState->recordsFile,
-        [&](const std::optional<QByteArray> &onDisk) -> std::optional<QByteArray> {
-            const QByteArray disk = onDisk.value_or(QByteArray());
-            if (!m_recordsAsRead || disk == *m_recordsAsRead)
-                return data;
-            merged = recordsmerge::mergedRecords(asBoxText(filecodec::decode(*m_recordsAsRead)),
-                                                 asBoxText(filecodec::decode(disk)), box);
-            if (!merged)
-                return std::nullopt;
-            return filecodec::encode(*merged);
-        });
-    // A failed write leaves the previous file as it was; like every file error it stays silent.
+    const std::optional<QByteArray> written =
+        saveInTurn(m_appState->recordsFile,
+                   [&](const std::optional<QByteArray> &onDisk) -> std::optional<QByteArray> {
+                       const QByteArray disk = onDisk.value_or(QByteArray());
+                       if (!m_recordsAsRead || disk == *m_recordsAsRead)
+                           return data;
+                       merged = recordsmerge::mergedRecords(
+                           controls::asBoxText(filecodec::decode(*m_recordsAsRead)),
+                           controls::asBoxText(filecodec::decode(disk)), box);
+                       if (!merged) {
+                           nothingToWrite = true;
+                           return std::nullopt;
+                       }
+                       return filecodec::encode(*merged);
+                   });
     if (!written)
-        return;
+        return nothingToWrite; // a failed write leaves the previous file as it was
     m_recordsAsRead = *written;
     // The box shows what the file now holds, so that the next save starts from it.
     if (merged && *merged != box)
         controls::changeText(this, *merged);
+    return true;
+}
+
+void HistoryBox::saveRecordsAndSay()
+{
+    const QString path = QDir::toNativeSeparators(m_appState->recordsFile.path);
+    if (saveRecords())
+        controls::showStatus(this, QStringLiteral("已保存到 %1").arg(path));
+    else
+        controls::showStatus(this, QStringLiteral("无法保存到 %1").arg(path));
 }
 
 void HistoryBox::loadRecords()
@@ -131,4 +227,7 @@ void HistoryBox::loadRecords()
     const QByteArray data = filecodec::readWholeFile(m_appState->recordsFile.readPath());
     controls::setText(this, filecodec::decode(data));
     m_recordsAsRead = data;
+    // The latest lines are at the end: show them, with the caret after the last one.
+    moveCursor(QTextCursor::End);
+    ensureCursorVisible();
 }

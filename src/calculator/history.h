@@ -4,17 +4,21 @@
 #pragma once
 
 #include "accountline.h"
+#include "notebook.h"
 #include "textboxes.h"
 
 #include <QByteArray>
 
+#include <functional>
 #include <optional>
 
 class SettingsView;
 struct AppState;
 
-// The history box 编辑框2: Enter on a line evaluates it, its two buttons 清空 and 保存 act on
-// it, and it loads and saves the records file, merging with what another running copy saved.
+// The history box 编辑框2, a notebook of calculations: Enter on a line writes its result on that
+// line, its two buttons 清空 and 保存 act on it, its menu recalculates every line or exports
+// them as a table, and it loads and saves the records file, merging with what another running
+// copy saved. 清空, Enter and 全部重算 are each one step that Ctrl+Z and 撤消 take back.
 class HistoryBox : public PlainTextBox
 {
     Q_OBJECT
@@ -26,24 +30,35 @@ public:
     // and the program's state (where the records file lies).
     void connectTo(const SettingsView &settings, const AppState &state);
 
-    // Fills the box from the records file and remembers the file's bytes.
+    // Fills the box from the records file, shows its last lines with the caret at the end, and
+    // remembers the file's bytes.
     void loadRecords();
 
-    // The lines of the box from `line` upwards, for a total.
-    accountline::LinesAbove linesFrom(int line) const;
-    // The lines above the one the expression box logs next: from the last line, or from the one
-    // above it when that is the empty line after the final line break.
-    accountline::LinesAbove linesAboveNewLine() const;
-    // Adds the line expression=result and a line break at the end of the text.
-    void logLine(const QString &expression, const QString &result);
+    // What a new line after the last one sees above it: every line but the empty one after the
+    // final line break (for a total, a name or ans typed in the expression box).
+    notebook::Above aboveNewLine() const;
+    // Adds the line and a line break at the end of the text.
+    void logLine(const QString &line);
+
+    // Puts another way of asking where to export in place of the file dialog (tests answer it
+    // without a modal loop); an empty path cancels. Nothing brings the dialog back.
+    void setExportPathChooser(std::function<QString()> chooser);
 
 public Q_SLOTS:
     void clearHistory(); // 按钮5 "清空"
-    // Writes the box into the records file (also 按钮6 "保存"). When another running copy has
-    // saved the file since this one last read or wrote it, the two are merged (recordsmerge.h)
-    // and the box then shows what was written. Nothing is written when the file already holds
-    // the box's text, nor when another copy has saved and this box has not changed since.
-    void saveRecords();
+    // Writes the box into the records file. When another running copy has saved the file since
+    // this one last read or wrote it, the two are merged (recordsmerge.h) and the box then shows
+    // what was written. Nothing is written when the file already holds the box's text, nor when
+    // another copy has saved and this box has not changed since. False when the file could not
+    // be written.
+    bool saveRecords();
+    // 按钮6 "保存": saves, and a short note under the box says that it saved or could not.
+    void saveRecordsAndSay();
+    // "全部重算": every line that holds a result evaluated again, top to bottom, as one step; a
+    // note says how many lines no longer evaluate.
+    void recalculateAll();
+    // "导出CSV…": the lines as a table for a spreadsheet, into a file the user chooses.
+    void exportCsv();
 
 Q_SIGNALS:
     // Enter evaluated the line: `shown` as the box writes it, `plain` without grouping.
@@ -55,12 +70,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Key-down of the box: Enter evaluates the caret's line; every key goes through.
-    void evaluateHistoryLine(int keyCode);
+    // Enter on the caret's line: its result written on it, or a note why not. False when Enter
+    // should insert its line break as in any text box (an empty line, a caret past the lines).
+    bool evaluateHistoryLine();
+    notebook::Options options() const;
+    notebook::LineAt lineAt() const;
+    // Replaces line `line` with `text` (and a line break after it) as one undoable edit, and
+    // leaves the caret at its end.
+    void replaceLine(int line, const QString &text, bool breakAfter);
 
     const SettingsView *m_settings = nullptr;
     const AppState *m_appState = nullptr;
     // The records file's bytes as this copy last read or wrote them; nothing until it has. A save
     // compares them with the file as it is then, to keep what another running copy saved since.
     std::optional<QByteArray> m_recordsAsRead;
+    std::function<QString()> m_exportPathChooser;
 };

@@ -211,7 +211,7 @@ void MainWindow::connectHandlers()
     connect(control<QPushButton>(this, u"按钮5"), &QPushButton::clicked, m_historyBox,
             &HistoryBox::clearHistory);
     connect(control<QPushButton>(this, u"按钮6"), &QPushButton::clicked, m_historyBox,
-            &HistoryBox::saveRecords);
+            &HistoryBox::saveRecordsAndSay);
 }
 
 void MainWindow::open()

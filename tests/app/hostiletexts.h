@@ -37,7 +37,7 @@ inline QList<HostileText> hostileTexts()
         {"root and sine", u"√(16)+sin(30)"_s, u"4.5"_s},
         {"typographic operators", u"6×7−2"_s, u"40"_s},
         {"tangent where it is undefined", u"tan(90)"_s, QString()},
-        {"formula with its result", u"10/3=3.33"_s, QString()},
+        {"formula with its result: evaluated again", u"10/3=3.33"_s, u"3.33"_s},
         {"division by zero", u"1/(3-3)"_s, QString()},
         {"a 10001-digit number", repeated(u"9"_s, 10001), QString()},
         {"result beyond the range", u"1e6000*1e6000"_s, QString()},

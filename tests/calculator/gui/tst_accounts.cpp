@@ -175,8 +175,16 @@ void TestAccounts::historyEnter()
     setFocus(history);
     QTest::keyClick(history, Qt::Key_Return);
 
-    if (result.isEmpty()) {
+    // In the history box a line that carries its result is evaluated again from its expression
+    // and gets its result back on the same line.
+    if (line == u"午饭：25+30=55") {
         QCOMPARE(getText(history), before + u"\r\n"_s);
+        QCOMPARE(p.window().expressionBox()->lastResult(), u"55"_s);
+        return;
+    }
+    // A refused line stays whole: Enter neither evaluates nor breaks it.
+    if (result.isEmpty()) {
+        QCOMPARE(getText(history), before);
         QCOMPARE(p.window().expressionBox()->lastResult(), QString());
         return;
     }

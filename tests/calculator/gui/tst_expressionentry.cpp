@@ -4,20 +4,25 @@
 // The expression box as a user drives it: keys in; text, colour, last result and history out.
 
 #include "activation.h"
+#include "amountcopy.h"
 #include "appstate.h"
 #include "controls.h"
 #include "expressionentry.h"
 #include "mainwindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace controls;
@@ -137,10 +142,16 @@ private Q_SLOTS:
                 << 1 << keys << QString() << red << u"7"_s << u"3+4=7\r\n"_s;
         }
         {
+            // Shift, Ctrl or Alt alone wait for the key they go with: a shifted "(" after a
+            // result starts a new expression, a shifted "+" continues it.
             QTestEventList keys = shown7;
             keys.addKeyPress(Qt::Key_Shift);
-            QTest::newRow("Shift alone turns a shown result blue and keeps it")
-                << 1 << keys << u"7"_s << blue << u"7"_s << u"3+4=7\r\n"_s;
+            QTest::newRow("Shift alone leaves a shown result to the key it goes with")
+                << 1 << keys << u"7"_s << red << u"7"_s << u"3+4=7\r\n"_s;
+            keys.addKeyClicks(u"(1+1)*3"_s);
+            keys.addKeyRelease(Qt::Key_Shift);
+            QTest::newRow("a shifted parenthesis after a result starts anew")
+                << 1 << enter(keys) << u"6"_s << red << u"6"_s << u"3+4=7\r\n(1+1)*3=6\r\n"_s;
         }
         {
             QTestEventList keys = shown7;
@@ -189,6 +200,37 @@ private Q_SLOTS:
             << u"3+4=7\r\n7+2=9\r\n"_s;
         QTest::newRow("committed digits are other text: a shown result continues")
             << 1 << committed(shown7, u"12"_s) << u"712"_s << blue << u"7"_s << u"3+4=7\r\n"_s;
+        // After a shown result, what could only join it as a second operand (and so multiply
+        // it) starts a new expression; an operator or a postfix still continues it.
+        const struct
+        {
+            const char *tag;
+            QString typed;
+            bool committedText;
+            QString text;
+        } joins[] = {
+            {"opening parenthesis starts anew", u"(1+1)*3"_s, false, u"(1+1)*3"_s},
+            {"a letter starts anew", u"sin30"_s, false, u"sin30"_s},
+            {"a decimal point starts anew", u".5"_s, false, u".5"_s},
+            {"committed label starts anew", u"午饭：25+30"_s, true, u"午饭：25+30"_s},
+            {"committed root sign starts anew", u"√16"_s, true, u"√16"_s},
+            {"committed π starts anew", u"π"_s, true, u"π"_s},
+            {"committed full-width parenthesis starts anew", u"（2）"_s, true, u"（2）"_s},
+            {"minus continues", u"-1"_s, false, u"7-1"_s},
+            {"power continues", u"^2"_s, false, u"7^2"_s},
+            {"committed full-width times continues", u"×2"_s, true, u"7×2"_s},
+            {"percent continues", u"%"_s, false, u"7%"_s},
+        };
+        for (const auto &row : joins) {
+            QTest::newRow(row.tag) << 1
+                                   << (row.committedText ? committed(shown7, row.typed)
+                                                         : [&] {
+                                                               QTestEventList keys = shown7;
+                                                               keys.addKeyClicks(row.typed);
+                                                               return keys;
+                                                           }())
+                                   << row.text << blue << u"7"_s << u"3+4=7\r\n"_s;
+        }
         QTest::newRow("committed text turns a black box blue")
             << 1 << committed({}, u"（"_s) << u"（"_s << blue << QString() << QString();
         QTest::newRow("a negative result rounds and continues")
@@ -249,6 +291,78 @@ private Q_SLOTS:
         keys.simulate(f.box());
         QTEST(getText(f.box()), "text");
         QTEST(getText(f.window.historyBox()), "history");
+    }
+
+    // A paste after a shown result follows the same rule as typing, whether by key or by menu.
+    void pasteAfterAShownResult_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("byMenu");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a label, by Ctrl+V") << u"午饭：25+30"_s << false << u"午饭：25+30"_s;
+        QTest::newRow("a parenthesis, by the menu") << u"(1+1)*3"_s << true << u"(1+1)*3"_s;
+        QTest::newRow("an operator, by Ctrl+V") << u"*2"_s << false << u"7*2"_s;
+        QTest::newRow("an operator, by the menu") << u"+1"_s << true << u"7+1"_s;
+    }
+
+    void pasteAfterAShownResult()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, byMenu);
+        Fixture f;
+        QTest::keyClicks(f.box(), QStringLiteral("3+4"));
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QGuiApplication::clipboard()->setText(clipboard);
+        if (byMenu) {
+            Q_EMIT f.box()->customContextMenuRequested(QPoint(5, 5));
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            const auto closeMenu = qScopeGuard([menu] { menu->close(); });
+            QAction *paste = amountcopy::standardAction(menu, u"edit-paste", QKeySequence::Paste);
+            QVERIFY(paste);
+            paste->trigger();
+        } else {
+            QTest::keyClick(f.box(), Qt::Key_V, Qt::ControlModifier);
+        }
+        QTEST(getText(f.box()), "text");
+    }
+
+    // A refused expression stays in the box, and a short note under it says why.
+    void refusalSaysWhy_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("division by zero") << u"2/0"_s << u"除数为0"_s;
+        QTest::newRow("an unknown name") << u"房租*12"_s << u"未知名称：房租"_s;
+        QTest::newRow("a character out of place") << u"1+*2"_s << u"第 3 个字符处有误"_s;
+        QTest::newRow("outside the domain") << u"√-1"_s << u"超出定义域"_s;
+    }
+
+    void refusalSaysWhy()
+    {
+        QFETCH(QString, expression);
+        Fixture f;
+        f.box()->insert(expression);
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QCOMPARE(getText(f.box()), expression);
+        QCOMPARE(getText(f.window.historyBox()), QString());
+        QLabel *note = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QVERIFY(note);
+        QTEST(note->text(), "note");
+    }
+
+    // ans in the expression box is the last result; a closing "=" is no refusal.
+    void ansAndAClosingEquals()
+    {
+        Fixture f;
+        QTest::keyClicks(f.box(), QStringLiteral("25+30="));
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QCOMPARE(getText(f.box()), u"55"_s);
+        setText(f.box(), QString());
+        QTest::keyClicks(f.box(), QStringLiteral("ans*2"));
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QCOMPARE(getText(f.box()), u"110"_s);
+        QCOMPARE(getText(f.window.historyBox()), u"25+30=55\r\nans*2=110\r\n"_s);
     }
 
     void placesAreReadAtEachEvaluation()

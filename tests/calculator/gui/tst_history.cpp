@@ -22,11 +22,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,32 +110,41 @@ private Q_SLOTS:
             << QString();
         QTest::newRow("an empty box gets a line break only")
             << 1 << QString() << keys({}) << u"\r\n"_s << 2 << u"old"_s << blue << QString();
-        QTest::newRow("first of several lines: the result goes to the end of the text")
-            << 1 << u"5+5\r\n1+1=2\r\n"_s << keys({top}) << u"5+5\r\n1+1=2\r\n=10\r\n"_s << 17
-            << u"10"_s << red << u"10"_s;
+        QTest::newRow("first of several lines: the result stays on its line")
+            << 1 << u"5+5\r\n1+1=2\r\n"_s << keys({top}) << u"5+5=10\r\n1+1=2\r\n"_s << 6 << u"10"_s
+            << red << u"10"_s;
         QTest::newRow("end of a middle line, where line breaks count twice")
             << 1 << u"1\r\n2+2\r\n3"_s << keys({top, {Qt::Key_Down}, {Qt::Key_End}})
-            << u"1\r\n2+2\r\n3=4\r\n"_s << 13 << u"4"_s << red << u"4"_s;
+            << u"1\r\n2+2=4\r\n3"_s << 8 << u"4"_s << red << u"4"_s;
+        QTest::newRow("an earlier line changed: its old result replaced, no line added")
+            << 1 << u"1+5=2\r\n2+2=4\r\n3+3=6\r\n"_s << keys({top, {Qt::Key_End}})
+            << u"1+5=6\r\n2+2=4\r\n3+3=6\r\n"_s << 5 << u"6"_s << red << u"6"_s;
+        QTest::newRow("a name from a label above")
+            << 1 << u"房租：3000=3000\r\n全年：房租*12"_s << keys({})
+            << u"房租：3000=3000\r\n全年：房租*12=36000\r\n"_s << 30 << u"36000"_s << red
+            << u"36000"_s;
         QTest::newRow("mid-line: the whole line, rounded, and the break at the end")
             << 1 << u"1+2=3\r\n10/3"_s << keys({{Qt::Key_Left}, {Qt::Key_Left}})
             << u"1+2=3\r\n10/3=3.33\r\n"_s << 18 << u"3.33"_s << red << u"3.33"_s;
         QTest::newRow("a selection counts from where it begins")
             << 1 << u"1+1\r\n2+2"_s << keys({top, {Qt::Key_Down, Qt::ShiftModifier}})
-            << u"1+1\r\n2+2=2\r\n"_s << 12 << u"2"_s << red << u"2"_s;
-        QTest::newRow("a line that already holds = is passed whole and rejected")
-            << 1 << u"7*6=42"_s << keys({}) << u"7*6=42\r\n"_s << 8 << u"old"_s << blue
-            << QString();
-        QTest::newRow("a rejected line: Enter breaks it at the caret as usual")
-            << 1 << u"1+*2"_s << keys({{Qt::Key_Left}, {Qt::Key_Left}}) << u"1+\r\n*2"_s << 4
+            << u"1+1=2\r\n2+2"_s << 5 << u"2"_s << red << u"2"_s;
+        QTest::newRow("a line that already holds a result is evaluated again")
+            << 1 << u"7*6=41"_s << keys({}) << u"7*6=42\r\n"_s << 8 << u"42"_s << red << u"42"_s;
+        QTest::newRow("a refused line stays whole, the caret where it was")
+            << 1 << u"1+*2"_s << keys({{Qt::Key_Left}, {Qt::Key_Left}}) << u"1+*2"_s << 2
             << u"old"_s << blue << QString();
+        QTest::newRow("a refused last line gets no line break")
+            << 1 << u"1+1=2\r\n2/0"_s << keys({}) << u"1+1=2\r\n2/0"_s << 10 << u"old"_s << blue
+            << QString();
         QTest::newRow("the result stands alone in red even without auto-clear")
             << 0 << u"3*3"_s << keys({}) << u"3*3=9\r\n"_s << 7 << u"9"_s << red << u"9"_s;
         QTest::newRow("keypad Enter")
             << 1 << u"2*3"_s << enterWith(Qt::Key_Enter, Qt::KeypadModifier) << u"2*3=6\r\n"_s << 7
             << u"6"_s << red << u"6"_s;
-        QTest::newRow("Shift+Enter starts a new line as Enter does")
-            << 1 << u"2*3"_s << enterWith(Qt::Key_Return, Qt::ShiftModifier) << u"2*3=6\r\n"_s << 7
-            << u"6"_s << red << u"6"_s;
+        QTest::newRow("Shift+Enter is a plain line break")
+            << 1 << u"2*3"_s << enterWith(Qt::Key_Return, Qt::ShiftModifier) << u"2*3\r\n"_s << 5
+            << u"old"_s << blue << QString();
         QTest::newRow("Ctrl+Enter starts a new line as Enter does")
             << 1 << u"2*3"_s << enterWith(Qt::Key_Return, Qt::ControlModifier) << u"2*3=6\r\n"_s
             << 7 << u"6"_s << red << u"6"_s;
@@ -179,6 +190,140 @@ private Q_SLOTS:
         QCOMPARE(getText(f.history()), QString());
         QVERIFY(f.window.expressionBox()->hasFocus());
         QCOMPARE(readBytes(f.recordsPath()), QByteArray("1+1=2\r\n"));
+    }
+
+    // 清空, Enter on a line and 全部重算 are each one step that Ctrl+Z takes back.
+    void undoTakesBackEachStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("清空") << u"clear"_s << QString();
+        QTest::newRow("Enter on an earlier line")
+            << u"enter"_s << u"房租：3200=3200\r\n全年：房租*12=36000\r\n"_s;
+        QTest::newRow("全部重算") << u"recalculate"_s
+                                  << u"房租：3200=3200\r\n全年：房租*12=38400\r\n"_s;
+    }
+
+    void undoTakesBackEachStep()
+    {
+        QFETCH(QString, step);
+        Fixture f;
+        const QString before = u"房租：3200=3000\r\n全年：房租*12=36000\r\n"_s;
+        setText(f.history(), before);
+        f.history()->moveCursor(QTextCursor::Start);
+        if (step == u"clear") {
+            f.click(u"按钮5");
+            setFocus(f.history());
+        } else if (step == u"enter") {
+            QTest::keyClick(f.history(), Qt::Key_Return);
+        } else {
+            f.window.historyBox()->recalculateAll();
+        }
+        QTEST(getText(f.history()), "after");
+        QTest::keyClick(f.history(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(getText(f.history()), before);
+    }
+
+    // 全部重算: a changed amount flows into the names and totals below; a line that no longer
+    // evaluates keeps its expression, loses its result, and the note counts it.
+    void recalculateAllFollowsChangedAmounts()
+    {
+        Fixture f;
+        setText(f.history(), u"房租：2600=2500\r\n水电：230=215.5\r\n小计=2715.5\r\n"
+                             u"\r\n月供：房租*2=5000\r\n坏：1/0=3\r\n备注\r\n"_s);
+        f.window.historyBox()->recalculateAll();
+        QCOMPARE(getText(f.history()), u"房租：2600=2600\r\n水电：230=230\r\n小计=2830\r\n"
+                                       u"\r\n月供：房租*2=5200\r\n坏：1/0\r\n备注\r\n"_s);
+        QLabel *note = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QVERIFY(note);
+        QVERIFY2(note->text().startsWith(u"1 行无法计算"_s), qPrintable(note->text()));
+        QVERIFY2(note->text().contains(u"除数为0"_s), qPrintable(note->text()));
+    }
+
+    // A refused line in the history box: the line stays whole, the note says why.
+    void refusedLineSaysWhy()
+    {
+        Fixture f;
+        setText(f.history(), u"全年：房租*12"_s);
+        f.history()->moveCursor(QTextCursor::End);
+        QTest::keyClick(f.history(), Qt::Key_Return);
+        QCOMPARE(getText(f.history()), u"全年：房租*12"_s);
+        QLabel *note = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QVERIFY(note);
+        QCOMPARE(note->text(), u"未知名称：房租"_s);
+    }
+
+    // 导出CSV…: the table goes to the chosen file; a cancelled choice writes nothing, a failed
+    // write leaves no file and says so.
+    void exportCsv_data()
+    {
+        QTest::addColumn<QString>("fileName"); // in the test's folder; empty: cancelled
+        QTest::addColumn<QByteArray>("bytes"); // "(missing)" when no file is there
+        QTest::addColumn<QString>("note");     // how the note starts; empty: no note
+        QTest::newRow("written")
+            << u"账.csv"_s
+            << QByteArray("\xEF\xBB\xBF\xE6\xA0\x87\xE7\xAD\xBE,\xE7\xAE\x97\xE5\xBC\x8F,"
+                          "\xE7\xBB\x93\xE6\x9E\x9C\r\n"
+                          "\xE5\x8D\x88\xE9\xA5\xAD,25+30,55\r\n"
+                          ",\"1,000*2\",2000\r\n")
+            << u"已导出到"_s;
+        QTest::newRow("cancelled") << QString() << QByteArray("(missing)") << QString();
+        QTest::newRow("a folder that does not exist")
+            << u"no/such/folder/账.csv"_s << QByteArray("(missing)") << u"无法写入"_s;
+    }
+
+    void exportCsv()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, note);
+        Fixture f;
+        setText(f.history(), u"午饭：25+30=55\r\n1,000*2=2,000\r\n"_s);
+        const QString path = fileName.isEmpty() ? QString() : f.dir.filePath(fileName);
+        f.window.historyBox()->setExportPathChooser([path] { return path; });
+        f.window.historyBox()->exportCsv();
+        const QString written = f.dir.filePath(fileName.isEmpty() ? u"账.csv"_s : fileName);
+        QCOMPARE(QFile::exists(written) ? readBytes(written) : QByteArray("(missing)"), bytes);
+        QLabel *shown = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QCOMPARE(shown ? shown->text().left(note.size()) : QString(), note);
+    }
+
+    // 保存 says in a note that it saved, or that it could not.
+    void saveSaysWhetherItSaved_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("saved") << true << u"已保存到"_s;
+        QTest::newRow("a folder that cannot be written") << false << u"无法保存到"_s;
+    }
+
+    void saveSaysWhetherItSaved()
+    {
+        QFETCH(bool, writable);
+        Fixture f;
+        if (!writable)
+            f.state.recordsFile.path = f.dir.filePath(u"no/such/folder/"_s + recordsName);
+        setText(f.history(), u"1+1=2\r\n"_s);
+        f.click(u"按钮6");
+        QLabel *shown = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QVERIFY(shown);
+        QFETCH(QString, note);
+        QCOMPARE(shown->text().left(note.size()), note);
+    }
+
+    // On start the box shows its last lines, with the caret after the last one.
+    void loadShowsTheLastLines()
+    {
+        Fixture f;
+        QByteArray records;
+        for (int i = 1; i <= 500; ++i)
+            records += QByteArray::number(i) + "+1=" + QByteArray::number(i + 1) + "\r\n";
+        QVERIFY(writeBytes(f.recordsPath(), records));
+        f.window.historyBox()->loadRecords();
+        QCOMPARE(getSelectionStart(f.history()), int(records.size()));
+        QScrollBar *bar = f.history()->verticalScrollBar();
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->maximum() > 0);
     }
 
     void saveWritesTheBoxAsBytes_data()
@@ -293,9 +438,9 @@ private Q_SLOTS:
             history->moveCursor(QTextCursor::Start);
             QTest::keyClick(history, Qt::Key_Down);
             QTest::keyClick(history, Qt::Key_Return);
-            QCOMPARE(getText(history), u"1+1=2\r\n2*3\r\n=6\r\n"_s);
+            QCOMPARE(getText(history), u"1+1=2\r\n2*3=6\r\n"_s);
             app.mainWindow().historyBox()->saveRecords();
-            QCOMPARE(readBytes(programRecords), QByteArray("1+1=2\r\n2*3\r\n=6\r\n"));
+            QCOMPARE(readBytes(programRecords), QByteArray("1+1=2\r\n2*3=6\r\n"));
 
             QTest::mouseClick(app.mainWindow().findChild<QPushButton *>(u"按钮5"_s),
                               Qt::LeftButton);
