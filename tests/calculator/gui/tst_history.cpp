@@ -28,8 +28,8 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace controls;
 using namespace Qt::StringLiterals;
