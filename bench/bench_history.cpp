@@ -14,6 +14,7 @@
 #include "notebook.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -227,6 +228,30 @@ void recalculateNotebook(benchmark::State &bench)
     bench.counters["lines"] = double(lines.size());
 }
 BENCHMARK(recalculateNotebook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 全部重算 from the history box's menu over the same notebook: the lines read from the box, every
+// line's new result written back into it as one undoable edit, and the repaint.
+void recalculateNotebookInTheBox(benchmark::State &bench)
+{
+    AppState state;
+    MainWindow window{state};
+    window.settingsView().decimalPlacesList()->setCurrentIndex(1);
+    window.settingsView().groupDigitsBox()->setChecked(true);
+    window.show();
+    HistoryBox *history = window.historyBox();
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        controls::setText(history, notebookLines().join(u"\r\n"_s));
+        QCoreApplication::processEvents();
+        bench.ResumeTiming();
+        history->recalculateAll();
+        QCoreApplication::processEvents();
+    }
+    if (!controls::lineText(history, 1).startsWith(u"房租：2000=2,000"_s))
+        bench.SkipWithError("全部重算 did not write the results");
+    bench.counters["lines"] = controls::lineCount(history);
+}
+BENCHMARK(recalculateNotebookInTheBox)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 enum Reads
 {

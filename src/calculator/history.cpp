@@ -16,8 +16,18 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <algorithm>
+
+namespace {
+
+// Above this many changed lines 全部重算 writes the whole text in one piece.
+constexpr qsizetype manyChangedLines = 1000;
+
+} // namespace
 
 HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
 {
@@ -140,7 +150,23 @@ void HistoryBox::recalculateAll()
 {
     const notebook::Recalculation recalculation =
         notebook::recalculateAll(controls::getText(this).split(QStringLiteral("\r\n")), options());
-    if (!recalculation.changedLines.isEmpty()) {
+    if (recalculation.changedLines.size() > manyChangedLines) {
+        // Writing the whole text at once is faster than line by line when many lines change;
+        // the caret keeps its line and column, the view its place.
+        const QTextCursor caret = textCursor();
+        const int caretLine = caret.blockNumber();
+        const int caretColumn = caret.positionInBlock();
+        const int scrolled = verticalScrollBar()->value();
+        QTextCursor cursor(document());
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(recalculation.lines.join(u'\n'));
+        cursor.endEditBlock();
+        const QTextBlock block = document()->findBlockByNumber(caretLine);
+        cursor.setPosition(block.position() + std::min(caretColumn, block.length() - 1));
+        setTextCursor(cursor);
+        verticalScrollBar()->setValue(scrolled);
+    } else if (!recalculation.changedLines.isEmpty()) {
         QTextCursor cursor(document());
         cursor.beginEditBlock();
         for (const qsizetype line : recalculation.changedLines) {

@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace controls;
 using namespace Qt::StringLiterals;
@@ -220,6 +221,27 @@ private Q_SLOTS:
             f.window.historyBox()->recalculateAll();
         }
         QTEST(getText(f.history()), "after");
+        QTest::keyClick(f.history(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(getText(f.history()), before);
+    }
+
+    // Many changed lines are written as one piece: still one undo step, and the caret keeps its
+    // line and column.
+    void recalculatingManyLinesIsOneStep()
+    {
+        Fixture f;
+        QString before;
+        for (int i = 1; i <= 3000; ++i)
+            before += QString::number(i) + u"+1=\r\n"_s;
+        setText(f.history(), before);
+        QTextCursor caret(f.history()->document()->findBlockByNumber(1500));
+        caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+        f.history()->setTextCursor(caret);
+        f.window.historyBox()->recalculateAll();
+        QCOMPARE(lineText(f.history(), 0), u"1+1=2"_s);
+        QCOMPARE(lineText(f.history(), 2999), u"3000+1=3001"_s);
+        QCOMPARE(f.history()->textCursor().blockNumber(), 1500);
+        QCOMPARE(f.history()->textCursor().positionInBlock(), 2);
         QTest::keyClick(f.history(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(getText(f.history()), before);
     }
