@@ -39,14 +39,14 @@ Outcome unsure()
 
 Outcome failure()
 {
-    return {Kind::fails, 0};
+    return {{Kind::fails, 0}};
 }
 
 Outcome valueOf(const Real &v, bool approximate = false)
 {
     if (abs(v) >= largest())
         return unsure();
-    return {Kind::value, v, approximate};
+    return {{Kind::value, v}, approximate};
 }
 
 bool near(const Real &v, const Real &point)
@@ -83,7 +83,7 @@ Outcome number(std::string_view integerDigits, std::string_view fractionDigits, 
 
 Outcome pi()
 {
-    return {Kind::value, boost::math::constants::pi<Real>(), true};
+    return {{Kind::value, boost::math::constants::pi<Real>()}, true};
 }
 
 Outcome negate(const Outcome &x)
