@@ -75,7 +75,12 @@ notebook::Above HistoryBox::aboveNewLine() const
 
 void HistoryBox::logLine(const QString &line)
 {
-    controls::appendText(this, line + QStringLiteral("\r\n"));
+    // A logged line starts a line of its own: joined to a last line that the user left without a
+    // line break (or that Enter refused), it would change what both lines say.
+    const int lines = controls::lineCount(this);
+    const bool atLineStart = lines == 0 || controls::lineText(this, lines - 1).isEmpty();
+    controls::appendText(this, (atLineStart ? QString() : QStringLiteral("\r\n")) + line +
+                                   QStringLiteral("\r\n"));
 }
 
 void HistoryBox::replaceLine(int line, const QString &text, bool breakAfter)

@@ -365,6 +365,29 @@ private Q_SLOTS:
         QCOMPARE(getText(f.window.historyBox()), u"25+30=55\r\nans*2=110\r\n"_s);
     }
 
+    // The line an evaluation logs starts a line of its own, also after a last history line that
+    // has no line break (one Enter refused, or one the user is still typing).
+    void loggedLineStartsItsOwnLine_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty box") << QString() << u"1+1=2\r\n"_s;
+        QTest::newRow("after a line break") << u"2+2=4\r\n"_s << u"2+2=4\r\n1+1=2\r\n"_s;
+        QTest::newRow("after a refused line") << u"1/0"_s << u"1/0\r\n1+1=2\r\n"_s;
+        QTest::newRow("after an unfinished line")
+            << u"房租：3000=3000\r\n水电："_s << u"房租：3000=3000\r\n水电：\r\n1+1=2\r\n"_s;
+    }
+
+    void loggedLineStartsItsOwnLine()
+    {
+        QFETCH(QString, history);
+        Fixture f;
+        setText(f.window.historyBox(), history);
+        QTest::keyClicks(f.box(), QStringLiteral("1+1"));
+        QTest::keyClick(f.box(), Qt::Key_Return);
+        QTEST(getText(f.window.historyBox()), "expected");
+    }
+
     void placesAreReadAtEachEvaluation()
     {
         Fixture f(1);
