@@ -231,7 +231,9 @@ private Q_SLOTS:
             << u"A digit is printed only when it is proven"_s;
         QTest::newRow("an example") << u"  $ kestrum-calc -e 10/3 -e 100-20%\n  3.3\n  80\n"
                                        u"  $ kestrum-calc --places 3 -e 10/3\n  3.333\n"_s;
-        QTest::newRow("both files") << u"The settings (配置.ini) and the history (计算记录.txt)"_s;
+        QTest::newRow("both files, saved only when asked")
+            << u"The history (计算记录.txt) is saved by 保存, or on exit when 退出自动保存记录\n"
+               u"is ticked; the settings (配置.ini) by 保存设置"_s;
         QTest::newRow("an installed copy")
             << u"by an installed copy (/usr/bin from the Debian package, <prefix>/bin from\n"
                u"    cmake --install) in ~/.config/kestrum-calc/"_s;

@@ -13,6 +13,8 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#include <variant>
+
 using namespace Qt::StringLiterals;
 
 namespace commandline {
@@ -176,31 +178,43 @@ std::optional<int> placesFrom(const QString &value)
     return places;
 }
 
+// --places N or --places=N at arguments[i], moving i past N: the places, or what is wrong with
+// them. Nothing when arguments[i] is no --places.
+std::optional<std::variant<int, QString>> placesAt(const QStringList &arguments, qsizetype &i)
+{
+    QString places;
+    if (arguments[i] == placesOption) {
+        if (i + 1 == arguments.size())
+            return u"--places needs a number from 1 to 9"_s;
+        places = arguments[++i];
+    } else if (arguments[i].startsWith(placesOption + u'=')) {
+        places = arguments[i].mid(placesOption.size() + 1);
+    } else {
+        return std::nullopt;
+    }
+    if (const std::optional<int> n = placesFrom(places))
+        return *n;
+    return u"--places takes a number from 1 to 9, not '"_s + places + u'\'';
+}
+
 Request evaluationFrom(const QStringList &arguments)
 {
     Evaluation evaluation;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        QString places;
         if (argument == expressionOption) {
             if (i + 1 == arguments.size())
                 return usageError(u"-e needs an expression, or - for standard input"_s);
             evaluation.expressions.append(arguments[++i]);
             continue;
         }
-        if (argument == placesOption) {
-            if (i + 1 == arguments.size())
-                return usageError(u"--places needs a number from 1 to 9"_s);
-            places = arguments[++i];
-        } else if (argument.startsWith(placesOption + u'=')) {
-            places = argument.mid(placesOption.size() + 1);
-        } else {
+        const auto places = placesAt(arguments, i);
+        if (!places)
             return usageError(u"unknown argument '"_s + argument +
                               u"' (with -e, only -e and --places are understood)"_s);
-        }
-        evaluation.places = placesFrom(places);
-        if (!evaluation.places)
-            return usageError(u"--places takes a number from 1 to 9, not '"_s + places + u'\'');
+        if (const QString *wrong = std::get_if<QString>(&*places))
+            return usageError(*wrong);
+        evaluation.places = std::get<int>(*places);
     }
     if (evaluation.expressions.isEmpty())
         return usageError(u"--places goes with -e EXPRESSION"_s);
@@ -214,7 +228,6 @@ Request notebookFrom(const QStringList &arguments)
     bool named = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        QString places;
         if (argument == notebookOption) {
             if (i + 1 == arguments.size())
                 return usageError(u"-n needs a file, or - for standard input"_s);
@@ -228,19 +241,13 @@ Request notebookFrom(const QStringList &arguments)
             run.csv = true;
             continue;
         }
-        if (argument == placesOption) {
-            if (i + 1 == arguments.size())
-                return usageError(u"--places needs a number from 1 to 9"_s);
-            places = arguments[++i];
-        } else if (argument.startsWith(placesOption + u'=')) {
-            places = argument.mid(placesOption.size() + 1);
-        } else {
+        const auto places = placesAt(arguments, i);
+        if (!places)
             return usageError(u"unknown argument '"_s + argument +
                               u"' (with -n, only -n, --csv and --places are understood)"_s);
-        }
-        run.places = placesFrom(places);
-        if (!run.places)
-            return usageError(u"--places takes a number from 1 to 9, not '"_s + places + u'\'');
+        if (const QString *wrong = std::get_if<QString>(&*places))
+            return usageError(*wrong);
+        run.places = std::get<int>(*places);
     }
     if (!named)
         return usageError(u"--csv goes with -n FILE"_s);
