@@ -782,6 +782,20 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
         return subtract(value, *y);
     case Op::addShare:
     case Op::subtractShare: {
+        if (value.isExact() && y->isExact()) {
+            // a ± a·b as a·(1 ± b), the same exact value: one product with a small factor
+            // instead of a sum of two fractions as large as a (100+5%+5%+... would otherwise
+            // add fractions of thousands of bits at each step).
+            Number factor = *y;
+            if (node.op == Op::subtractShare)
+                negate(factor);
+            Number one(precision);
+            mpq_set_ui(one.rational(), 1, 1);
+            one.setExact();
+            if (const Refusal refusal = add(factor, one); refusal != Refusal::none)
+                return refusal;
+            return multiply(value, factor);
+        }
         Number share = *y;
         if (const Refusal refusal = multiply(share, value); refusal != Refusal::none)
             return refusal;

@@ -445,6 +445,16 @@ bool equalExactly(const Number &x, const Number &y)
     return true;
 }
 
+// x := x · q for an exact x and a rational q that is not zero: each coefficient scaled in place,
+// the order of the terms unchanged.
+Refusal scaleExactly(Number &x, mpq_srcptr q)
+{
+    mpq_mul(x.rational(), x.rational(), q);
+    for (Term &term : x.terms())
+        mpq_mul(term.coefficient.get_mpq_t(), term.coefficient.get_mpq_t(), q);
+    return settleExact(x);
+}
+
 } // namespace
 
 Number::Number(mpfr_prec_t precision) : m_precision(precision)
@@ -521,10 +531,14 @@ Refusal add(Number &x, const Number &y)
         return settleExact(x);
     }
     if (x.isExact() && y.isExact()) {
+        x.setPrecision(std::max(x.precision(), y.precision()));
+        if (y.isRational()) { // the terms of x stay as they are
+            mpq_add(x.rational(), x.rational(), y.rational());
+            return settleExact(x);
+        }
         Terms terms = termsOf(x);
         const Terms more = termsOf(y);
         terms.insert(terms.end(), more.begin(), more.end());
-        x.setPrecision(std::max(x.precision(), y.precision()));
         return setSum(x, std::move(terms));
     }
     return approximately(x, y, mpfi_add);
@@ -533,6 +547,11 @@ Refusal add(Number &x, const Number &y)
 Refusal subtract(Number &x, const Number &y)
 {
     if (x.isRational() && y.isRational()) {
+        mpq_sub(x.rational(), x.rational(), y.rational());
+        return settleExact(x);
+    }
+    if (x.isExact() && y.isRational()) {
+        x.setPrecision(std::max(x.precision(), y.precision()));
         mpq_sub(x.rational(), x.rational(), y.rational());
         return settleExact(x);
     }
@@ -554,6 +573,10 @@ Refusal multiply(Number &x, const Number &y)
         setInteger(x, 0);
         return Refusal::none;
     }
+    if (x.isExact() && y.isRational()) {
+        x.setPrecision(std::max(x.precision(), y.precision()));
+        return scaleExactly(x, y.rational());
+    }
     if (x.isExact() && y.isExact()) {
         x.setPrecision(std::max(x.precision(), y.precision()));
         if (const std::optional<Refusal> refusal = multiplyExactly(x, y))
@@ -574,6 +597,12 @@ Refusal divide(Number &x, const Number &y)
         return Refusal::undecided; // a divisor that may be zero
     if (x.isZero())
         return Refusal::none;
+    if (x.isExact() && y.isRational()) {
+        x.setPrecision(std::max(x.precision(), y.precision()));
+        Rational reciprocal;
+        mpq_inv(reciprocal.q, y.rational());
+        return scaleExactly(x, reciprocal.q);
+    }
     if (y.isExact() && x.isExact()) {
         x.setPrecision(std::max(x.precision(), y.precision()));
         Number quotient = x;
