@@ -276,6 +276,11 @@ QString inverseSines()
 {
     return joined(u"asin(0.7)"_s, 3276);
 }
+// Exact products that grow: tan 15 is 2-√3, and each factor adds to both coefficients.
+QString tangentProducts()
+{
+    return joined(u"tan 15"_s, 4681, u'*');
+}
 QString quotientsOfHugeNumbers()
 {
     return joined(u"1e9999/(1e9999+1)"_s, 1820);
@@ -306,6 +311,7 @@ SLOWEST_INPUT(nestedFunctions);
 SLOWEST_INPUT(cancellations);
 SLOWEST_INPUT(sumOfSines);
 SLOWEST_INPUT(inverseSines);
+SLOWEST_INPUT(tangentProducts);
 SLOWEST_INPUT(quotientsOfHugeNumbers);
 
 void millionNestedParentheses(benchmark::State &state)

@@ -662,6 +662,9 @@ public:
 
     // The value at `precision`, or why there is none.
     Refusal run(mpfr_prec_t precision, bool keeping, Number &result);
+    // Whether the last run's value and every value it was computed from are exact: the value is
+    // then the same at every precision and needs no run again.
+    bool exactThroughout() const { return m_stack[0].exactThroughout; }
 
 private:
     Refusal step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value);
@@ -779,6 +782,20 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
         return subtract(value, *y);
     case Op::addShare:
     case Op::subtractShare: {
+        if (value.isExact() && y->isExact()) {
+            // a ± a·b as a·(1 ± b), the same exact value: one product with a small factor
+            // instead of a sum of two fractions as large as a (100+5%+5%+... would otherwise
+            // add fractions of thousands of bits at each step).
+            Number factor = *y;
+            if (node.op == Op::subtractShare)
+                negate(factor);
+            Number one(precision);
+            mpq_set_ui(one.rational(), 1, 1);
+            one.setExact();
+            if (const Refusal refusal = add(factor, one); refusal != Refusal::none)
+                return refusal;
+            return multiply(value, factor);
+        }
         Number share = *y;
         if (const Refusal refusal = multiply(share, value); refusal != Refusal::none)
             return refusal;
@@ -918,14 +935,22 @@ Outcome calculated(QStringView expression, const NameLookup &names, Write write)
         return outcome;
     Machine machine(*program, expression.size());
     outcome.refusal = Refusal::undecided;
+    Number value;
+    bool exact = false;
     for (int level = 0; level < precisionLevels; ++level) {
-        Number value;
-        const Refusal refusal = machine.run(precisionBits(level), level > 0, value);
-        if (refusal == Refusal::undecided)
-            continue;
-        if (refusal != Refusal::none) {
-            outcome.refusal = refusal;
-            return outcome;
+        // An exact value whose digits its interval left open is only approximated finer: (2-√3)^n
+        // is a difference of two numbers near (2+√3)^n.
+        if (exact) {
+            value.setPrecision(precisionBits(level));
+        } else {
+            const Refusal refusal = machine.run(precisionBits(level), level > 0, value);
+            if (refusal == Refusal::undecided)
+                continue;
+            if (refusal != Refusal::none) {
+                outcome.refusal = refusal;
+                return outcome;
+            }
+            exact = machine.exactThroughout();
         }
         if (std::optional<QString> text = write(value)) {
             outcome.refusal = Refusal::none;

@@ -445,6 +445,16 @@ bool equalExactly(const Number &x, const Number &y)
     return true;
 }
 
+// x := x · q for an exact x and a rational q that is not zero: each coefficient scaled in place,
+// the order of the terms unchanged.
+Refusal scaleExactly(Number &x, mpq_srcptr q)
+{
+    mpq_mul(x.rational(), x.rational(), q);
+    for (Term &term : x.terms())
+        mpq_mul(term.coefficient.get_mpq_t(), term.coefficient.get_mpq_t(), q);
+    return settleExact(x);
+}
+
 } // namespace
 
 Number::Number(mpfr_prec_t precision) : m_precision(precision)
@@ -521,10 +531,14 @@ Refusal add(Number &x, const Number &y)
         return settleExact(x);
     }
     if (x.isExact() && y.isExact()) {
+        x.setPrecision(std::max(x.precision(), y.precision()));
+        if (y.isRational()) { // the terms of x stay as they are
+            mpq_add(x.rational(), x.rational(), y.rational());
+            return settleExact(x);
+        }
         Terms terms = termsOf(x);
         const Terms more = termsOf(y);
         terms.insert(terms.end(), more.begin(), more.end());
-        x.setPrecision(std::max(x.precision(), y.precision()));
         return setSum(x, std::move(terms));
     }
     return approximately(x, y, mpfi_add);
@@ -533,6 +547,11 @@ Refusal add(Number &x, const Number &y)
 Refusal subtract(Number &x, const Number &y)
 {
     if (x.isRational() && y.isRational()) {
+        mpq_sub(x.rational(), x.rational(), y.rational());
+        return settleExact(x);
+    }
+    if (x.isExact() && y.isRational()) {
+        x.setPrecision(std::max(x.precision(), y.precision()));
         mpq_sub(x.rational(), x.rational(), y.rational());
         return settleExact(x);
     }
@@ -554,6 +573,10 @@ Refusal multiply(Number &x, const Number &y)
         setInteger(x, 0);
         return Refusal::none;
     }
+    if (x.isExact() && y.isRational()) {
+        x.setPrecision(std::max(x.precision(), y.precision()));
+        return scaleExactly(x, y.rational());
+    }
     if (x.isExact() && y.isExact()) {
         x.setPrecision(std::max(x.precision(), y.precision()));
         if (const std::optional<Refusal> refusal = multiplyExactly(x, y))
@@ -574,6 +597,12 @@ Refusal divide(Number &x, const Number &y)
         return Refusal::undecided; // a divisor that may be zero
     if (x.isZero())
         return Refusal::none;
+    if (x.isExact() && y.isRational()) {
+        x.setPrecision(std::max(x.precision(), y.precision()));
+        Rational reciprocal;
+        mpq_inv(reciprocal.q, y.rational());
+        return scaleExactly(x, reciprocal.q);
+    }
     if (y.isExact() && x.isExact()) {
         x.setPrecision(std::max(x.precision(), y.precision()));
         Number quotient = x;
@@ -1044,8 +1073,8 @@ constexpr ExactSine exactSines[] = {
     {60, 0, 1, 3, 0, 2, 2}, {75, 0, 1, 2, 1, 6, 4},  {90, 1, 0, 2, 0, 3, 1},
 };
 
-// The sine of a whole number of degrees in [0, 360), where it is exact.
-std::optional<Number> exactSine(long degrees, mpfr_prec_t precision)
+// The sine of a whole number of degrees in [0, 360), where it is exact, built from its row.
+std::optional<Number> sineFromRow(long degrees)
 {
     const bool negative = degrees >= 180;
     long angle = negative ? degrees - 180 : degrees;
@@ -1065,11 +1094,65 @@ std::optional<Number> exactSine(long degrees, mpfr_prec_t precision)
         share(row.second, row.secondRadicand);
         for (Term &term : terms)
             term.coefficient.canonicalize();
-        Number sine(precision);
+        Number sine;
         setSum(sine, std::move(terms));
         return sine;
     }
     return std::nullopt;
+}
+
+// The exact sines, tangents and cotangents of the whole degrees, built once: a line of
+// thousands of tan 15 would otherwise build each from its rows and divide them again.
+struct ExactValues
+{
+    std::vector<std::optional<Number>> sines;      // of [0, 360)
+    std::vector<std::optional<Number>> tangents;   // of [0, 180), none at the pole 90
+    std::vector<std::optional<Number>> cotangents; // of [0, 180), none at the pole 0
+    ExactValues()
+    {
+        for (long degrees = 0; degrees < 360; ++degrees)
+            sines.push_back(sineFromRow(degrees));
+        const auto quotient = [](const std::optional<Number> &x, const std::optional<Number> &y) {
+            std::optional<Number> ratio;
+            if (x && y && !y->isZero()) {
+                ratio = *x;
+                if (divide(*ratio, *y) != Refusal::none || !ratio->isExact())
+                    ratio.reset();
+            }
+            return ratio;
+        };
+        for (long degrees = 0; degrees < 180; ++degrees) {
+            const std::optional<Number> &sine = sines[std::size_t(degrees)];
+            const std::optional<Number> &cosine = sines[std::size_t(degrees + 90)];
+            tangents.push_back(quotient(sine, cosine));
+            cotangents.push_back(quotient(cosine, sine));
+        }
+    }
+};
+
+const ExactValues &exactValues()
+{
+    static const ExactValues values;
+    return values;
+}
+
+// x := one of the exact values, where there is one, at the precision x carries.
+bool setExactValue(Number &x, const std::optional<Number> &value)
+{
+    if (!value)
+        return false;
+    const mpfr_prec_t precision = x.precision();
+    x = *value;
+    x.setPrecision(precision);
+    return true;
+}
+
+std::optional<Number> exactSine(long degrees, mpfr_prec_t precision)
+{
+    std::optional<Number> sine = exactValues().sines[std::size_t(degrees)];
+    if (sine)
+        sine->setPrecision(precision);
+    return sine;
 }
 
 // The sine and cosine of an exact rational angle, those asked for, where they are exact.
@@ -1120,25 +1203,23 @@ Refusal cosDegrees(Number &x)
 
 Refusal tanDegrees(Number &x)
 {
-    ExactPair pair = exactSineCosine(x, true, true);
+    const ExactPair pair = exactSineCosine(x, false, false);
     if (pair.degrees >= 0 && pair.degrees % 180 == 90)
         return Refusal::pole;
-    if (pair.sine && pair.cosine) {
-        x = *pair.sine;
-        return divide(x, *pair.cosine);
-    }
+    if (pair.degrees >= 0 &&
+        setExactValue(x, exactValues().tangents[std::size_t(pair.degrees % 180)]))
+        return Refusal::none;
     return ofRadians(x, mpfi_tan);
 }
 
 Refusal cotDegrees(Number &x)
 {
-    ExactPair pair = exactSineCosine(x, true, true);
+    const ExactPair pair = exactSineCosine(x, false, false);
     if (pair.degrees >= 0 && pair.degrees % 180 == 0)
         return Refusal::pole;
-    if (pair.sine && pair.cosine) {
-        x = *pair.cosine;
-        return divide(x, *pair.sine);
-    }
+    if (pair.degrees >= 0 &&
+        setExactValue(x, exactValues().cotangents[std::size_t(pair.degrees % 180)]))
+        return Refusal::none;
     return ofRadians(x, mpfi_cot);
 }
 

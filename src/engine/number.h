@@ -98,6 +98,9 @@ public:
     void setRational(mpq_srcptr value);
     // The rational, for a value to be written into; setExact() then makes it the whole value.
     mpq_ptr rational() { return m_rational; }
+    // The irrational parts of an exact value, for their coefficients to be changed in place
+    // (scaled by a rational that is not zero): their order and factors stay.
+    std::vector<Term> &terms() { return m_terms; }
     void setExact()
     {
         m_exact = true;

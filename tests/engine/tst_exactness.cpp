@@ -717,6 +717,14 @@ void TestExactness::decidesExactly_data()
     QTest::newRow("a value too large to stay exact over 1+√2")
         << u"3^20000/(1+√2)/3^20000*(1+√2)"_s << 9 << u"1"_s;
     QTest::newRow("√2 to the 101st over 2^50") << u"√2^101/2^50-√2"_s << 9 << u"0"_s;
+    QTest::newRow("(2-√3)^600, a difference of two numbers near 1e343")
+        << u"(2-√3)^600*1e343"_s << 9 << u"0.67837757"_s;
+    QTest::newRow("share added to a sum with π")
+        << u"(π*1e4931+0.3)+50%-1.5π*1e4931"_s << 9 << u"0.45"_s;
+    QTest::newRow("share taken off a sum with π")
+        << u"(π*1e4931+0.4)−25%−0.75π*1e4931"_s << 9 << u"0.3"_s;
+    QTest::newRow("share of √2 percent")
+        << u"(π*1e4931+1)+√2%-π*1e4931*(1+√2/100)"_s << 9 << u"1.014142136"_s;
     // Not exact forms: proven digits of an interval.
     QTest::newRow("sin 36, a nested root") << u"sin 36"_s << 9 << u"0.587785252"_s;
     QTest::newRow("√ of a large prime product")
