@@ -478,7 +478,8 @@ void TestEvaluator::decidedOnTheValue_data()
     QTest::newRow("negative value rounded once") << u"-0.125+1e-60"_s << 2 << u"-0.12"_s;
     QTest::newRow("exact tie") << u"0.125"_s << 2 << u"0.13"_s;
 
-    // Approximations that cannot be told from a pole, a zero or a whole number count as it.
+    // Roots and inverse functions of exact values are exact, so poles, zeros and whole numbers
+    // built from them are decided on the exact value: √3*√3-3 is zero, arcsin(√2/2) is 45.
     QTest::newRow("tangent of twice an approximate 45")
         << u"tan(2*arcsin(√2/2))"_s << 9 << QString();
     QTest::newRow("cotangent of an approximate 180")
