@@ -25,7 +25,9 @@ namespace {
 
 enum class Op : std::uint8_t
 {
-    number, // a decimal number as typed, or a name's value: Node::offset and Node::length
+    number, // a decimal number as typed, where Node::offset says in the line
+    small,  // a short one: Node::offset / 10^Node::scale
+    name,   // a name's value: Node::offset is its index in Program::names
     pi,
     negate,
     function, // Node::function
@@ -46,6 +48,8 @@ int operandCount(Op op)
 {
     switch (op) {
     case Op::number:
+    case Op::small:
+    case Op::name:
     case Op::pi:
         return 0;
     case Op::negate:
@@ -64,14 +68,34 @@ struct Node
 {
     Op op;
     Function function = Function::none;
-    std::uint32_t offset = 0; // a number's characters in Program::digits
-    std::uint32_t length = 0;
+    std::uint8_t scale = 0;
+    std::uint32_t offset = 0;
 };
+
+// Short numbers (1.5, 2, 0.25, 100000) as the most everyday lines have them: digits that make a
+// whole number below 10^9, and at most 9 of them after the point. Kept in their node, they need
+// not be read again from the line at each run.
+std::optional<Node> smallNumber(const numbertext::DecimalParts &parts)
+{
+    if (parts.exponent != 0 || parts.negative || parts.fractionDigits.size() > 9 ||
+        parts.integerDigits.size() + parts.fractionDigits.size() > 9)
+        return std::nullopt;
+    std::uint32_t whole = 0;
+    for (const std::string_view run : {parts.integerDigits, parts.fractionDigits}) {
+        for (const char c : run)
+            whole = whole * 10 + std::uint32_t(c - '0');
+    }
+    Node node{Op::small};
+    node.scale = static_cast<std::uint8_t>(parts.fractionDigits.size());
+    node.offset = whole;
+    return node;
+}
 
 struct Program
 {
     std::vector<Node> nodes;
-    std::string digits; // the numbers' characters, one after another
+    QStringView text;               // the line the numbers are read from
+    std::vector<std::string> names; // the names' values, as decimal text
 };
 
 // What reading a line gives: its program, or the reason it cannot be run.
@@ -120,6 +144,7 @@ public:
     Parser(QStringView text, const NameLookup &names) : m_tokens(text), m_names(names)
     {
         reserve(text.size());
+        m_reading.program.text = text;
         m_token = m_tokens.next();
     }
 
@@ -152,7 +177,7 @@ private:
     {
         m_reading.program.nodes.push_back({op, function});
     }
-    void emitNumber(std::string_view digits);
+    void emitNumber();
     void take() { m_token = m_tokens.next(); }
     Level &level() { return m_levels.back(); }
 
@@ -206,17 +231,19 @@ void Parser::reserve(qsizetype length)
     // Never more operations than characters and one; reserved so that a long line is not copied
     // as its program grows.
     m_reading.program.nodes.reserve(std::size_t(length) + 1);
-    m_reading.program.digits.reserve(std::size_t(length));
 }
 
-void Parser::emitNumber(std::string_view digits)
+// The number token just read, to be read again from the line when the program runs: keeping
+// every number's characters would take more memory than the line.
+void Parser::emitNumber()
 {
-    Program &program = m_reading.program;
+    if (const std::optional<Node> small = smallNumber(m_token.number)) {
+        m_reading.program.nodes.push_back(*small);
+        return;
+    }
     Node node{Op::number};
-    node.offset = static_cast<std::uint32_t>(program.digits.size());
-    node.length = static_cast<std::uint32_t>(digits.size());
-    program.digits.append(digits);
-    program.nodes.push_back(node);
+    node.offset = static_cast<std::uint32_t>(m_token.position);
+    m_reading.program.nodes.push_back(node);
 }
 
 bool Parser::openLevel(Function applied)
@@ -236,7 +263,7 @@ bool Parser::openLevel(Function applied)
 // waiting for it.
 bool Parser::takeNumber(bool negative)
 {
-    emitNumber(m_token.numberText);
+    emitNumber();
     if (negative)
         emit(Op::negate);
     if (m_function != Function::none)
@@ -263,7 +290,11 @@ bool Parser::takeName()
         m_reading.name = m_token.name.toString();
         return false;
     }
-    emitNumber(digits);
+    Program &program = m_reading.program;
+    Node node{Op::name};
+    node.offset = static_cast<std::uint32_t>(program.names.size());
+    program.names.push_back(std::move(digits));
+    program.nodes.push_back(node);
     m_expect = Expect::operatorOrEnd;
     m_afterParenthesis = true;
     take();
@@ -502,6 +533,8 @@ double approximateWeight(const Node &node, double bits)
     const double series = 16 * std::sqrt(bits / 64);
     switch (node.op) {
     case Op::number:
+    case Op::small:
+    case Op::name:
     case Op::pi: // MPFR keeps π once computed
     case Op::negate:
     case Op::add:
@@ -573,19 +606,19 @@ Refusal apply(Function function, Number &x)
     return Refusal::syntax;
 }
 
-// The size of an exact value in limbs of 64 bits: its rational part and the coefficients of its
-// irrational terms.
+// The size of an exact value in GMP's limbs of 64 bits: its rational part and the coefficients of
+// its irrational terms.
 double exactLimbs(const Number &x)
 {
     if (!x.isExact())
         return 0;
-    const auto bitsOf = [](mpq_srcptr q) {
-        return double(mpz_sizeinbase(mpq_numref(q), 2) + mpz_sizeinbase(mpq_denref(q), 2));
+    const auto limbsOf = [](mpq_srcptr q) {
+        return double(mpz_size(mpq_numref(q)) + mpz_size(mpq_denref(q)));
     };
-    double bits = bitsOf(x.rational());
+    double limbs = limbsOf(x.rational());
     for (const Term &term : x.terms())
-        bits += bitsOf(term.coefficient.get_mpq_t());
-    return std::ceil(bits / 64);
+        limbs += limbsOf(term.coefficient.get_mpq_t());
+    return limbs;
 }
 
 // The work of an operation on an exact operand of n limbs: GMP's products and common divisors
@@ -594,7 +627,7 @@ double exactLimbs(const Number &x)
 double exactWork(const Number &x)
 {
     const double limbs = exactLimbs(x);
-    return 2 * limbs * std::sqrt(limbs);
+    return limbs <= 2 ? 2 * limbs : 2 * limbs * std::sqrt(limbs);
 }
 
 // A value on the run's stack: whether it and every value it was computed from are exact (and so
@@ -621,6 +654,7 @@ public:
 
 private:
     Refusal step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value);
+    void prepareKeeping();
     bool keeps(const Entry &entry) const;
     void keep(const Number &value, std::uint32_t root);
     bool overBudget(double work);
@@ -636,26 +670,39 @@ private:
     };
     std::vector<Kept> m_kept;
     std::vector<Entry> m_stack;
+    Number m_firstOperand;     // a copy, while an operation replaces it, where it may be kept
     std::size_t m_deepest = 0; // the most values on the stack at once
     double m_work = 0;
     double m_budget;
 };
 
 Machine::Machine(const Program &program, qsizetype length)
-    : m_program(program), m_first(program.nodes.size()), m_keptAt(program.nodes.size()),
-      m_budget(workForAnyLine + workPerCharacter * double(length))
+    : m_program(program), m_budget(workForAnyLine + workPerCharacter * double(length))
 {
+    std::size_t depth = 0;
+    for (const Node &node : program.nodes) {
+        depth = depth + 1 - std::size_t(operandCount(node.op));
+        m_deepest = std::max(m_deepest, depth);
+    }
+}
+
+// Where each part of the program starts, for keeping parts: made for the second run only.
+void Machine::prepareKeeping()
+{
+    const std::vector<Node> &nodes = m_program.nodes;
+    m_first.resize(nodes.size());
+    m_keptAt.resize(nodes.size());
     // Each node's part starts where the part of its first operand starts.
     std::vector<std::uint32_t> starts;
-    for (std::uint32_t i = 0; i < program.nodes.size(); ++i) {
+    starts.reserve(m_deepest);
+    for (std::uint32_t i = 0; i < nodes.size(); ++i) {
         std::uint32_t first = i;
-        for (int k = operandCount(program.nodes[i].op); k > 0; --k) {
+        for (int k = operandCount(nodes[i].op); k > 0; --k) {
             first = starts.back();
             starts.pop_back();
         }
         m_first[i] = first;
         starts.push_back(first);
-        m_deepest = std::max(m_deepest, starts.size());
     }
 }
 
@@ -684,9 +731,21 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
     const Number *y = operandCount(node.op) == 2 ? &operands[1].value : nullptr;
     switch (node.op) {
     case Op::number: {
-        const std::string_view digits(m_program.digits.data() + node.offset, node.length);
-        return fromDecimal(value, numbertext::scanLeadingNumber(digits), precision);
+        Tokens tokens(m_program.text.sliced(node.offset));
+        return fromDecimal(value, tokens.next().number, precision);
     }
+    case Op::small: {
+        static constexpr std::uint32_t powers[] = {
+            1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+        mpq_set_ui(value.rational(), node.offset, powers[node.scale]);
+        mpq_canonicalize(value.rational());
+        value.setExact();
+        value.setPrecision(precision);
+        return Refusal::none;
+    }
+    case Op::name:
+        return fromDecimal(value, numbertext::scanLeadingNumber(m_program.names[node.offset]),
+                           precision);
     case Op::pi:
         setPi(value, precision);
         return Refusal::none;
@@ -727,13 +786,18 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
 Refusal Machine::run(mpfr_prec_t precision, bool keeping, Number &result)
 {
     const std::vector<Node> &nodes = m_program.nodes;
-    m_stack.clear();
-    m_stack.reserve(m_deepest); // no value is ever moved
+    // The values stay from run to run, and from one operation to the next: writing a new value
+    // into one reuses its storage.
+    if (m_stack.size() < m_deepest)
+        m_stack.resize(m_deepest);
+    std::size_t size = 0;
+    if (keeping && m_first.empty())
+        prepareKeeping();
     const auto bits = double(precision);
     for (std::uint32_t i = 0; i < nodes.size(); ++i) {
-        if (const std::uint32_t kept = m_keptAt[i]) {
+        if (const std::uint32_t kept = keeping ? m_keptAt[i] : 0) {
             const Kept &part = m_kept[kept - 1];
-            Entry &entry = m_stack.emplace_back();
+            Entry &entry = m_stack[size++];
             entry.value = part.value;
             // Exact, but approximated where an operation needs it at this run's precision.
             entry.value.setPrecision(precision);
@@ -745,8 +809,8 @@ Refusal Machine::run(mpfr_prec_t precision, bool keeping, Number &result)
         const Node &node = nodes[i];
         const int count = operandCount(node.op);
         if (count == 0)
-            m_stack.emplace_back();
-        Entry *operands = &m_stack[m_stack.size() - std::size_t(std::max(count, 1))];
+            ++size;
+        Entry *operands = &m_stack[size - std::size_t(std::max(count, 1))];
         bool exactOperands = true;
         double work = 0;
         for (int k = 0; k < count; ++k) {
@@ -754,16 +818,16 @@ Refusal Machine::run(mpfr_prec_t precision, bool keeping, Number &result)
             work += exactWork(operands[k].value);
         }
         // The first operand becomes the result: kept first where it may be worth it.
-        std::optional<Number> first;
-        if (keeping && count > 0 && keeps(operands[0]))
-            first = operands[0].value;
+        const bool keepFirst = keeping && count > 0 && keeps(operands[0]);
+        if (keepFirst)
+            m_firstOperand = operands[0].value;
         const std::uint32_t firstRoot = operands[0].root;
         const Refusal refusal = step(node, precision, operands, operands[0].value);
         const bool exactThroughout =
             refusal == Refusal::none && exactOperands && operands[0].value.isExact();
         if (keeping && !exactThroughout) {
-            if (first)
-                keep(*first, firstRoot);
+            if (keepFirst)
+                keep(m_firstOperand, firstRoot);
             if (count == 2 && keeps(operands[1]))
                 keep(operands[1].value, operands[1].root);
         }
@@ -785,10 +849,10 @@ Refusal Machine::run(mpfr_prec_t precision, bool keeping, Number &result)
             work += exactLimbs(operands[0].value); // a number read: linear in its size
         if (overBudget(work))
             return Refusal::tooCostly;
-        for (int k = 1; k < count; ++k)
-            m_stack.pop_back();
+        if (count > 1)
+            size -= std::size_t(count - 1);
     }
-    result = m_stack.back().value;
+    result = m_stack[0].value;
     return Refusal::none;
 }
 

@@ -243,7 +243,6 @@ Token Tokens::read()
         m_position += number.length;
         Token token = simple(TokenKind::number);
         token.number = number;
-        token.numberText = std::string_view(m_scratch).substr(0, number.length);
         return token;
     }
     if (isLetter(c) || ideographAt(m_position) > 0)

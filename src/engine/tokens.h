@@ -65,7 +65,6 @@ struct Token
     numbertext::DecimalParts number = {}; // for TokenKind::number; views into the Tokens
     QStringView name;                     // for TokenKind::name; a view into the text
     qsizetype position = 0;               // where the token starts in the text
-    std::string_view numberText;          // for TokenKind::number: its characters as read
 };
 
 // Reads the text one token at a time, left to right, without copying it; a character outside
