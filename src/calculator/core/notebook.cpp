@@ -111,7 +111,12 @@ QString csvField(QStringView text)
 LineParts partsOf(QStringView line)
 {
     const accountline::Parts split = accountline::splitLabel(line);
-    const qsizetype equals = split.body.indexOf(u'=');
+    // A full-width "＝" from an input method closes an expression as "=" does.
+    qsizetype equals = 0;
+    while (equals < split.body.size() && split.body[equals] != u'=' && split.body[equals] != u'＝')
+        ++equals;
+    if (equals == split.body.size())
+        equals = -1;
     if (equals < 0)
         return {split.label, split.body, {}};
     return {split.label, split.body.first(equals), split.body.sliced(equals)};

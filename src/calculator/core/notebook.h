@@ -33,8 +33,8 @@
 namespace notebook {
 
 // A line's parts: an optional label (accountline::splitLabel), the expression after it up to
-// the first "=", and everything from that "=" on. "房租：2,500=2,500" is "房租：", "2,500",
-// "=2,500"; "25+30=" is "", "25+30", "=".
+// the first "=" (or full-width "＝"), and everything from there on. "房租：2,500=2,500" is
+// "房租：", "2,500", "=2,500"; "25+30=" is "", "25+30", "=". Results are written after "=".
 struct LineParts
 {
     QStringView label;      // with its colon; empty when the line has none

@@ -104,6 +104,8 @@ void TestNotebook::lineModel_data()
         << u"1+1=2"_s << u""_s << u"1+1"_s << true << u"1+1=9"_s << u"1+1"_s;
     QTest::newRow("closing equals asks")
         << u"25+30="_s << u""_s << u"25+30"_s << true << u"25+30=9"_s << u"25+30"_s;
+    QTest::newRow("full-width closing equals asks")
+        << u"25+30＝"_s << u""_s << u"25+30"_s << true << u"25+30=9"_s << u"25+30"_s;
     QTest::newRow("label, grouped result") << u"房租：2,500=2,500"_s << u"房租"_s << u"2,500"_s
                                            << true << u"房租：2,500=9"_s << u"房租：2,500"_s;
     QTest::newRow("ASCII colon, blanks around the label")
