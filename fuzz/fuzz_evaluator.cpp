@@ -64,6 +64,35 @@ void raise(Value &x, int exponent)
     x.approximate = decimal::raise(x.approximate, decimal::number(std::to_string(exponent), {}));
 }
 
+// x ± share·x, the percentage rule after + or -. Where both are exact the evaluator takes it as
+// x·(1 ± share): the same exact value, whose form may differ where the road passes beyond the
+// exact size, so the evaluator's operations here take the same road. The oracles take the plain
+// one.
+void addShare(Value &x, const Value &share, bool plus, mpfr_prec_t precision)
+{
+    Value part = share;
+    combine(part, x, evaluator::multiply, exact::multiply, decimal::multiply);
+    if (!(x.number && share.number && x.number->isExact() && share.number->isExact())) {
+        if (plus)
+            combine(x, part, evaluator::add, exact::add, decimal::add);
+        else
+            combine(x, part, evaluator::subtract, exact::subtract, decimal::subtract);
+        return;
+    }
+    Number factor = *share.number;
+    if (!plus)
+        evaluator::negate(factor);
+    Number one(precision);
+    mpq_set_ui(one.rational(), 1, 1);
+    one.setExact();
+    if (evaluator::add(factor, one) != evaluator::Refusal::none ||
+        evaluator::multiply(*x.number, factor) != evaluator::Refusal::none)
+        x.number.reset();
+    x.exact = plus ? exact::add(x.exact, part.exact) : exact::subtract(x.exact, part.exact);
+    x.approximate = plus ? decimal::add(x.approximate, part.approximate)
+                         : decimal::subtract(x.approximate, part.approximate);
+}
+
 // x%, a hundredth of x.
 void percent(Value &x)
 {
@@ -206,9 +235,10 @@ private:
             auto right = term(depth);
             if (!right)
                 return std::nullopt;
-            if (right->percentage)
-                combine(right->value, value, evaluator::multiply, exact::multiply,
-                        decimal::multiply);
+            if (right->percentage) {
+                addShare(value, right->value, plus, m_precision);
+                continue;
+            }
             if (plus)
                 combine(value, right->value, evaluator::add, exact::add, decimal::add);
             else
