@@ -272,6 +272,23 @@ QString sumOfSines()
         terms.append(u"sin("_s + QString::number(k) + u".5)"_s);
     return terms.join(u'+');
 }
+// Many parts that 256 bits settle beside one that needs the finest precision: only that one is
+// computed again at each finer precision, for the digits of the whole or for its root's sign.
+QString sines()
+{
+    QStringList terms;
+    for (int k = 0; k < 2000; ++k)
+        terms.append(u"sin("_s + QString::number(k) + u".5)"_s);
+    return terms.join(u'+');
+}
+QString sinesBesideCancellation()
+{
+    return sines() + u"+(sin(1)*1e4000+1-sin(1)*1e4000)"_s;
+}
+QString sinesBesideRootOfCancellation()
+{
+    return sines() + u"+√(sin(1)*1e4000+1-sin(1)*1e4000)"_s;
+}
 QString inverseSines()
 {
     return joined(u"asin(0.7)"_s, 3276);
@@ -310,6 +327,8 @@ SLOWEST_INPUT(identity1900Times);
 SLOWEST_INPUT(nestedFunctions);
 SLOWEST_INPUT(cancellations);
 SLOWEST_INPUT(sumOfSines);
+SLOWEST_INPUT(sinesBesideCancellation);
+SLOWEST_INPUT(sinesBesideRootOfCancellation);
 SLOWEST_INPUT(inverseSines);
 SLOWEST_INPUT(tangentProducts);
 SLOWEST_INPUT(quotientsOfHugeNumbers);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -641,6 +643,19 @@ double exactWork(const Node &node, const Number &x)
     }
 }
 
+// How narrow, as a power of two, a value of magnitude below 2^magnitude must be for its digits:
+// its last shown digit, and 64 bits more, so that only a value very near a rounding boundary needs
+// a finer run still. A value written with `places` decimal places shows them up to 10^50, and
+// numbertext::resultDigits significant digits beyond, as a result written without places does.
+long neededWidth(long magnitude, std::optional<int> places)
+{
+    constexpr long guardBits = 64;
+    // ceil(log2(10) * digits), for the digits a value shows
+    const auto bitsOf = [](int digits) { return long(std::ceil(3.3219280948873623 * digits)); };
+    const long significant = magnitude - bitsOf(numbertext::resultDigits);
+    return (places ? std::max(-bitsOf(*places), significant) : significant) - guardBits;
+}
+
 // A value on the run's stack: whether it and every value it was computed from are exact (and so
 // the same at every precision), and the last node of the program that computed it.
 struct Entry
@@ -650,10 +665,25 @@ struct Entry
     std::uint32_t root = 0;
 };
 
+// A width no part is asked for: the part is run again at the run's precision, whatever its width.
+constexpr long anyWidth = std::numeric_limits<long>::min();
+
+// The most memory the approximations kept take, 64 MiB: a line of megabytes that needs a finer
+// precision keeps what fits and computes the rest again.
+constexpr double mostKeptBytes = 64.0 * 1024 * 1024;
+
 // Runs a program at one precision after another, each operation on the value stack in place.
-// From the second run on, the largest parts that are exact throughout are kept as they are met
-// and are not run again: a line that needs a finer precision computes again only what is not
-// exact. (The first run keeps nothing: most lines need no second, and keeping costs a copy.)
+//
+// Each approximation a run computes is kept: an interval that holds its part's true value
+// whatever precision it was computed at (a line whose values are all exact keeps nothing, and
+// needs no second run). From the second run on, the largest parts that are exact throughout (the
+// same at every precision) are kept too. Before each run from the second on, the machine works out
+// from the top down how narrow each part must be for its parent: the whole line as narrow as its
+// digits need (needWidth), or the operands of a decision the last run could not take as narrow as
+// the finer precision makes them. A part already that narrow is used as kept and not computed
+// again; so is one whose share of its parent's width is negligible (a small term of a sum, a
+// factor of a small product). Only the parts that stand in the way of the result are run again,
+// at the finer precision, and each keeps its best approximation for the next run.
 class Machine
 {
 public:
@@ -661,31 +691,49 @@ public:
     Machine(const Program &program, qsizetype length);
 
     // The value at `precision`, or why there is none.
-    Refusal run(mpfr_prec_t precision, bool keeping, Number &result);
+    Refusal run(mpfr_prec_t precision, Number &result);
+    // The last run gave a value whose interval, at 2^width or more wide, left a digit open: the
+    // next run narrows it to below 2^width.
+    void needWidth(long width) { m_need = width; }
     // Whether the last run's value and every value it was computed from are exact: the value is
     // then the same at every precision and needs no run again.
     bool exactThroughout() const { return m_stack[0].exactThroughout; }
 
 private:
+    struct Kept
+    {
+        Kept(const Number &value, bool exactThroughout)
+            : value(value), exactThroughout(exactThroughout)
+        {}
+        Number value;
+        bool exactThroughout;
+    };
+
     Refusal step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value);
     void prepareKeeping();
-    bool keeps(const Entry &entry) const;
-    void keep(const Number &value, std::uint32_t root);
+    void plan(mpfr_prec_t precision);
+    void targetOperands(std::uint32_t node, long width, long target);
+    std::uint32_t firstOperand(std::uint32_t node) const { return m_first[node - 1] - 1; }
+    bool isKept(std::uint32_t node) const { return m_keptAt[node] != 0; }
+    Kept &kept(std::uint32_t node) { return m_kept[m_keptAt[node] - 1]; }
+    void keep(std::uint32_t node, const Number &value, bool exactThroughout);
     bool overBudget(double work);
 
     const Program &m_program;
-    std::vector<std::uint32_t> m_first; // the first node of each node's part of the program
-    // For the first node of a part kept exact: the index of its value in m_kept, plus one.
-    std::vector<std::uint32_t> m_keptAt;
-    struct Kept
-    {
-        Number value;
-        std::uint32_t root;
-    };
-    std::vector<Kept> m_kept;
+    int m_runs = 0;
+    std::vector<std::uint32_t> m_first;  // the first node of each node's part of the program
+    std::vector<std::uint32_t> m_keptAt; // each node's value in m_kept, plus one; 0: none kept
+    std::deque<Kept> m_kept;             // never moved: a value is copied once, when it is kept
+    double m_keptBytes = 0;
+    // For the first node of a part that the run uses as kept: that part's last node, plus one.
+    std::vector<std::uint32_t> m_usedAt;
+    std::vector<long> m_target; // how narrow each part must be, as a power of two, or anyWidth
     std::vector<Entry> m_stack;
-    Number m_firstOperand;     // a copy, while an operation replaces it, where it may be kept
+    Number m_firstOperand;     // a copy, while an operation replaces it, where it is to be kept
     std::size_t m_deepest = 0; // the most values on the stack at once
+    mpfr_prec_t m_lastPrecision = 0;
+    std::optional<std::uint32_t> m_undecided; // the node whose decision the last run could not take
+    std::optional<long> m_need;               // how narrow the last run's value must become
     double m_work = 0;
     double m_budget;
 };
@@ -700,12 +748,16 @@ Machine::Machine(const Program &program, qsizetype length)
     }
 }
 
-// Where each part of the program starts, for keeping parts: made for the second run only.
+// Where each part of the program starts: made when the first value is kept.
 void Machine::prepareKeeping()
 {
+    if (!m_first.empty())
+        return;
     const std::vector<Node> &nodes = m_program.nodes;
     m_first.resize(nodes.size());
-    m_keptAt.resize(nodes.size());
+    m_keptAt.assign(nodes.size(), 0);
+    m_usedAt.assign(nodes.size(), 0);
+    m_target.assign(nodes.size(), anyWidth);
     // Each node's part starts where the part of its first operand starts.
     std::vector<std::uint32_t> starts;
     starts.reserve(m_deepest);
@@ -720,18 +772,113 @@ void Machine::prepareKeeping()
     }
 }
 
-// A part worth keeping: exact throughout, more than a single number (as quick to read again as
-// to keep), and not kept already.
-bool Machine::keeps(const Entry &entry) const
+void Machine::keep(std::uint32_t node, const Number &value, bool exactThroughout)
 {
-    const std::uint32_t first = m_first[entry.root];
-    return entry.exactThroughout && entry.root != first && m_keptAt[first] == 0;
+    prepareKeeping();
+    // An interval's two ends, and the value's own size.
+    const auto bytes = [](const Number &x) { return double(x.precision()) / 4 + sizeof(Kept); };
+    if (isKept(node)) {
+        Kept &part = kept(node);
+        if (!part.exactThroughout)
+            m_keptBytes += bytes(value) - bytes(part.value);
+        part.value = value;
+        part.exactThroughout = exactThroughout;
+        return;
+    }
+    if (!exactThroughout) {
+        if (m_keptBytes + bytes(value) > mostKeptBytes)
+            return;
+        m_keptBytes += bytes(value);
+    }
+    m_kept.emplace_back(value, exactThroughout);
+    m_keptAt[node] = static_cast<std::uint32_t>(m_kept.size());
 }
 
-void Machine::keep(const Number &value, std::uint32_t root)
+// The operands of `node`, whose kept value is 2^width wide and must become 2^target wide: an
+// operand whose share of the width is negligible is used as kept, each other must narrow as much.
+void Machine::targetOperands(std::uint32_t node, long width, long target)
 {
-    m_kept.push_back({value, root});
-    m_keptAt[m_first[root]] = static_cast<std::uint32_t>(m_kept.size());
+    const Op op = m_program.nodes[node].op;
+    const int count = operandCount(op);
+    const std::uint32_t operands[2] = {count == 2 ? firstOperand(node) : node - 1, node - 1};
+    Extent extents[2];
+    for (int k = 0; k < count; ++k) {
+        if (!isKept(operands[k]))
+            return; // not kept: the operands are computed again, whatever their width
+        extents[k] = extentOf(kept(operands[k]).value);
+    }
+    // The power of two by which an operand's width is multiplied in the node's: known for sums,
+    // products and quotients; for the functions, powers and the percentage rule, every operand
+    // is taken to matter.
+    const auto factor = [&](int k) -> std::optional<long> {
+        switch (op) {
+        case Op::add:
+        case Op::subtract:
+        case Op::negate:
+        case Op::percent:
+            return 0;
+        case Op::multiply:
+            return extents[1 - k].magnitude;
+        case Op::divide:
+            if (extents[1].least == Extent::none)
+                return std::nullopt;
+            return k == 0 ? -extents[1].least : extents[0].magnitude - 2 * extents[1].least;
+        default:
+            return std::nullopt;
+        }
+    };
+    for (int k = 0; k < count; ++k) {
+        const long own = extents[k].width;
+        if (own == Extent::none)
+            continue; // exact
+        // A share of under an eighth of the width asked for is negligible.
+        const std::optional<long> f = factor(k);
+        m_target[operands[k]] = f && *f + own <= target - 3 ? own : own + (target - width) - 1;
+    }
+}
+
+// Works out which parts the next run uses as kept.
+void Machine::plan(mpfr_prec_t precision)
+{
+    const auto count = static_cast<std::uint32_t>(m_program.nodes.size());
+    std::fill(m_target.begin(), m_target.end(), anyWidth);
+    std::fill(m_usedAt.begin(), m_usedAt.end(), 0);
+    // As narrow as a run at the finer precision makes a value.
+    const long finer = long(precision) - long(m_lastPrecision);
+    if (m_undecided) {
+        // The operands of the decision as narrow as the finer precision makes them; the parts
+        // computed before it as narrow as a result's digits need of a value their size (should
+        // the whole need more, the run after this one narrows them further).
+        const std::uint32_t node = *m_undecided;
+        const int operands = operandCount(m_program.nodes[node].op);
+        for (int k = 0; k < operands; ++k) {
+            const std::uint32_t operand = k == 0 && operands == 2 ? firstOperand(node) : node - 1;
+            if (isKept(operand))
+                m_target[operand] = extentOf(kept(operand).value).width - finer;
+        }
+        for (std::uint32_t part = m_first[node]; part-- > 0; part = m_first[part]) {
+            if (isKept(part))
+                m_target[part] = neededWidth(extentOf(kept(part).value).magnitude, std::nullopt);
+        }
+    } else if (m_need && isKept(count - 1)) {
+        const long width = extentOf(kept(count - 1).value).width;
+        m_target[count - 1] = width > *m_need ? *m_need : width - finer;
+    }
+    for (std::uint32_t i = count; i-- > 0;) {
+        if (!isKept(i))
+            continue;
+        const Kept &part = kept(i);
+        bool used = part.exactThroughout;
+        if (!used && m_target[i] != anyWidth) {
+            const long width = extentOf(part.value).width;
+            used = width <= m_target[i];
+            if (!used)
+                targetOperands(i, width, m_target[i]);
+        }
+        // The outermost part used as kept that starts at a node is the one the run meets first.
+        if (used && m_usedAt[m_first[i]] <= i)
+            m_usedAt[m_first[i]] = i + 1;
+    }
 }
 
 bool Machine::overBudget(double work)
@@ -811,27 +958,37 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
     return Refusal::syntax;
 }
 
-Refusal Machine::run(mpfr_prec_t precision, bool keeping, Number &result)
+Refusal Machine::run(mpfr_prec_t precision, Number &result)
 {
     const std::vector<Node> &nodes = m_program.nodes;
     // The values stay from run to run, and from one operation to the next: writing a new value
     // into one reuses its storage.
     if (m_stack.size() < m_deepest)
         m_stack.resize(m_deepest);
-    std::size_t size = 0;
-    if (keeping && m_first.empty())
+    // Exact parts are kept from the second run on: most lines need no second, and keeping them
+    // costs a copy.
+    const bool keeping = ++m_runs > 1;
+    if (keeping) {
         prepareKeeping();
+        plan(precision);
+    }
+    m_undecided.reset();
+    m_need.reset();
+    m_lastPrecision = precision;
+    std::size_t size = 0;
     const auto bits = double(precision);
     for (std::uint32_t i = 0; i < nodes.size(); ++i) {
-        if (const std::uint32_t kept = keeping ? m_keptAt[i] : 0) {
-            const Kept &part = m_kept[kept - 1];
+        if (const std::uint32_t used = keeping ? m_usedAt[i] : 0) {
+            const std::uint32_t root = used - 1;
+            const Kept &part = kept(root);
             Entry &entry = m_stack[size++];
             entry.value = part.value;
-            // Exact, but approximated where an operation needs it at this run's precision.
-            entry.value.setPrecision(precision);
-            entry.exactThroughout = true;
-            entry.root = part.root;
-            i = part.root;
+            entry.exactThroughout = part.exactThroughout;
+            entry.root = root;
+            i = root;
+            // A copy: as long as a number read.
+            if (overBudget(part.exactThroughout ? exactLimbs(part.value) : bits / 64))
+                return Refusal::tooCostly;
             continue;
         }
         const Node &node = nodes[i];
@@ -845,8 +1002,14 @@ Refusal Machine::run(mpfr_prec_t precision, bool keeping, Number &result)
             exactOperands = exactOperands && operands[k].exactThroughout;
             work += exactWork(node, operands[k].value);
         }
-        // The first operand becomes the result: kept first where it may be worth it.
-        const bool keepFirst = keeping && count > 0 && keeps(operands[0]);
+        if (count > 0) {
+            // An operand used as kept may carry a coarser precision: the operation computes at
+            // this run's.
+            operands[0].value.raisePrecision(precision);
+        }
+        // The first operand becomes the result: copied first where it is to be kept.
+        const bool keepFirst =
+            keeping && count > 0 && operands[0].exactThroughout && !isKept(operands[0].root);
         if (keepFirst)
             m_firstOperand = operands[0].value;
         const std::uint32_t firstRoot = operands[0].root;
@@ -854,27 +1017,32 @@ Refusal Machine::run(mpfr_prec_t precision, bool keeping, Number &result)
         const bool exactThroughout =
             refusal == Refusal::none && exactOperands && operands[0].value.isExact();
         if (keeping && !exactThroughout) {
+            // The largest parts exact throughout are kept where they meet one that is not.
             if (keepFirst)
-                keep(m_firstOperand, firstRoot);
-            if (count == 2 && keeps(operands[1]))
-                keep(operands[1].value, operands[1].root);
+                keep(firstRoot, m_firstOperand, true);
+            if (count == 2 && operands[1].exactThroughout && !isKept(operands[1].root))
+                keep(operands[1].root, operands[1].value, true);
         }
         if (refusal != Refusal::none) {
-            // The values below the failed operation are whole: keep what is exact among them.
             if (keeping && refusal == Refusal::undecided) {
+                // The values below the failed operation are whole: keep what is exact among them.
                 for (Entry *entry = m_stack.data(); entry != operands; ++entry) {
-                    if (keeps(*entry))
-                        keep(entry->value, entry->root);
+                    if (entry->exactThroughout && !isKept(entry->root))
+                        keep(entry->root, entry->value, true);
                 }
             }
+            if (refusal == Refusal::undecided)
+                m_undecided = i;
             return refusal;
         }
         operands[0].exactThroughout = exactThroughout;
         operands[0].root = i;
-        if (!exactThroughout)
+        if (!exactThroughout) {
             work += approximateWeight(node, bits) * bits;
-        else if (count == 0)
+            keep(i, operands[0].value, false);
+        } else if (count == 0) {
             work += exactLimbs(operands[0].value); // a number read: linear in its size
+        }
         if (overBudget(work))
             return Refusal::tooCostly;
         if (count > 1)
@@ -925,9 +1093,10 @@ std::optional<Program> programOf(QStringView expression, const NameLookup &names
 }
 
 // Reads the line, then runs it at each precision in turn until write(value) gives its text: an
-// undecided step or digit is tried again finer, every part found exact kept from run to run.
+// undecided step or digit is tried again finer, each part only as far as the result needs.
 template <typename Write>
-Outcome calculated(QStringView expression, const NameLookup &names, Write write)
+Outcome calculated(QStringView expression, const NameLookup &names, std::optional<int> places,
+                   Write write)
 {
     Outcome outcome;
     const std::optional<Program> program = programOf(expression, names, outcome);
@@ -943,7 +1112,7 @@ Outcome calculated(QStringView expression, const NameLookup &names, Write write)
         if (exact) {
             value.setPrecision(precisionBits(level));
         } else {
-            const Refusal refusal = machine.run(precisionBits(level), level > 0, value);
+            const Refusal refusal = machine.run(precisionBits(level), value);
             if (refusal == Refusal::undecided)
                 continue;
             if (refusal != Refusal::none) {
@@ -957,6 +1126,8 @@ Outcome calculated(QStringView expression, const NameLookup &names, Write write)
             outcome.text = std::move(*text);
             return outcome;
         }
+        if (!exact)
+            machine.needWidth(neededWidth(extentOf(value).magnitude, places));
     }
     return outcome;
 }
@@ -965,13 +1136,14 @@ Outcome calculated(QStringView expression, const NameLookup &names, Write write)
 
 Outcome calculate(QStringView expression, int places, const NameLookup &names)
 {
-    return calculated(expression, names,
+    return calculated(expression, names, places,
                       [places](const Number &value) { return toRoundedText(value, places); });
 }
 
 Outcome calculateSignificant(QStringView expression, const NameLookup &names)
 {
-    return calculated(expression, names, [](const Number &value) { return toText(value); });
+    return calculated(expression, names, std::nullopt,
+                      [](const Number &value) { return toText(value); });
 }
 
 std::optional<Number> evaluateNumber(QStringView expression)
@@ -983,7 +1155,7 @@ std::optional<Number> evaluateNumber(QStringView expression)
     Machine machine(*program, expression.size());
     for (int level = 0; level < precisionLevels; ++level) {
         Number value;
-        const Refusal refusal = machine.run(precisionBits(level), level > 0, value);
+        const Refusal refusal = machine.run(precisionBits(level), value);
         if (refusal == Refusal::none)
             return value;
         if (refusal != Refusal::undecided)

@@ -511,6 +511,18 @@ void Number::setTerms(mpq_srcptr rational, std::vector<Term> terms)
     m_exact = true;
 }
 
+void Number::raisePrecision(mpfr_prec_t precision)
+{
+    if (precision <= m_precision)
+        return;
+    if (!m_exact && m_hasBounds) {
+        Interval finer(precision);
+        mpfi_set(finer.i, m_bounds);
+        mpfi_swap(finer.i, m_bounds);
+    }
+    m_precision = precision;
+}
+
 mpfi_ptr Number::approximate()
 {
     if (!m_hasBounds) {
@@ -1486,6 +1498,29 @@ template <typename Write> std::optional<QString> provenText(const Number &x, Wri
 }
 
 } // namespace
+
+Extent extentOf(const Number &x)
+{
+    // An exact value's size is read from its interval at a few bits: only the powers of two
+    // matter.
+    Interval bounds(x.isExact() ? 64 : x.precision());
+    boundsOf(x, bounds.i);
+    Real end(mpfi_get_prec(bounds.i));
+    Extent extent;
+    const auto above = [&end] {
+        return mpfr_zero_p(end.r) ? Extent::none : long(mpfr_get_exp(end.r));
+    };
+    if (!x.isExact()) {
+        mpfi_diam_abs(end.r, bounds.i);
+        extent.width = above();
+    }
+    mpfi_mag(end.r, bounds.i);
+    extent.magnitude = above();
+    mpfi_mig(end.r, bounds.i);
+    if (!mpfr_zero_p(end.r))
+        extent.least = long(mpfr_get_exp(end.r)) - 1;
+    return extent;
+}
 
 std::optional<QString> toText(const Number &x)
 {

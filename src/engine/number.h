@@ -85,6 +85,9 @@ public:
 
     mpfr_prec_t precision() const { return m_precision; }
     void setPrecision(mpfr_prec_t precision) { m_precision = precision; }
+    // Carries `precision` from now on, if it is finer, keeping the value: an approximate value's
+    // interval stays as it is, and the next operation on it computes at the finer precision.
+    void raisePrecision(mpfr_prec_t precision);
 
     bool isExact() const { return m_exact; }
     bool isRational() const { return m_exact && m_terms.empty(); }
@@ -120,6 +123,17 @@ private:
     bool m_exact = true;
     bool m_hasBounds = false;
 };
+
+// The size of a value and of its uncertainty, as powers of two: enough to tell how much each
+// part of an expression adds to the width of its result.
+struct Extent
+{
+    static constexpr long none = -1'000'000; // zero: no width, or no magnitude
+    long width = none;     // the interval's width is below 2^width; none when exact
+    long magnitude = none; // every point of the interval is below 2^magnitude in magnitude
+    long least = none;     // every point is at least 2^least in magnitude; none when 0 is in it
+};
+Extent extentOf(const Number &x);
 
 // The operations of the language. Each changes its first argument and returns Refusal::none, or
 // the reason there is no value, leaving the argument unspecified: the value is undefined

@@ -577,6 +577,18 @@ void TestEvaluator::linesBuiltToBeSlow_data()
     // Undecided at the first two precisions; the exact parts are kept for the finer runs.
     QTest::newRow("refined twice, exact parts kept")
         << u"(sin(1+1e-500)-sin 1)*1e500+(1/3*3+2^10)"_s << u"1025.017450634"_s;
+    // 2,000 sines that 256 bits settle beside one part that needs the finest precision: only that
+    // part may be computed again at each finer precision, or the line is too costly. The sines
+    // sum to sin²80°/sin 0.5° (the sum of sines in arithmetic progression).
+    QStringList sines;
+    for (int k = 0; k < 2000; ++k)
+        sines.append(u"sin("_s + QString::number(k) + u".5)"_s);
+    QTest::newRow("sines beside a cancellation")
+        << sines.join(u'+') + u"+(sin(1)*1e4000+1-sin(1)*1e4000)"_s << u"112.137611321"_s;
+    QTest::newRow("sines beside a root's sign that needs the finest precision")
+        << sines.join(u'+') + u"+√(sin(1)*1e4000+1-sin(1)*1e4000)"_s << u"112.137611321"_s;
+    QTest::newRow("a quotient's divisor refined, the sines not")
+        << sines.join(u'+') + u"+1/(sin(1)*1e4000+2-sin(1)*1e4000)"_s << u"111.637611321"_s;
 }
 
 void TestEvaluator::linesBuiltToBeSlow()
