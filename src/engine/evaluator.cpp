@@ -672,6 +672,9 @@ constexpr long anyWidth = std::numeric_limits<long>::min();
 // precision keeps what fits and computes the rest again.
 constexpr double mostKeptBytes = 64.0 * 1024 * 1024;
 
+// The work of reading the size of a kept value, in planning a run: a few small MPFR operations.
+constexpr double planningWork = 200;
+
 // Runs a program at one precision after another, each operation on the value stack in place.
 //
 // Each approximation a run computes is kept: an interval that holds its part's true value
@@ -806,6 +809,7 @@ void Machine::targetOperands(std::uint32_t node, long width, long target)
         if (!isKept(operands[k]))
             return; // not kept: the operands are computed again, whatever their width
         extents[k] = extentOf(kept(operands[k]).value);
+        m_work += planningWork;
     }
     // The power of two by which an operand's width is multiplied in the node's: known for sums,
     // products and quotients; for the functions, powers and the percentage rule, every operand
@@ -857,8 +861,10 @@ void Machine::plan(mpfr_prec_t precision)
                 m_target[operand] = extentOf(kept(operand).value).width - finer;
         }
         for (std::uint32_t part = m_first[node]; part-- > 0; part = m_first[part]) {
-            if (isKept(part))
+            if (isKept(part)) {
                 m_target[part] = neededWidth(extentOf(kept(part).value).magnitude, std::nullopt);
+                m_work += planningWork;
+            }
         }
     } else if (m_need && isKept(count - 1)) {
         const long width = extentOf(kept(count - 1).value).width;
@@ -871,7 +877,8 @@ void Machine::plan(mpfr_prec_t precision)
         bool used = part.exactThroughout;
         if (!used && m_target[i] != anyWidth) {
             const long width = extentOf(part.value).width;
-            used = width <= m_target[i];
+            m_work += planningWork;
+            used = width == Extent::none || width <= m_target[i];
             if (!used)
                 targetOperands(i, width, m_target[i]);
         }

@@ -1501,22 +1501,25 @@ template <typename Write> std::optional<QString> provenText(const Number &x, Wri
 
 Extent extentOf(const Number &x)
 {
-    // An exact value's size is read from its interval at a few bits: only the powers of two
-    // matter.
-    Interval bounds(x.isExact() ? 64 : x.precision());
-    boundsOf(x, bounds.i);
-    Real end(mpfi_get_prec(bounds.i));
+    // Only the powers of two matter: MPFI rounds the width and the largest magnitude up and the
+    // least down, at a few bits.
+    constexpr mpfr_prec_t fewBits = 64;
+    Interval exactBounds(fewBits);
+    if (x.isExact())
+        boundsOf(x, exactBounds.i);
+    mpfi_srcptr bounds = x.isExact() ? exactBounds.i : x.bounds();
+    Real end(fewBits);
     Extent extent;
     const auto above = [&end] {
         return mpfr_zero_p(end.r) ? Extent::none : long(mpfr_get_exp(end.r));
     };
     if (!x.isExact()) {
-        mpfi_diam_abs(end.r, bounds.i);
+        mpfi_diam_abs(end.r, bounds);
         extent.width = above();
     }
-    mpfi_mag(end.r, bounds.i);
+    mpfi_mag(end.r, bounds);
     extent.magnitude = above();
-    mpfi_mig(end.r, bounds.i);
+    mpfi_mig(end.r, bounds);
     if (!mpfr_zero_p(end.r))
         extent.least = long(mpfr_get_exp(end.r)) - 1;
     return extent;
