@@ -490,8 +490,10 @@ QByteArray describe(QStringView text, const QString &result)
            "\nresult: " + (result.isEmpty() ? QByteArray("(fails)") : result.toUtf8());
 }
 
-// The same number: the same exact form, or the same interval.
-bool sameNumber(const Number &x, const Number &y)
+// Two values of the same line agree: the same exact form, or, where both are approximate,
+// intervals that meet. Both hold the true value, but the evaluator computes each part only as
+// precisely as the result needs, so its interval need not be the reference's, bit for bit.
+bool agree(const Number &x, const Number &y)
 {
     if (x.isExact() != y.isExact())
         return false;
@@ -507,8 +509,8 @@ bool sameNumber(const Number &x, const Number &y)
         }
         return true;
     }
-    return mpfr_equal_p(&x.bounds()->left, &y.bounds()->left) &&
-           mpfr_equal_p(&x.bounds()->right, &y.bounds()->right);
+    return mpfr_lessequal_p(&x.bounds()->left, &y.bounds()->right) &&
+           mpfr_lessequal_p(&y.bounds()->left, &x.bounds()->right);
 }
 
 // The line without one "=" at its end, blanks around it allowed: 25+30= is 25+30.
@@ -555,7 +557,7 @@ void check(QStringView text)
     FUZZ_CHECK((expected && expected->number.has_value()) == value.has_value(),
                describe(text, result));
     if (value && !result.isEmpty()) {
-        FUZZ_CHECK(sameNumber(*expected->number, *value), describe(text, result));
+        FUZZ_CHECK(agree(*expected->number, *value), describe(text, result));
         // The result text is itself an expression with that result; zero is written "0".
         FUZZ_CHECK(!value->isZero() || result == u"0", describe(text, result));
         FUZZ_CHECK(evaluator::evaluate(result) == result, describe(text, result));
