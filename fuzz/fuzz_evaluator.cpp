@@ -3,9 +3,10 @@
 
 // Any text handed to the evaluator: it never crashes; it agrees with a plain recursive-descent
 // evaluator of the same language on every bit of the value and on failure; where exact rational
-// arithmetic, or with functions 100-digit decimal arithmetic, can tell, it fails where that fails
-// and otherwise shows the value's digits at every place count from 0 to 9; and a result it gives
-// is itself an expression with that result.
+// arithmetic (functions too where their values are rational), or 100-digit decimal arithmetic,
+// can tell, it fails where that fails (for the same reason, where the exact arithmetic is
+// certain of it) and otherwise shows the value's digits at every place count from 0 to 9; and a
+// result it gives is itself an expression with that result.
 
 #include "decimalvalue.h"
 #include "evaluator.h"
@@ -27,8 +28,8 @@ using evaluator::Number;
 
 // A value as the reference computes it: the evaluator's number, through the evaluator's own
 // operations (number.h) in the order the grammar gives, or nothing once one of them fails; and
-// beside it the exact outcome, unsure wherever a function takes part, and the outcome in
-// 100-digit decimal arithmetic, functions included.
+// beside it the exact outcome, unsure wherever π or an irrational value of a function takes
+// part, and the outcome in 100-digit decimal arithmetic, functions included.
 struct Value
 {
     std::optional<Number> number;
@@ -98,33 +99,31 @@ void percent(Value &x)
 {
     if (x.number && evaluator::percent(*x.number) != evaluator::Refusal::none)
         x.number.reset();
-    x.exact = exact::divide(x.exact, exact::number("100", {}));
+    x.exact = exact::percent(x.exact);
     x.approximate = decimal::percent(x.approximate);
 }
 
-// A function's value: the evaluator's function, the decimal one, and nothing exact unless it
-// fails anyway.
+// A function's value: the evaluator's function, and the function as both oracles know it (the
+// exact one where the value is rational).
 struct Function
 {
     evaluator::Refusal (*number)(Number &) = nullptr;
-    decimal::Function approximate = decimal::Function::absolute;
+    oracle::Function oracle = oracle::Function::absolute;
 };
 
 void apply(const Function &function, Value &x)
 {
     if (x.number && function.number(*x.number) != evaluator::Refusal::none)
         x.number.reset();
-    if (x.exact.kind != exact::Kind::fails)
-        x.exact = {};
-    x.approximate = decimal::apply(function.approximate, x.approximate);
+    x.exact = exact::apply(function.oracle, x.exact);
+    x.approximate = decimal::apply(function.oracle, x.approximate);
 }
 
 void factorial(Value &x)
 {
     if (x.number && evaluator::factorial(*x.number) != evaluator::Refusal::none)
         x.number.reset();
-    if (x.exact.kind != exact::Kind::fails)
-        x.exact = {};
+    x.exact = exact::factorial(x.exact);
     x.approximate = decimal::factorial(x.approximate);
 }
 
@@ -373,7 +372,7 @@ private:
             return pi();
         }
         if (c == u'√' || c == u'∛' || isLetter(c)) {
-            using D = decimal::Function;
+            using D = oracle::Function;
             Function function;
             if (c == u'√' || c == u'∛') {
                 ++m_pos;

@@ -24,13 +24,21 @@ namespace {
 // What random expressions are made of.
 struct Shape
 {
-    int maxDigits = 3;       // a number has 1 to this many digits, with or without a point
-    int depth = 3;           // operations nested at most this deep
-    bool powers = false;     // ^ with whole exponents from -6 to 6, ² and ³
-    bool zeros = false;      // differences of equal values, as divisors, bases and terms
-    bool typedForms = false; // × ÷ −, full-width forms, blanks, implied multiplication
-    bool functions = false;  // roots, logarithms, degree functions and their inverses, π, !
-    bool identities = false; // square roots, π and exact angles that make rational values
+    int maxDigits = 3;        // a number has 1 to this many digits, with or without a point
+    int depth = 3;            // operations nested at most this deep
+    bool powers = false;      // ^ with whole exponents from -6 to 6, ² and ³
+    bool zeros = false;       // differences of equal values, as divisors, bases and terms
+    bool typedForms = false;  // × ÷ −, full-width forms, blanks, implied multiplication
+    bool functions = false;   // roots, logarithms, degree functions and their inverses, π, !
+    bool identities = false;  // square roots, π and exact angles that make rational values
+    bool percentages = false; // x%, and a+b%, a-b%, a*b%, a/b% with the percentage rule
+    bool rootPowers = false;  // exponents that are not whole, 2^0.5, 8^(1/3), of negative bases too
+    bool exponentForm = false;  // numbers such as 1.5e3, 2E-7
+    bool bareFunctions = false; // functions of a signed number without parentheses: sin 30, √2
+    bool factorials = false;    // ! of expressions: (2+3)!, (√3*√3)!, (0.5*3)!, (999+2)!
+    // Numbers near the range's ends (1e-5000, 3e4930, 1e10000), values of about 1e-5000 left by
+    // cancelling, and sin, cos, tan and cot of whole angles up to 9e9999.
+    bool extremes = false;
 };
 
 // An expression as a tree, evaluated exactly on its own and written out as text.
@@ -52,8 +60,13 @@ struct Node
         function,
         pi,
         factorial,
-        identity,   // a fixed text with a rational value known by hand
-        rootSquare, // √(x)*√(x) or √(x)², which is x for x >= 0
+        identity,    // a fixed text with a rational value known by hand
+        rootSquare,  // √(x)*√(x) or √(x)², which is x for x >= 0
+        percent,     // x%
+        shareAdded,  // x+y% by the percentage rule: x plus that share of it
+        shareTaken,  // x-y%
+        cancelled,   // (x)+t-(x): t
+        piCancelled, // π*m+x-π*m, or π-π+x: x
     };
 
     Kind kind = Kind::number;
@@ -62,10 +75,13 @@ struct Node
     std::string integerDigits;                                // of a number
     std::string fractionDigits;
     bool point = false;          // a number written with a point, perhaps at an end
+    long long exponent = 0;      // of a number in e-notation
+    QString exponentText;        // as written, "e-5000", "E+3"; empty for none
+    bool bare = false;           // a function of a signed number, without parentheses
     QString text;                // an identity as typed
     mpq_class value;             // an identity's value
     std::unique_ptr<Node> left;  // the operand of a group, sign, square or cube; the base
-    std::unique_ptr<Node> right; // the exponent
+    std::unique_ptr<Node> right; // the exponent; a share; what is cancelled, or m in π*m
 };
 
 using NodePtr = std::unique_ptr<Node>;
@@ -88,8 +104,8 @@ NodePtr makeNumber(std::string integerDigits, std::string fractionDigits = {})
     return node;
 }
 
-// The two arithmetics a tree is evaluated in. Functions, π and factorials are left to the
-// decimal side: the exact one is unsure of them.
+// The two arithmetics a tree is evaluated in. The exact one is sure of functions only where
+// their value is rational, and of π only where it cancels.
 struct ExactArithmetic
 {
     using Outcome = exact::Outcome;
@@ -100,9 +116,24 @@ struct ExactArithmetic
     static constexpr auto multiply = &exact::multiply;
     static constexpr auto divide = &exact::divide;
     static constexpr auto raise = &exact::raise;
-    static Outcome apply(decimal::Function, const Outcome &) { return {}; }
+    static constexpr auto apply = &exact::apply;
+    static constexpr auto percent = &exact::percent;
+    static constexpr auto factorial = &exact::factorial;
     static Outcome pi() { return {}; }
-    static Outcome factorial(const Outcome &) { return {}; }
+    // (x)+t-(x): t, where the evaluator holds x+t exactly; where it may approximate that sum,
+    // the finest precision cannot keep a tiny t beside x, and nothing is claimed.
+    static Outcome cancelled(const Outcome &x, const Outcome &t)
+    {
+        const Outcome sum = exact::add(x, t);
+        if (x.approximate || (sum.kind == exact::Kind::value && sum.approximate))
+            return {};
+        return exact::subtract(sum, x);
+    }
+    // π*m+x-π*m, or π-π+x: x, as the evaluator keeps π's terms exact beside x.
+    static Outcome piCancelled(const Outcome &x, const Outcome &m)
+    {
+        return exact::withPiTermCancelled(x, m);
+    }
     static Outcome identity(const mpq_class &value)
     {
         Outcome x;
@@ -139,6 +170,16 @@ struct DecimalArithmetic
     static constexpr auto apply = &decimal::apply;
     static constexpr auto pi = &decimal::pi;
     static constexpr auto factorial = &decimal::factorial;
+    static constexpr auto percent = &decimal::percent;
+    static Outcome cancelled(const Outcome &x, const Outcome &t)
+    {
+        return decimal::subtract(decimal::add(x, t), x);
+    }
+    static Outcome piCancelled(const Outcome &x, const Outcome &m)
+    {
+        const Outcome term = decimal::multiply(decimal::pi(), m);
+        return decimal::subtract(decimal::add(term, x), term);
+    }
     static Outcome identity(const mpq_class &value)
     {
         return decimal::divide(decimal::number(value.get_num().get_str(), "", 0),
@@ -158,7 +199,7 @@ template <typename Arithmetic> typename Arithmetic::Outcome evaluate(const Node 
     const auto operand = [](const NodePtr &child) { return evaluate<Arithmetic>(*child); };
     switch (node.kind) {
     case Kind::number:
-        return Arithmetic::number(node.integerDigits, node.fractionDigits, 0);
+        return Arithmetic::number(node.integerDigits, node.fractionDigits, node.exponent);
     case Kind::group:
     case Kind::plus:
         return operand(node.left);
@@ -188,6 +229,19 @@ template <typename Arithmetic> typename Arithmetic::Outcome evaluate(const Node 
         return Arithmetic::pi();
     case Kind::factorial:
         return Arithmetic::factorial(operand(node.left));
+    case Kind::percent:
+        return Arithmetic::percent(operand(node.left));
+    case Kind::shareAdded:
+    case Kind::shareTaken: {
+        const auto x = operand(node.left);
+        const auto part = Arithmetic::multiply(x, operand(node.right));
+        return node.kind == Kind::shareAdded ? Arithmetic::add(x, part)
+                                             : Arithmetic::subtract(x, part);
+    }
+    case Kind::cancelled:
+        return Arithmetic::cancelled(operand(node.left), operand(node.right));
+    case Kind::piCancelled:
+        return Arithmetic::piCancelled(operand(node.left), operand(node.right));
     }
     return {};
 }
@@ -209,6 +263,10 @@ int level(Node::Kind kind)
     switch (kind) {
     case Kind::sum:
     case Kind::difference:
+    case Kind::shareAdded:
+    case Kind::shareTaken:
+    case Kind::cancelled:
+    case Kind::piCancelled:
         return 0;
     case Kind::product:
     case Kind::quotient:
@@ -221,6 +279,7 @@ int level(Node::Kind kind)
     case Kind::square:
     case Kind::cube:
     case Kind::factorial:
+    case Kind::percent:
         return 4;
     case Kind::number:
     case Kind::group:
@@ -280,13 +339,43 @@ private:
         std::string digits;
         for (int i = 0; i < count; ++i)
             digits += static_cast<char>('0' + uniform(0, 9));
-        if (chance(0.5))
-            return makeNumber(digits);
-        // The point anywhere: ".5" and "5." are numbers too.
-        const auto at = static_cast<std::size_t>(uniform(0, count));
-        auto node = makeNumber(digits.substr(0, at), digits.substr(at));
-        node->point = true;
+        NodePtr node;
+        if (chance(0.5)) {
+            node = makeNumber(digits);
+        } else {
+            // The point anywhere: ".5" and "5." are numbers too.
+            const auto at = static_cast<std::size_t>(uniform(0, count));
+            node = makeNumber(digits.substr(0, at), digits.substr(at));
+            node->point = true;
+        }
+        if (m_shape.exponentForm && chance(0.2)) {
+            // Mostly near 1, at times near the range's ends or beyond them: 5e-5003, 3e4930,
+            // 12e9999, 1e-10003.
+            const bool far = m_shape.extremes && chance(0.4);
+            setExponent(*node, far ? pick({uniform(-5010, -4990), uniform(4925, 4935),
+                                           uniform(9995, 10001), uniform(-10004, -9995)})
+                                   : uniform(-12, 12));
+        }
         return node;
+    }
+
+    // The number times 10^k, written in e-notation.
+    void setExponent(Node &number, int k)
+    {
+        number.exponent = k;
+        number.exponentText = chance(0.5) ? u"e"_s : u"E"_s;
+        if (k < 0)
+            number.exponentText += u'-';
+        else if (chance(0.3))
+            number.exponentText += u'+';
+        number.exponentText += QString::number(std::abs(k));
+    }
+
+    NodePtr tenToThe(int k)
+    {
+        NodePtr number = makeNumber("1");
+        setExponent(*number, k);
+        return number;
     }
 
     // A whole exponent from -6 to 6, written as a number, with a sign, or as a small sum.
@@ -318,18 +407,30 @@ private:
 
     // A difference of two equal values, written differently: a random expression without
     // quotients and its exact value as a number, (1.1*1.1-1.21).
+    static bool hasFunction(const Node &node)
+    {
+        using Kind = Node::Kind;
+        if (node.kind == Kind::function || node.kind == Kind::factorial || node.kind == Kind::pi)
+            return true;
+        return (node.left && hasFunction(*node.left)) || (node.right && hasFunction(*node.right));
+    }
+
     NodePtr zero()
     {
         for (;;) {
             const Shape shape = m_shape;
             m_shape.zeros = false;
             m_shape.powers = false;
+            m_shape.extremes = false;
+            m_shape.factorials = false;
             m_noQuotients = true;
             NodePtr value = operation(2);
             m_shape = shape;
             m_noQuotients = false;
+            // Rational operations only: a function's rational value would make another zero,
+            // but would change the expressions the existing shapes' seeds give.
             const exact::Outcome outcome = evaluateExactly(*value);
-            if (outcome.kind != exact::Kind::value)
+            if (outcome.kind != exact::Kind::value || hasFunction(*value))
                 continue;
             const auto decimal = exact::decimal(outcome.value);
             if (!decimal || decimal->integerDigits.size() + decimal->fractionDigits.size() > 40)
@@ -350,6 +451,12 @@ private:
             return function(depth - 1);
         if (m_shape.identities && chance(0.3))
             return identity(depth - 1);
+        if (m_shape.percentages && chance(0.2))
+            return percentage(depth - 1);
+        if (m_shape.factorials && chance(0.1))
+            return factorialOf(depth - 1);
+        if (m_shape.extremes && chance(0.15))
+            return extreme(depth - 1);
         const int choice = uniform(0, m_shape.zeros ? 11 : 8);
         switch (choice) {
         case 0:
@@ -419,10 +526,184 @@ private:
             if (chance(0.3))
                 argument = makeNode(Node::Kind::minus, std::move(argument));
         }
-        auto node =
-            makeNode(Node::Kind::function, makeNode(Node::Kind::group, std::move(argument)));
+        if (!m_shape.bareFunctions || !isSignedNumber(*argument)) {
+            auto node =
+                makeNode(Node::Kind::function, makeNode(Node::Kind::group, std::move(argument)));
+            node->function = name.function;
+            node->name = name.text;
+            return node;
+        }
+        // Without parentheses, as on paper: lg 1000, √2.25, ∛-27, cos-60.
+        if (chance(0.5)) {
+            if (name.function == F::commonLog) {
+                const int k = uniform(-6, 6);
+                argument = k >= 0 ? makeNumber("1" + std::string(k, '0'))
+                                  : makeNumber("0", std::string(-k - 1, '0') + "1");
+                if (m_shape.exponentForm && chance(0.5))
+                    argument = tenToThe(pick({k, uniform(-300, 300)}));
+            } else if (name.function == F::squareRoot || name.function == F::cubeRoot) {
+                argument = rootOf(name.function == F::squareRoot ? 2 : 3);
+                if (name.function == F::cubeRoot && chance(0.3))
+                    argument = makeNode(Node::Kind::minus, std::move(argument));
+            } else if (name.function == F::naturalLog) {
+                argument = makeNumber("1");
+            }
+        }
+        auto node = makeNode(Node::Kind::function,
+                             chance(0.7) ? std::move(argument)
+                                         : makeNode(Node::Kind::group, std::move(argument)));
+        node->bare = node->left->kind != Node::Kind::group;
         node->function = name.function;
         node->name = name.text;
+        return node;
+    }
+
+    // A number that is the n-th power of a number of one decimal at most: 8, 2.25, 0.001.
+    NodePtr rootOf(int n)
+    {
+        const int m = uniform(0, 15);
+        const unsigned long places = chance(0.3) ? 1 : 0;
+        mpz_class numerator;
+        mpz_class denominator;
+        mpz_ui_pow_ui(numerator.get_mpz_t(), static_cast<unsigned long>(m),
+                      static_cast<unsigned long>(n));
+        mpz_ui_pow_ui(denominator.get_mpz_t(), 10, places * static_cast<unsigned long>(n));
+        const auto digits = exact::decimal(mpq_class(numerator, denominator));
+        return makeNumber(digits->integerDigits, digits->fractionDigits);
+    }
+
+    // A percentage, x%, as an operand; after + or - with the percentage rule; as a factor or a
+    // divisor.
+    NodePtr percentage(int depth)
+    {
+        using Kind = Node::Kind;
+        NodePtr share = makeNode(Kind::percent, chance(0.6) ? number() : operation(depth));
+        switch (uniform(0, 4)) {
+        case 0:
+            return share;
+        case 1:
+        case 2:
+            if (chance(0.2))
+                share = makeNode(Kind::minus, std::move(share));
+            return makeNode(chance(0.5) ? Kind::shareAdded : Kind::shareTaken, operation(depth),
+                            std::move(share));
+        case 3:
+            return makeNode(Kind::product, operation(depth), std::move(share));
+        default:
+            return makeNode(Kind::quotient, operation(depth), std::move(share));
+        }
+    }
+
+    // n! of an expression whose value is the whole number n, written so that its parts are not:
+    // (2+3)!, (0.5*4)!, (√3*√3)!; of a value that is no whole number, (2.5+0)! or (0.5*7)!; of
+    // n up to 1001; or of any operation.
+    NodePtr factorialOf(int depth)
+    {
+        using Kind = Node::Kind;
+        const int n = chance(0.85) ? uniform(0, 12) : uniform(998, 1001);
+        const auto whole = [](int k) { return makeNumber(std::to_string(k)); };
+        NodePtr operand;
+        switch (uniform(0, 4)) {
+        case 0: {
+            const int first = uniform(0, n);
+            operand = makeNode(Kind::sum, whole(first), whole(n - first));
+            break;
+        }
+        case 1:
+            operand = makeNode(Kind::product, makeNumber("0", "5"), whole(2 * n));
+            break;
+        case 2:
+            return makeNode(Kind::factorial, makeNode(Kind::rootSquare, whole(n)));
+        case 3:
+            operand = chance(0.5) ? makeNode(Kind::sum, whole(n), makeNumber("0", "5"))
+                                  : makeNode(Kind::product, makeNumber("0", "5"), whole(2 * n + 1));
+            break;
+        default:
+            operand = operation(depth);
+            break;
+        }
+        return makeNode(Kind::factorial, makeNode(Kind::group, std::move(operand)));
+    }
+
+    // Values near the range's ends that only an exact evaluation keeps: a tiny difference scaled
+    // up, ((x)+3e-5000-(x))*1e5000; x beside π's multiples, π*1e4931+x-π*1e4931; the root of a
+    // tiny value, √(π-π+4e-5000)*1e2500; a function of a whole angle up to 9e9999.
+    NodePtr extreme(int depth)
+    {
+        using Kind = Node::Kind;
+        switch (uniform(0, 3)) {
+        case 0: {
+            const int k = uniform(4990, 5010);
+            NodePtr tiny = makeNumber(std::to_string(uniform(1, 99)));
+            setExponent(*tiny, -k);
+            return makeNode(Kind::product,
+                            makeNode(Kind::cancelled, operation(depth), std::move(tiny)),
+                            tenToThe(k - uniform(0, 2)));
+        }
+        case 1:
+            return makeNode(Kind::piCancelled, operation(depth),
+                            tenToThe(pick({4931, 4930, 2000, 100})));
+        case 2: {
+            const int k = 2 * uniform(2490, 2505);
+            const int d = uniform(0, 30);
+            NodePtr tiny = makeNumber(std::to_string(d * d));
+            setExponent(*tiny, -k);
+            auto root = makeNode(Kind::function,
+                                 makeNode(Kind::group, makeNode(Kind::piCancelled, std::move(tiny),
+                                                                makeNumber("1"))));
+            root->function = decimal::Function::squareRoot;
+            root->name = u"√"_s;
+            return makeNode(Kind::product, std::move(root), tenToThe(k / 2));
+        }
+        default:
+            return hugeAngle();
+        }
+    }
+
+    // sin, cos, tan or cot of d·10^k (k from 40 to 9999), written d e k or 10^k, plus or minus
+    // a whole number that lands it on a multiple of 15 degrees: sin(9e9999), cos(1e4920+110),
+    // tan(10^1639+45).
+    NodePtr hugeAngle()
+    {
+        using Kind = Node::Kind;
+        using F = decimal::Function;
+        const std::pair<QString, F> names[] = {
+            {u"sin"_s, F::sin}, {u"cos"_s, F::cos}, {u"tan"_s, F::tan}, {u"cot"_s, F::cot}};
+        const auto &[name, function] = names[uniform(0, 3)];
+        const int k = uniform(40, 9999);
+        NodePtr angle;
+        mpz_class value;
+        if (chance(0.7)) {
+            const int d = uniform(1, 9);
+            angle = makeNumber(std::to_string(d));
+            setExponent(*angle, k);
+            mpz_ui_pow_ui(value.get_mpz_t(), 10, static_cast<unsigned long>(k));
+            value *= d;
+        } else {
+            angle = makeNode(Kind::power, makeNumber("10"), makeNumber(std::to_string(k)));
+            mpz_ui_pow_ui(value.get_mpz_t(), 10, static_cast<unsigned long>(k));
+        }
+        const long residue = static_cast<long>(mpz_fdiv_ui(value.get_mpz_t(), 360));
+        // Mostly where the value is rational, so that the exact arithmetic can tell it.
+        const bool tangent = function == F::tan || function == F::cot;
+        const long target = chance(0.3) ? 15L * uniform(0, 23)
+                            : tangent   ? 45L * uniform(0, 7)
+                                        : pick({0, 30, 90, 150, 180, 210, 270, 330});
+        const bool sum = chance(0.5);
+        const long offset = ((sum ? target - residue : residue - target) + 360) % 360;
+        const bool bare = offset == 0 && angle->kind == Kind::number && chance(0.5);
+        if (!bare)
+            angle = makeNode(Kind::group,
+                             makeNode(sum ? Kind::sum : Kind::difference, std::move(angle),
+                                      makeNumber(std::to_string(offset + 360 * uniform(0, 2)))));
+        if (chance(0.2))
+            angle = makeNode(Kind::minus, std::move(angle));
+        if (angle->kind == Kind::minus && !bare)
+            angle = makeNode(Kind::group, std::move(angle));
+        auto node = makeNode(Kind::function, std::move(angle));
+        node->bare = bare;
+        node->function = function;
+        node->name = name;
         return node;
     }
 
@@ -478,6 +759,8 @@ private:
 
     NodePtr power(int depth)
     {
+        if (m_shape.rootPowers && chance(0.35))
+            return rootPower(depth);
         NodePtr base = depth > 0 && chance(0.5) ? operation(std::min(depth, 1)) : number();
         switch (uniform(0, 3)) {
         case 0:
@@ -487,6 +770,84 @@ private:
         default:
             return makeNode(Node::Kind::power, std::move(base), exponent());
         }
+    }
+
+    // A power with an exponent that is not whole, 0.5, -1.5, (1/3), (-2/3), of a base that is
+    // often a power of a short number (so that the value is rational: 8^(1/3), 0.25^-1.5), or
+    // negative (no value: (-8)^(1/3)).
+    NodePtr rootPower(int depth)
+    {
+        using Kind = Node::Kind;
+        struct Ratio
+        {
+            int p;
+            int q;
+        };
+        static const Ratio ratios[] = {{1, 2},  {3, 2},  {-1, 2}, {-3, 2}, {5, 2},  {1, 3}, {2, 3},
+                                       {-1, 3}, {-4, 3}, {1, 4},  {3, 4},  {-1, 4}, {1, 5}, {6, 5}};
+        const Ratio ratio = ratios[uniform(0, static_cast<int>(std::size(ratios)) - 1)];
+        NodePtr exponent;
+        if (ratio.q == 3) {
+            NodePtr numerator = makeNumber(std::to_string(std::abs(ratio.p)));
+            if (ratio.p < 0)
+                numerator = makeNode(Kind::minus, std::move(numerator));
+            exponent = makeNode(Kind::group, makeNode(Kind::quotient, std::move(numerator),
+                                                      makeNumber(std::to_string(ratio.q))));
+        } else {
+            mpq_class value(std::abs(ratio.p), ratio.q);
+            value.canonicalize();
+            const auto digits = exact::decimal(value);
+            exponent = makeNumber(digits->integerDigits, digits->fractionDigits);
+            if (ratio.p < 0)
+                exponent = makeNode(Kind::minus, std::move(exponent));
+            if (chance(0.3))
+                exponent = makeNode(Kind::group, std::move(exponent));
+        }
+        NodePtr base;
+        switch (uniform(0, 4)) {
+        case 0:
+        case 1:
+            base = rootOf(ratio.q);
+            break;
+        case 2:
+            base = makeNode(Kind::minus, chance(0.5) ? rootOf(ratio.q) : number());
+            break;
+        case 3:
+            base = number();
+            break;
+        default:
+            base = operation(std::min(depth, 1));
+            break;
+        }
+        return makeNode(Kind::power, std::move(base), std::move(exponent));
+    }
+
+    // Whether the node is a number with signs before it.
+    static bool isSignedNumber(const Node &node)
+    {
+        if (node.kind == Node::Kind::minus || node.kind == Node::Kind::plus)
+            return isSignedNumber(*node.left);
+        return node.kind == Node::Kind::number;
+    }
+
+    // Whether the node is just a percentage, signs allowed: after + or - it would be a share.
+    static bool isPercentage(const Node &node)
+    {
+        if (node.kind == Node::Kind::minus || node.kind == Node::Kind::plus)
+            return isPercentage(*node.left);
+        return node.kind == Node::Kind::percent;
+    }
+
+    // A term after + or -, in parentheses where it is just a percentage.
+    void renderTerm(const Node &node, std::vector<Token> &out)
+    {
+        if (!isPercentage(node)) {
+            render(node, 1, out);
+            return;
+        }
+        out.push_back({u"("_s});
+        render(node, 0, out);
+        out.push_back({u")"_s});
     }
 
     void render(const Node &node, int minimumLevel, std::vector<Token> &out)
@@ -500,7 +861,7 @@ private:
             QString text = QString::fromLatin1(node.integerDigits);
             if (node.point)
                 text += u'.' + QString::fromLatin1(node.fractionDigits);
-            out.push_back({text, true});
+            out.push_back({text + node.exponentText, true});
             break;
         }
         case Kind::group:
@@ -517,8 +878,46 @@ private:
         case Kind::difference:
             render(*node.left, 0, out);
             out.push_back({node.kind == Kind::sum ? u"+"_s : u"-"_s});
-            render(*node.right, 1, out);
+            renderTerm(*node.right, out);
             break;
+        case Kind::shareAdded:
+        case Kind::shareTaken:
+            render(*node.left, 0, out);
+            out.push_back({node.kind == Kind::shareAdded ? u"+"_s : u"-"_s});
+            render(*node.right, 2, out);
+            break;
+        case Kind::percent:
+            // "%%" is no percentage of a percentage.
+            render(*node.left, node.left->kind == Kind::percent ? 5 : 4, out);
+            out.push_back({u"%"_s});
+            break;
+        case Kind::cancelled:
+            out.push_back({u"("_s});
+            render(*node.left, 0, out);
+            out.push_back({u")"_s});
+            out.push_back({u"+"_s});
+            render(*node.right, 1, out);
+            out.push_back({u"-"_s});
+            out.push_back({u"("_s});
+            render(*node.left, 0, out);
+            out.push_back({u")"_s});
+            break;
+        case Kind::piCancelled: {
+            // π*m+x-π*m, or π-π+x for m = 1.
+            const Node &m = *node.right;
+            if (m.integerDigits == "1" && m.exponentText.isEmpty() && !m.point) {
+                out.insert(out.end(), {{u"π"_s}, {u"-"_s}, {u"π"_s}, {u"+"_s}});
+                renderTerm(*node.left, out);
+                break;
+            }
+            out.insert(out.end(), {{u"π"_s}, {u"*"_s}});
+            render(m, 2, out);
+            out.push_back({u"+"_s});
+            renderTerm(*node.left, out);
+            out.insert(out.end(), {{u"-"_s}, {u"π"_s}, {u"*"_s}});
+            render(m, 2, out);
+            break;
+        }
         case Kind::product: {
             render(*node.left, 1, out);
             // Implied multiplication: a factor that starts with "(", or a number after ")".
@@ -553,10 +952,21 @@ private:
             render(*node.left, 4, out);
             out.push_back({u"!"_s});
             break;
-        case Kind::function:
-            out.push_back({node.name});
-            render(*node.left, 5, out);
+        case Kind::function: {
+            if (!node.bare) {
+                out.push_back({node.name});
+                render(*node.left, 5, out);
+                break;
+            }
+            // The name, perhaps a blank, the signs and the number.
+            out.push_back(
+                {node.name + (node.name.front().isLetter() && chance(0.5) ? u" "_s : QString())});
+            const Node *argument = node.left.get();
+            for (; argument->kind != Kind::number; argument = argument->left.get())
+                out.push_back({argument->kind == Kind::minus ? u"-"_s : u"+"_s});
+            render(*argument, 5, out);
             break;
+        }
         case Kind::pi:
             out.push_back({u"π"_s});
             break;
@@ -599,8 +1009,10 @@ private:
             for (const QChar c : token.text) {
                 if (c == u'.')
                     text += fullWidth ? u'．' : u'.';
-                else
+                else if (c.isDigit())
                     text += fullWidth ? QChar(u'０' + (c.unicode() - u'0')) : c;
+                else
+                    text += c; // e, E and the exponent's sign
             }
             return text;
         }
@@ -888,6 +1300,28 @@ void TestExactness::agreesWithExactArithmetic_data()
     QTest::newRow("typed forms") << Shape{8, 3, true, true, true} << 6u << 1000;
     QTest::newRow("square roots, π and exact angles")
         << Shape{3, 3, true, true, false, false, true} << 11u << 1000;
+    QTest::newRow("percentages")
+        << Shape{.maxDigits = 4, .depth = 3, .powers = true, .zeros = true, .percentages = true}
+        << 12u << 1000;
+    QTest::newRow("exponents that are not whole")
+        << Shape{.maxDigits = 3, .depth = 3, .powers = true, .rootPowers = true} << 13u << 1000;
+    QTest::newRow("e-notation, near the range's ends and beyond")
+        << Shape{.maxDigits = 4, .depth = 3, .powers = true, .exponentForm = true, .extremes = true}
+        << 14u << 1000;
+    QTest::newRow("factorials of expressions")
+        << Shape{.maxDigits = 3, .depth = 3, .powers = true, .zeros = true, .factorials = true}
+        << 15u << 1000;
+    const Shape everyForm = {.maxDigits = 5,
+                             .depth = 3,
+                             .powers = true,
+                             .zeros = true,
+                             .typedForms = true,
+                             .percentages = true,
+                             .rootPowers = true,
+                             .exponentForm = true,
+                             .factorials = true,
+                             .extremes = true};
+    QTest::newRow("every form, typed") << everyForm << 16u << 1000;
 }
 
 // Random expressions against exact rational arithmetic: each must fail where the exact
@@ -932,11 +1366,39 @@ void TestExactness::agreesWithDecimalArithmetic_data()
     QTest::newRow("functions of equal values")
         << Shape{4, 3, true, true, false, true} << 9u << 1000;
     QTest::newRow("functions, typed forms") << Shape{5, 4, true, true, true, true} << 10u << 500;
+    const Shape bare = {.maxDigits = 4,
+                        .depth = 3,
+                        .powers = true,
+                        .functions = true,
+                        .exponentForm = true,
+                        .bareFunctions = true};
+    QTest::newRow("functions without parentheses") << bare << 17u << 500;
+    const Shape postfixes = {.maxDigits = 4,
+                             .depth = 3,
+                             .powers = true,
+                             .functions = true,
+                             .percentages = true,
+                             .rootPowers = true,
+                             .factorials = true};
+    QTest::newRow("functions with percentages, roots and factorials") << postfixes << 18u << 500;
+    const Shape everyForm = {.maxDigits = 5,
+                             .depth = 3,
+                             .powers = true,
+                             .zeros = true,
+                             .typedForms = true,
+                             .functions = true,
+                             .percentages = true,
+                             .rootPowers = true,
+                             .exponentForm = true,
+                             .bareFunctions = true,
+                             .factorials = true};
+    QTest::newRow("every form with functions, typed") << everyForm << 19u << 300;
 }
 
 // Random expressions with functions against decimal arithmetic of 100 digits: each must fail
 // where that fails, and otherwise show its digits at every place count from 0 to 9 (within the
-// limits decimalvalue.h states).
+// limits decimalvalue.h states). Where the exact arithmetic is sure of the value (functions at
+// their rational values, sin 30, lg 1000, (2+3)!), it is held to that instead, ties included.
 void TestExactness::agreesWithDecimalArithmetic()
 {
     QFETCH(Shape, shape);
@@ -946,17 +1408,29 @@ void TestExactness::agreesWithDecimalArithmetic()
     Generator generator(shape, seed);
     int compared = 0;
     int failures = 0;
+    exact::Tally tally;
     for (int i = 0; i < count; ++i) {
         const NodePtr tree = generator.expression();
         const QString text = generator.write(*tree);
+        // The exact value where the exact arithmetic is sure of it, as it holds the evaluator to
+        // ties too; otherwise the decimal one.
+        const exact::Outcome exactly = evaluateExactly(*tree);
+        if (exactly.kind != exact::Kind::unsure) {
+            const QByteArray mismatch = exact::compare(exactly, text, &tally);
+            QVERIFY2(mismatch.isEmpty(), "expression " + QByteArray::number(i) + ": " +
+                                             text.toUtf8() + "\nexactly: " + mismatch);
+            continue;
+        }
         const decimal::Outcome expected = evaluateDecimally(*tree);
         failures += expected.kind == decimal::Kind::fails;
         const QByteArray mismatch = decimal::compare(expected, text, &compared);
         QVERIFY2(mismatch.isEmpty(),
                  "expression " + QByteArray::number(i) + ": " + text.toUtf8() + "\n" + mismatch);
     }
-    qInfo("%d expressions: %d place counts compared, %d failures", count, compared, failures);
-    QVERIFY(compared >= count * 3);
+    qInfo("%d expressions: in decimal, %d place counts compared, %d failures; exactly, %d place "
+          "counts compared (%d of them ties), %d failures",
+          count, compared, failures, tally.comparisons, tally.ties, tally.failures);
+    QVERIFY(compared + tally.comparisons >= count * 3);
 }
 
 QTEST_APPLESS_MAIN(TestExactness)

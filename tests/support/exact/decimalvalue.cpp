@@ -32,6 +32,13 @@ const Real &largest()
     return value;
 }
 
+// Numbers below this are not carried.
+const Real &smallest()
+{
+    static const Real value("1e-40");
+    return value;
+}
+
 Outcome unsure()
 {
     return {};
@@ -78,7 +85,12 @@ Outcome number(std::string_view integerDigits, std::string_view fractionDigits, 
     if (!fractionDigits.empty())
         text.append(".").append(fractionDigits);
     text += "e" + std::to_string(exponent);
-    return valueOf(Real(text));
+    const Real v(text);
+    // A sum with a value this small loses it in 100 digits, and a difference that leaves it
+    // could not be told from zero: such numbers are left to the exact arithmetic.
+    if (v != 0 && v < smallest())
+        return unsure();
+    return valueOf(v);
 }
 
 Outcome pi()

@@ -19,7 +19,8 @@
 // right to far more than the 0..9 places compared, except next to a decision: where a divisor,
 // a root's or logarithm's operand, a tangent's pole, an inverse sine's end or a factorial's
 // whole number lies within about 10^-50 of the value, the outcome is `unsure`, as 100 digits
-// cannot tell there what the evaluator decides exactly.
+// cannot tell there what the evaluator decides exactly. Numbers below 1e-40, which a sum would
+// lose, and values of 1e40 or more (so angles of many turns too) are unsure.
 namespace decimal {
 
 using Real = boost::multiprecision::cpp_dec_float_100;
@@ -33,21 +34,7 @@ struct Outcome : oracle::Outcome<Real>
     bool approximate = false;
 };
 
-enum class Function
-{
-    squareRoot,
-    cubeRoot,
-    absolute,
-    commonLog,
-    naturalLog,
-    sin,
-    cos,
-    tan,
-    cot,
-    arcsin,
-    arccos,
-    arctan,
-};
+using Function = oracle::Function;
 
 Outcome number(std::string_view integerDigits, std::string_view fractionDigits,
                long long exponent = 0);

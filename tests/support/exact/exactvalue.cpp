@@ -65,19 +65,38 @@ std::size_t bits(const mpq_class &v)
     return mpz_sizeinbase(v.get_num_mpz_t(), 2) + mpz_sizeinbase(v.get_den_mpz_t(), 2);
 }
 
+using evaluator::Refusal;
+
 Outcome unsure()
 {
     return {};
 }
 
-Outcome failure()
+// A failure for the reason given, where the step's operands are exact; of uncertain reason
+// otherwise.
+Outcome failure(Refusal refusal = Refusal::none, bool exactOperands = true)
 {
-    return {{Kind::fails, 0}, false};
+    return {{Kind::fails, 0}, false, exactOperands ? refusal : Refusal::none};
 }
 
-Outcome exactly(const mpq_class &v)
+Outcome exactly(const mpq_class &v, bool approximate = false)
 {
-    return {{Kind::value, v}, false};
+    return {{Kind::value, v}, approximate};
+}
+
+// As oracle::decidedByOperands, with the reason of a failure carried on where it is certain.
+std::optional<Outcome> decidedByOperands(const Outcome &x, const Outcome &y)
+{
+    std::optional<Outcome> decided = oracle::decidedByOperands(x, y);
+    if (!decided || decided->kind != Kind::fails)
+        return decided;
+    if (x.kind == Kind::fails && y.kind == Kind::fails)
+        decided->refusal = x.refusal == y.refusal ? x.refusal : Refusal::none;
+    else if (x.kind == Kind::fails)
+        decided->refusal = y.kind == Kind::value ? x.refusal : Refusal::none;
+    else
+        decided->refusal = x.kind == Kind::value ? y.refusal : Refusal::none;
+    return decided;
 }
 
 // The outcome of one step that gives the value v, from operands of which one may be
@@ -91,7 +110,7 @@ Outcome settle(const mpq_class &v, bool approximate)
     const mpq_class magnitude = abs(v);
     // An approximation near the range's ends may fall on either side.
     if (magnitude >= highest() * 2)
-        return failure();
+        return failure(Refusal::tooLarge);
     if (magnitude * 2 >= highest() || magnitude < lowestSure())
         return unsure();
     return {{Kind::value, v}, approximate || bits(v) > surelyExactBits};
@@ -99,10 +118,18 @@ Outcome settle(const mpq_class &v, bool approximate)
 
 Outcome sum(const Outcome &x, const Outcome &y, bool subtract)
 {
-    if (const auto decided = oracle::decidedByOperands(x, y))
+    if (const auto decided = decidedByOperands(x, y))
         return *decided;
     return settle(subtract ? mpq_class(x.value - y.value) : mpq_class(x.value + y.value),
                   x.approximate || y.approximate);
+}
+
+QByteArray refusalName(Refusal refusal)
+{
+    static const char *const names[] = {"none",      "empty",      "syntax",   "divisionByZero",
+                                        "pole",      "domain",     "tooLarge", "undecided",
+                                        "tooCostly", "unknownName"};
+    return names[static_cast<int>(refusal)];
 }
 
 enum class Claim
@@ -169,7 +196,7 @@ Outcome number(std::string_view integerDigits, std::string_view fractionDigits, 
     const long long leadingDecade = scale + static_cast<long long>(digits.size()) - 1;
     // A number as typed is exact: one beyond the range is refused, one below it is zero.
     if (leadingDecade >= evaluator::rangeDecades)
-        return failure();
+        return failure(Refusal::tooLarge);
     if (leadingDecade < -evaluator::rangeDecades)
         return exactly(0);
     return exactly(mpz_class(digits) * decade(static_cast<long>(scale)));
@@ -194,7 +221,7 @@ Outcome subtract(const Outcome &x, const Outcome &y)
 
 Outcome multiply(const Outcome &x, const Outcome &y)
 {
-    if (const auto decided = oracle::decidedByOperands(x, y))
+    if (const auto decided = decidedByOperands(x, y))
         return *decided;
     if (x.value == 0 || y.value == 0)
         return exactly(0);
@@ -203,11 +230,11 @@ Outcome multiply(const Outcome &x, const Outcome &y)
 
 Outcome divide(const Outcome &x, const Outcome &y)
 {
-    if (const auto decided = oracle::decidedByOperands(x, y))
+    if (const auto decided = decidedByOperands(x, y))
         return *decided;
     // A divisor that is zero, or may be zero as far as its approximation tells, gives no value.
     if (y.value == 0)
-        return failure();
+        return failure(Refusal::divisionByZero, !y.approximate);
     if (x.value == 0)
         return exactly(0);
     return settle(x.value / y.value, x.approximate || y.approximate);
@@ -215,28 +242,228 @@ Outcome divide(const Outcome &x, const Outcome &y)
 
 Outcome raise(const Outcome &base, const Outcome &exponent)
 {
-    if (const auto decided = oracle::decidedByOperands(base, exponent))
+    if (const auto decided = decidedByOperands(base, exponent))
         return *decided;
     const mpq_class &e = exponent.value;
-    if (exponent.approximate || e.get_den() != 1 || abs(e.get_num()) > maxExponent)
+    const bool exactOperands = !base.approximate && !exponent.approximate;
+    // A negative base has no power of an exponent that is not whole, however near a whole
+    // number the evaluator holds it.
+    if (e.get_den() != 1 && base.value < 0)
+        return failure(Refusal::domain, exactOperands);
+    if (exponent.approximate || abs(e.get_num()) > maxExponent || e.get_den() > maxExponent)
         return unsure();
-    const long k = e.get_num().get_si();
-    if (k == 0)
+    const long p = e.get_num().get_si();
+    const unsigned long q = e.get_den().get_ui();
+    if (p == 0)
         return exactly(1);
-    if (base.value == 0)
-        return k > 0 ? exactly(0) : failure();
-    const unsigned long n = static_cast<unsigned long>(std::labs(k));
-    if (bits(base.value) * n > mostBits)
+    if (base.value == 0) {
+        // The sign of an approximate zero is not known: no root of it is decided.
+        if (base.approximate && q > 1)
+            return unsure();
+        return p > 0 ? exactly(0) : failure(Refusal::divisionByZero, !base.approximate);
+    }
+    const unsigned long n = static_cast<unsigned long>(std::labs(p));
+    mpq_class root = abs(base.value);
+    if (q > 1) {
+        // The q-th root, where numerator and denominator have one.
+        mpz_class numerator;
+        mpz_class denominator;
+        if (mpz_root(numerator.get_mpz_t(), root.get_num_mpz_t(), q) == 0 ||
+            mpz_root(denominator.get_mpz_t(), root.get_den_mpz_t(), q) == 0)
+            return unsure();
+        root = mpq_class(numerator, denominator);
+    }
+    if (bits(root) * n > mostBits)
         return unsure();
     mpz_class numerator;
     mpz_class denominator;
-    mpz_pow_ui(numerator.get_mpz_t(), base.value.get_num_mpz_t(), n);
-    mpz_pow_ui(denominator.get_mpz_t(), base.value.get_den_mpz_t(), n);
+    mpz_pow_ui(numerator.get_mpz_t(), root.get_num_mpz_t(), n);
+    mpz_pow_ui(denominator.get_mpz_t(), root.get_den_mpz_t(), n);
     mpq_class power(numerator, denominator);
     power.canonicalize();
-    if (k < 0)
+    if (base.value < 0 && n % 2 == 1)
+        power = -power;
+    if (p < 0)
         power = 1 / power;
-    return settle(power, base.approximate || bits(base.value) * n > surelyExactBits);
+    // A root may be held as an approximation; a whole power is exact while it fits.
+    return settle(power, base.approximate || q > 1);
+}
+
+Outcome percent(const Outcome &x)
+{
+    return divide(x, number("100", {}));
+}
+
+Outcome factorial(const Outcome &x)
+{
+    if (x.kind != Kind::value)
+        return x;
+    const mpq_class &v = x.value;
+    if (v.get_den() != 1 || v < 0 || v > 1000)
+        return failure(Refusal::domain, !x.approximate);
+    // An approximation of a whole number may not be told from its neighbours.
+    if (x.approximate)
+        return unsure();
+    mpz_class product;
+    mpz_fac_ui(product.get_mpz_t(), v.get_num().get_ui());
+    return settle(mpq_class(product), false);
+}
+
+namespace {
+
+// The angle in degrees reduced into [0, 360), exactly.
+mpq_class reducedAngle(const mpq_class &degrees)
+{
+    const mpq_class turns = degrees / 360;
+    mpz_class whole;
+    mpz_fdiv_q(whole.get_mpz_t(), turns.get_num_mpz_t(), turns.get_den_mpz_t());
+    return degrees - 360 * mpq_class(whole);
+}
+
+// sin of a reduced angle, where it is rational.
+std::optional<mpq_class> rationalSine(const mpq_class &angle)
+{
+    if (angle.get_den() != 1 || angle.get_num() % 30 != 0)
+        return std::nullopt;
+    // In halves at 0, 30, ..., 330; at 60, 120, 240 and 300 the value is ±√3/2.
+    constexpr int irrational = 3;
+    static const int halves[] = {0, 1,  irrational, 2,  irrational, 1,
+                                 0, -1, irrational, -2, irrational, -1};
+    const int half = halves[angle.get_num().get_si() / 30];
+    if (half == irrational)
+        return std::nullopt;
+    mpq_class value(half, 2);
+    value.canonicalize();
+    return value;
+}
+
+// arcsin in degrees, where the value is whole.
+std::optional<long> rationalArcsine(const mpq_class &v)
+{
+    if (v == 0)
+        return 0;
+    if (abs(v) == mpq_class(1, 2))
+        return v > 0 ? 30 : -30;
+    if (abs(v) == 1)
+        return v > 0 ? 90 : -90;
+    return std::nullopt;
+}
+
+// The rational n-th root of a non-negative rational, where it has one.
+std::optional<mpq_class> rationalRoot(const mpq_class &v, unsigned long n)
+{
+    mpz_class numerator;
+    mpz_class denominator;
+    if (mpz_root(numerator.get_mpz_t(), v.get_num_mpz_t(), n) == 0 ||
+        mpz_root(denominator.get_mpz_t(), v.get_den_mpz_t(), n) == 0)
+        return std::nullopt;
+    return mpq_class(numerator, denominator);
+}
+
+// 10^k = v for a whole k, where there is one.
+std::optional<long> decadeOf(const mpq_class &v)
+{
+    const bool small = v < 1;
+    const mpz_class &whole = small ? v.get_den() : v.get_num();
+    if ((small ? v.get_num() : v.get_den()) != 1)
+        return std::nullopt;
+    const std::string digits = whole.get_str();
+    if (digits.find_first_not_of('0', 1) != std::string::npos || digits[0] != '1')
+        return std::nullopt;
+    const auto k = static_cast<long>(digits.size() - 1);
+    return small ? -k : k;
+}
+
+} // namespace
+
+Outcome apply(Function function, const Outcome &x)
+{
+    if (x.kind != Kind::value)
+        return x;
+    const mpq_class &v = x.value;
+    // The evaluator takes every decision below on its exact value, or refuses where an
+    // approximation cannot tell: a value here only where the operand is exact.
+    const auto value = [&x](const mpq_class &result, bool approximate = false) {
+        return x.approximate ? unsure() : settle(result, approximate);
+    };
+    const auto outside = [&x](Refusal refusal) { return failure(refusal, !x.approximate); };
+    switch (function) {
+    case Function::absolute:
+        return settle(abs(v), x.approximate);
+    case Function::squareRoot: {
+        if (v < 0)
+            return outside(Refusal::domain);
+        const auto root = rationalRoot(v, 2);
+        if (!root)
+            return unsure();
+        // Promised exact where numerator times denominator is below 2^48.
+        const mpz_class product = v.get_num() * v.get_den();
+        return value(*root, mpz_sizeinbase(product.get_mpz_t(), 2) > 48);
+    }
+    case Function::cubeRoot: {
+        const auto root = rationalRoot(abs(v), 3);
+        if (!root)
+            return unsure();
+        return value(v < 0 ? mpq_class(-*root) : *root, true);
+    }
+    case Function::commonLog:
+    case Function::naturalLog: {
+        if (v <= 0)
+            return outside(Refusal::domain);
+        if (function == Function::naturalLog)
+            return v == 1 ? value(0) : unsure();
+        const auto k = decadeOf(v);
+        return k ? value(*k) : unsure();
+    }
+    case Function::sin:
+    case Function::cos: {
+        if (x.approximate)
+            return unsure();
+        const mpq_class angle = reducedAngle(function == Function::sin ? v : mpq_class(v + 90));
+        const auto sine = rationalSine(angle);
+        return sine ? value(*sine) : unsure();
+    }
+    case Function::tan:
+    case Function::cot: {
+        if (x.approximate)
+            return unsure();
+        const mpq_class angle = reducedAngle(v);
+        if (angle.get_den() != 1 || angle.get_num() % 45 != 0)
+            return unsure();
+        const long eighth = angle.get_num().get_si() / 45;
+        // tan at 0, 45, ..., 315: 0, 1, pole, -1, 0, 1, pole, -1; cot is its inverse.
+        static const int tangents[] = {0, 1, 2, -1, 0, 1, 2, -1};
+        const int t = tangents[eighth];
+        if (function == Function::tan)
+            return t == 2 ? failure(Refusal::pole) : value(t);
+        return t == 0 ? failure(Refusal::pole) : value(t == 2 ? 0 : t);
+    }
+    case Function::arcsin:
+    case Function::arccos: {
+        if (abs(v) > 1)
+            return outside(Refusal::domain);
+        const auto degrees = rationalArcsine(v);
+        if (!degrees)
+            return unsure();
+        return value(function == Function::arcsin ? *degrees : 90 - *degrees);
+    }
+    case Function::arctan:
+        if (v == 0 || abs(v) == 1)
+            return value(v * 45);
+        return unsure();
+    }
+    return unsure();
+}
+
+Outcome withPiTermCancelled(const Outcome &x, const Outcome &m)
+{
+    if (const auto decided = decidedByOperands(x, m))
+        return *decided;
+    // Room for the other coefficients' bits; π*m itself well inside the range.
+    if (x.approximate || m.approximate || bits(x.value) + bits(m.value) + 64 > surelyExactBits ||
+        abs(m.value) * 4 >= highest())
+        return unsure();
+    return x;
 }
 
 std::optional<Decimal> decimal(const mpq_class &value)
@@ -272,16 +499,24 @@ QByteArray compare(const Outcome &expected, QStringView expression, Tally *tally
     Tally ignored;
     Tally &count = tally ? *tally : ignored;
     ++count.expressions;
-    const QString result = evaluator::evaluate(expression);
-    switch (expected.kind) {
-    case Kind::unsure:
+    if (expected.kind == Kind::unsure) {
         ++count.unsure;
         return {};
-    case Kind::fails:
+    }
+    const evaluator::Outcome outcome = evaluator::calculateSignificant(expression);
+    const QString &result = outcome.text;
+    switch (expected.kind) {
+    case Kind::unsure:
+        break;
+    case Kind::fails: {
         if (!result.isEmpty())
             return "gives " + result.toUtf8() + " where it must fail";
+        if (expected.refusal != Refusal::none && outcome.refusal != expected.refusal)
+            return "is refused as " + refusalName(outcome.refusal) +
+                   " where it must be refused as " + refusalName(expected.refusal);
         ++count.failures;
         return {};
+    }
     case Kind::value:
         break;
     }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "evaluator.h"
 #include "outcome.h"
 
 #include <gmpxx.h>
@@ -16,8 +17,10 @@
 #include <string_view>
 
 // The evaluator's results checked against exact rational arithmetic (GMP's C++ interface,
-// computed here on its own): the exact value of + - * /, signs and whole powers, and the text
-// the program must show for it rounded to 0..9 places, half away from zero, digit for digit.
+// computed here on its own): the exact value of + - * /, signs, percentages, whole powers, and
+// of powers, factorials and functions where their values are rational, and the text the program
+// must show for it rounded to 0..9 places, half away from zero, digit for digit; for a failure,
+// its reason where that is certain.
 //
 // The evaluator keeps such values exact while they are small; a value that outgrows that is
 // approximated with a proven bound, and the outcome is then marked approximate: its digits must
@@ -29,12 +32,18 @@
 // 50 leave room for.
 namespace exact {
 
-// Fails: division by zero, zero to a negative power, or a value beyond the range.
+// Fails: division by zero, zero to a negative power, a value beyond the range, or outside a
+// function's domain or at its pole.
 using Kind = oracle::Kind;
+using Function = oracle::Function;
 
 struct Outcome : oracle::Outcome<mpq_class>
 {
     bool approximate = false; // the evaluator may hold an approximation of it
+    // For a failure, the reason the evaluator gives, where it is certain: the step that fails
+    // has exact operands, and every step after it has one operand that is a value, or two that
+    // fail for the same reason. Refusal::none where it is not certain.
+    evaluator::Refusal refusal = evaluator::Refusal::none;
 };
 
 // A decimal number written with these digits and this power of ten, as the evaluator reads it.
@@ -46,9 +55,28 @@ Outcome add(const Outcome &x, const Outcome &y);
 Outcome subtract(const Outcome &x, const Outcome &y);
 Outcome multiply(const Outcome &x, const Outcome &y);
 Outcome divide(const Outcome &x, const Outcome &y);
-// A whole exponent of at most maxExponent in magnitude, held exactly; any other is unsure.
+// A whole exponent of at most maxExponent in magnitude, held exactly, as is a power of a
+// rational exponent p/q (q and |p| at most maxExponent) where the base is a q-th power: 8^(1/3)
+// = 2, 0.25^-1.5 = 8. A negative base fails for an exponent that is not whole. Any other is
+// unsure.
 Outcome raise(const Outcome &base, const Outcome &exponent);
-inline constexpr int maxExponent = 64;
+inline constexpr int maxExponent = 10'000;
+// x%, a hundredth of x.
+Outcome percent(const Outcome &x);
+// n! for a whole n from 0 to 1000; any other value fails.
+Outcome factorial(const Outcome &x);
+// The function's value where it is rational, and its failure at a pole or outside its domain;
+// unsure elsewhere. Angles are in degrees, reduced exactly however large: sin and cos are
+// rational at multiples of 90 degrees and 30 degrees off them, tan and cot at multiples of 45,
+// and nowhere else (the angles being rational); arcsin and arccos give whole degrees for 0,
+// ±1/2, ±1, arctan for 0 and ±1; √ and ∛ of squares and cubes of rationals, lg of powers of
+// ten and ln 1 are rational too, abs always.
+Outcome apply(Function function, const Outcome &x);
+
+// x after a term m·π was added to it and taken off again, π*m+x-π*m (m = 1 for π-π+x): x
+// itself where the evaluator holds the sum exactly, π's term beside x; unsure where x is
+// approximated or the two may outgrow the size held exactly.
+Outcome withPiTermCancelled(const Outcome &x, const Outcome &m);
 
 // The decimal digits of a value that has finitely many, for writing it as a number: the value
 // is integerDigits.fractionDigits, negative or not. Nothing for a value such as 1/3.
@@ -84,7 +112,7 @@ struct Tally
 
 // Compares what the evaluator shows for the expression (evaluator::evaluateRounded, empty for
 // a failure) with the outcome at every place count from 0 to 9: an empty text on agreement,
-// otherwise what differs.
+// otherwise what differs. A failure whose reason is certain must be refused for that reason.
 QByteArray compare(const Outcome &expected, QStringView expression, Tally *tally = nullptr);
 
 // The outcome in words, for a failure message.

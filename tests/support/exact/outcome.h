@@ -16,6 +16,23 @@ enum class Kind
     unsure, // the evaluator's result is not decided here
 };
 
+// The functions of the language, as both oracles know them.
+enum class Function
+{
+    squareRoot,
+    cubeRoot,
+    absolute,
+    commonLog,
+    naturalLog,
+    sin,
+    cos,
+    tan,
+    cot,
+    arcsin,
+    arccos,
+    arctan,
+};
+
 template <typename Value> struct Outcome
 {
     Kind kind = Kind::unsure;
