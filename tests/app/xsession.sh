@@ -120,9 +120,14 @@ start_session_bus() {
     export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
+# -noreset: without it the server resets each time its last client leaves, and drops every
+# connection still being set up at that moment. Before the window manager is up, the last client
+# is a probe of wm_is_running; a window manager connecting just then fails with "Failed to open
+# the display". The display number comes through -displayfd once the server listens, so the
+# display answers at once: there is nothing more to wait for.
 start_xvfb() {
     exec 5<> <(:)
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local number
     read -r -t 10 number <&5 || fail "Xvfb did not start"
