@@ -695,8 +695,9 @@ public:
 
     // The value at `precision`, or why there is none.
     Refusal run(mpfr_prec_t precision, Number &result);
-    // The last run gave a value whose interval, at 2^width or more wide, left a digit open: the
-    // next run narrows it to below 2^width.
+    // The last run's value left a digit open, and its digits need it no wider than 2^width: the
+    // next run narrows it that far, or, where it is that narrow already, as far as the finer
+    // precision makes it.
     void needWidth(long width) { m_need = width; }
     // Whether the last run's value and every value it was computed from are exact: the value is
     // then the same at every precision and needs no run again.
