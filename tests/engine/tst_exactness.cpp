@@ -1060,6 +1060,8 @@ private Q_SLOTS:
     void refusesWithItsKind();
     void roundsExactValues_data();
     void roundsExactValues();
+    void claimsNoDigitACancellationTook_data();
+    void claimsNoDigitACancellationTook();
     void agreesWithExactArithmetic_data();
     void agreesWithExactArithmetic();
     void agreesWithDecimalArithmetic_data();
@@ -1229,6 +1231,22 @@ void TestExactness::refusesWithItsKind()
         QCOMPARE(binary.at(operation)(*x, *y), refusal);
 }
 
+namespace {
+
+// A typed number without signs ("2.675", "1e-45"), as the exact side reads it.
+exact::Outcome typedNumber(QStringView text)
+{
+    const qsizetype e = text.indexOf(u'e');
+    const QStringView mantissa = e < 0 ? text : text.left(e);
+    const long long exponent = e < 0 ? 0 : text.mid(e + 1).toLongLong();
+    const qsizetype point = mantissa.indexOf(u'.');
+    const QString whole = (point < 0 ? mantissa : mantissa.left(point)).toString();
+    const QString fraction = point < 0 ? QString() : mantissa.mid(point + 1).toString();
+    return exact::number(whole.toStdString(), fraction.toStdString(), exponent);
+}
+
+} // namespace
+
 // The exact side's own rounding, on values whose rounding is known by hand.
 void TestExactness::roundsExactValues_data()
 {
@@ -1259,15 +1277,7 @@ void TestExactness::roundsExactValues()
     QFETCH(int, places);
     QFETCH(QString, shown);
 
-    const auto read = [](QStringView text) {
-        const qsizetype e = text.indexOf(u'e');
-        const QStringView mantissa = e < 0 ? text : text.left(e);
-        const long long exponent = e < 0 ? 0 : text.mid(e + 1).toLongLong();
-        const qsizetype point = mantissa.indexOf(u'.');
-        const QString whole = (point < 0 ? mantissa : mantissa.left(point)).toString();
-        const QString fraction = point < 0 ? QString() : mantissa.mid(point + 1).toString();
-        return exact::number(whole.toStdString(), fraction.toStdString(), exponent);
-    };
+    const auto read = typedNumber;
     QStringView text = value;
     const bool negative = text.startsWith(u'-');
     if (negative)
@@ -1284,6 +1294,41 @@ void TestExactness::roundsExactValues()
         outcome = exact::negate(outcome);
 
     QCOMPARE(exact::shownText(outcome, places).value_or(QString()), shown);
+}
+
+// The exact side claims no digit where the evaluator's approximation may have lost it: a sum
+// too large to be held exactly (2+1e-5615 takes about 37,300 bits) is approximated to the
+// finest precision, about 1e-4932 of its size, and cancelling it leaves nothing of 1e-5615.
+void TestExactness::claimsNoDigitACancellationTook_data()
+{
+    QTest::addColumn<QString>("first"); // (first + second) * factor - third, each typed
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("third");
+    QTest::addColumn<QString>("shown"); // at 9 places; empty: no claim
+
+    QTest::newRow("held exactly, then cancelled")
+        << u"2"_s << u"1e-5000"_s << u"1"_s << u"2"_s << u"0"_s;
+    QTest::newRow("approximated, then cancelled")
+        << u"2"_s << u"1e-5615"_s << u"1"_s << u"2"_s << QString();
+    QTest::newRow("approximated, tripled, then cancelled")
+        << u"2"_s << u"1e-5615"_s << u"3"_s << u"6"_s << QString();
+    QTest::newRow("approximated, then mostly kept")
+        << u"2"_s << u"1e-5615"_s << u"1"_s << u"1.5"_s << u"0.5"_s;
+}
+
+void TestExactness::claimsNoDigitACancellationTook()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, factor);
+    QFETCH(QString, third);
+    QFETCH(QString, shown);
+
+    const auto read = typedNumber;
+    const exact::Outcome outcome = exact::subtract(
+        exact::multiply(exact::add(read(first), read(second)), read(factor)), read(third));
+    QCOMPARE(exact::shownText(outcome, 9).value_or(QString()), shown);
 }
 
 void TestExactness::agreesWithExactArithmetic_data()

@@ -20,6 +20,12 @@ namespace {
 // exact while its numerator and denominator together take 34,000 bits or fewer.
 constexpr std::size_t surelyExactBits = 34'000;
 
+// An approximation holds its value to about finestBits bits at the evaluator's finest precision,
+// less what cancellations took from it; below digitBits left (a result's 50 digits are 167 bits,
+// with room for the evaluator's guard bits and its own roundings) it may not settle a digit.
+constexpr long finestBits = 16'384;
+constexpr long digitBits = 512;
+
 // Numerators and denominators beyond this many bits are left alone (a chain of powers).
 constexpr std::size_t mostBits = 1 << 16;
 
@@ -65,6 +71,13 @@ std::size_t bits(const mpq_class &v)
     return mpz_sizeinbase(v.get_num_mpz_t(), 2) + mpz_sizeinbase(v.get_den_mpz_t(), 2);
 }
 
+// log2 of a nonzero value's magnitude, to within one.
+long order(const mpq_class &v)
+{
+    return static_cast<long>(mpz_sizeinbase(v.get_num_mpz_t(), 2)) -
+           static_cast<long>(mpz_sizeinbase(v.get_den_mpz_t(), 2));
+}
+
 using evaluator::Refusal;
 
 Outcome unsure()
@@ -100,9 +113,11 @@ std::optional<Outcome> decidedByOperands(const Outcome &x, const Outcome &y)
 }
 
 // The outcome of one step that gives the value v, from operands of which one may be
-// approximated or not: the range is applied.
-Outcome settle(const mpq_class &v, bool approximate)
+// approximated or not, with lostBits of an approximation's precision gone: the range is applied.
+Outcome settle(const mpq_class &v, bool approximate, long lostBits = 0)
 {
+    if (approximate && lostBits > finestBits - digitBits)
+        return unsure();
     if (v == 0)
         return {{Kind::value, 0}, approximate};
     if (bits(v) > mostBits)
@@ -113,15 +128,36 @@ Outcome settle(const mpq_class &v, bool approximate)
         return failure(Refusal::tooLarge);
     if (magnitude * 2 >= highest() || magnitude < lowestSure())
         return unsure();
-    return {{Kind::value, v}, approximate || bits(v) > surelyExactBits};
+    Outcome result{{Kind::value, v}, approximate || bits(v) > surelyExactBits};
+    result.lostBits = approximate ? lostBits : 0;
+    return result;
+}
+
+// The bits of precision an operation on x and y may lose at most in a product or quotient (the
+// relative errors add up).
+long lostByProduct(const Outcome &x, const Outcome &y)
+{
+    return std::max(x.lostBits, y.lostBits) + 1;
 }
 
 Outcome sum(const Outcome &x, const Outcome &y, bool subtract)
 {
     if (const auto decided = decidedByOperands(x, y))
         return *decided;
-    return settle(subtract ? mpq_class(x.value - y.value) : mpq_class(x.value + y.value),
-                  x.approximate || y.approximate);
+    const mpq_class v = subtract ? mpq_class(x.value - y.value) : mpq_class(x.value + y.value);
+    const bool approximate = x.approximate || y.approximate;
+    if (!approximate)
+        return settle(v, false);
+    // An approximation cancelled to zero has an interval around zero: no sign, no digit.
+    if (v == 0)
+        return unsure();
+    // A cancellation takes as many bits as the sum is smaller than its larger operand.
+    long larger = order(v);
+    if (x.value != 0)
+        larger = std::max(larger, order(x.value));
+    if (y.value != 0)
+        larger = std::max(larger, order(y.value));
+    return settle(v, true, std::max(x.lostBits, y.lostBits) + (larger - order(v)) + 2);
 }
 
 QByteArray refusalName(Refusal refusal)
@@ -225,7 +261,7 @@ Outcome multiply(const Outcome &x, const Outcome &y)
         return *decided;
     if (x.value == 0 || y.value == 0)
         return exactly(0);
-    return settle(x.value * y.value, x.approximate || y.approximate);
+    return settle(x.value * y.value, x.approximate || y.approximate, lostByProduct(x, y));
 }
 
 Outcome divide(const Outcome &x, const Outcome &y)
@@ -237,7 +273,7 @@ Outcome divide(const Outcome &x, const Outcome &y)
         return failure(Refusal::divisionByZero, !y.approximate);
     if (x.value == 0)
         return exactly(0);
-    return settle(x.value / y.value, x.approximate || y.approximate);
+    return settle(x.value / y.value, x.approximate || y.approximate, lostByProduct(x, y));
 }
 
 Outcome raise(const Outcome &base, const Outcome &exponent)
@@ -285,8 +321,10 @@ Outcome raise(const Outcome &base, const Outcome &exponent)
         power = -power;
     if (p < 0)
         power = 1 / power;
-    // A root may be held as an approximation; a whole power is exact while it fits.
-    return settle(power, base.approximate || q > 1);
+    // A root may be held as an approximation; a whole power is exact while it fits. The n-th
+    // power of an approximation multiplies its relative error by n.
+    const auto exponentBits = static_cast<long>(mpz_sizeinbase(mpz_class(n).get_mpz_t(), 2));
+    return settle(power, base.approximate || q > 1, base.lostBits + exponentBits + 1);
 }
 
 Outcome percent(const Outcome &x)
@@ -389,7 +427,7 @@ Outcome apply(Function function, const Outcome &x)
     const auto outside = [&x](Refusal refusal) { return failure(refusal, !x.approximate); };
     switch (function) {
     case Function::absolute:
-        return settle(abs(v), x.approximate);
+        return settle(abs(v), x.approximate, x.lostBits);
     case Function::squareRoot: {
         if (v < 0)
             return outside(Refusal::domain);

@@ -44,6 +44,9 @@ struct Outcome : oracle::Outcome<mpq_class>
     // has exact operands, and every step after it has one operand that is a value, or two that
     // fail for the same reason. Refusal::none where it is not certain.
     evaluator::Refusal refusal = evaluator::Refusal::none;
+    // For an approximation: the bits of its precision that cancellations, products and powers
+    // may have taken from it, beyond which the outcome is unsure.
+    long lostBits = 0;
 };
 
 // A decimal number written with these digits and this power of ten, as the evaluator reads it.
