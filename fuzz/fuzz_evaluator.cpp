@@ -548,9 +548,11 @@ void check(QStringView text)
     const std::optional<Number> value = evaluator::evaluateNumber(text);
     const QString result = evaluator::evaluate(text);
     // A result comes from a value; an exact value always gives one (an interval may leave a
-    // digit open even at the highest precision).
+    // digit open even at the highest precision), unless its digits round up to the range's end.
     FUZZ_CHECK(result.isEmpty() || value.has_value(), describe(text, result));
-    FUZZ_CHECK(!value || !value->isExact() || !result.isEmpty(), describe(text, result));
+    FUZZ_CHECK(!value || !value->isExact() || !result.isEmpty() ||
+                   (refusal == evaluator::Refusal::tooLarge && evaluator::shownBeyondRange(*value)),
+               describe(text, result));
 
     const std::optional<Value> expected = reference(text);
     FUZZ_CHECK((expected && expected->number.has_value()) == value.has_value(),

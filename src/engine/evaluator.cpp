@@ -1129,6 +1129,10 @@ Outcome calculated(QStringView expression, const NameLookup &names, std::optiona
             }
             exact = machine.exactThroughout();
         }
+        if (shownBeyondRange(value)) {
+            outcome.refusal = Refusal::tooLarge;
+            return outcome;
+        }
         if (std::optional<QString> text = write(value)) {
             outcome.refusal = Refusal::none;
             outcome.text = std::move(*text);

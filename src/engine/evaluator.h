@@ -48,7 +48,7 @@
 // that is a function's or constant's name is read as that first: sin30 is sin 30, pi2 is 2π.
 //
 // A value below 1e-10000 in magnitude counts as zero; one of 1e10000 or more anywhere refuses
-// the line as too large.
+// the line as too large, as does a result whose 50 significant digits round up to 1e+10000.
 namespace evaluator {
 
 // Nesting deeper than this many parentheses (a function's count too) is refused as too costly.

@@ -61,21 +61,30 @@ constexpr std::size_t mostTerms = 8;
 constexpr int mostPiPower = 4;
 
 // The range's ends: exactly, and as binary numbers rounded down and up, which an interval is
-// compared with.
+// compared with. shownHigh is the least magnitude whose result text, rounded to
+// numbertext::resultDigits significant digits, is the upper end itself: 10^rangeDecades less
+// half a unit of the last digit shown below it.
 struct RangeEnds
 {
     mpq_class high;
     mpq_class low;
+    mpq_class shownHigh;
     Real highDown{precisionBits(precisionLevels - 1)};
     Real highUp{precisionBits(precisionLevels - 1)};
     Real lowDown{precisionBits(precisionLevels - 1)};
+    Real shownHighUp{precisionBits(precisionLevels - 1)};
     RangeEnds()
     {
         mpz_ui_pow_ui(high.get_num_mpz_t(), 10, rangeDecades);
         low = 1 / high;
+        mpq_class halfUnit;
+        mpz_ui_pow_ui(halfUnit.get_num_mpz_t(), 10, rangeDecades - numbertext::resultDigits);
+        halfUnit /= 2;
+        shownHigh = high - halfUnit;
         mpfr_set_q(highDown.r, high.get_mpq_t(), MPFR_RNDD);
         mpfr_set_q(highUp.r, high.get_mpq_t(), MPFR_RNDU);
         mpfr_set_q(lowDown.r, low.get_mpq_t(), MPFR_RNDD);
+        mpfr_set_q(shownHighUp.r, shownHigh.get_mpq_t(), MPFR_RNDU);
     }
 };
 
@@ -1523,6 +1532,21 @@ Extent extentOf(const Number &x)
     if (!mpfr_zero_p(end.r))
         extent.least = long(mpfr_get_exp(end.r)) - 1;
     return extent;
+}
+
+bool shownBeyondRange(const Number &x)
+{
+    const RangeEnds &ends = rangeEnds();
+    if (x.isRational()) {
+        Rational magnitude;
+        mpq_abs(magnitude.q, x.rational());
+        return mpq_cmp(magnitude.q, ends.shownHigh.get_mpq_t()) >= 0;
+    }
+    Interval bounds(x.precision());
+    boundsOf(x, bounds.i);
+    Real least(mpfi_get_prec(bounds.i));
+    mpfi_mig(least.r, bounds.i);
+    return mpfr_cmp(least.r, ends.shownHighUp.r) >= 0;
 }
 
 std::optional<QString> toText(const Number &x)

@@ -168,6 +168,11 @@ void setPi(Number &x, mpfr_prec_t precision);
 // carries.
 Refusal fromDecimal(Number &x, const numbertext::DecimalParts &parts, mpfr_prec_t precision);
 
+// Whether the value, though below the range's upper end, is written as that end or beyond it:
+// 1e10000-1e5000 has 50 significant digits of 1e+10000, a text that reads as too large. A
+// result is refused as too large then, so that every result text reads back as itself.
+bool shownBeyondRange(const Number &x);
+
 // The value with numbertext::resultDigits significant digits, rounded half away from zero and
 // written as numbertext::resultText writes it; nothing when the interval of an approximate
 // value, or of an exact irrational one at its precision, leaves a digit open.

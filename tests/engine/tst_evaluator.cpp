@@ -98,6 +98,9 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("product below the range is zero") << u"1e-6000*1e-6000"_s << u"0"_s;
     QTest::newRow("largest in range") << (u"9."_s + QString(49, u'9') + u"e9999"_s)
                                       << (u"9."_s + QString(49, u'9') + u"e+9999"_s);
+    QTest::newRow("largest that rounds below the range's end")
+        << (u"9."_s + QString(49, u'9') + u"4999e9999"_s)
+        << (u"9."_s + QString(49, u'9') + u"e+9999"_s);
 
     // Equal values reached in different ways differ by nothing, although their decimal
     // fractions are inexact in binary; a true difference of 99 digits' depth is kept.
@@ -529,6 +532,13 @@ void TestEvaluator::refusalKinds_data()
     QTest::newRow("factorial beyond 1000") << u"1001!"_s << Refusal::domain << 0;
     QTest::newRow("number too large") << u"1e10000"_s << Refusal::tooLarge << 0;
     QTest::newRow("product too large") << u"1e6000*1e6000"_s << Refusal::tooLarge << 0;
+    // In range, but written with 50 digits they are 1e+10000, a text that reads as too large.
+    QTest::newRow("rounds up to the range's end")
+        << (u"9."_s + QString(49, u'9') + u"5e9999"_s) << Refusal::tooLarge << 0;
+    QTest::newRow("negative, rounds to the range's end")
+        << (u"-9."_s + QString(49, u'9') + u"5e9999"_s) << Refusal::tooLarge << 0;
+    QTest::newRow("computed, rounds to the range's end")
+        << u"(1e5000-5)*1e5000"_s << Refusal::tooLarge << 0;
     QTest::newRow("empty") << u"  "_s << Refusal::empty << 0;
     QTest::newRow("only an equals sign") << u" = "_s << Refusal::empty << 0;
     QTest::newRow("two operators") << u"2+*3"_s << Refusal::syntax << 3;

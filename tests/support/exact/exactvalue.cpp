@@ -59,6 +59,14 @@ const mpq_class &lowestSure()
     return value;
 }
 
+// The least magnitude whose result, rounded to its 50 significant digits, is 10^rangeDecades:
+// such a value is in range, but its result would read as too large, so it is refused as that.
+const mpq_class &shownHighest()
+{
+    static const mpq_class value = highest() - decade(evaluator::rangeDecades - resultDigits) / 2;
+    return value;
+}
+
 // Near ties, as the rounding claim states them: closer than this times the value's size.
 const mpq_class &nearTieDistance()
 {
@@ -532,11 +540,15 @@ std::optional<QString> shownText(const Outcome &expected, int places)
     return std::nullopt;
 }
 
-QByteArray compare(const Outcome &expected, QStringView expression, Tally *tally)
+QByteArray compare(const Outcome &computed, QStringView expression, Tally *tally)
 {
     Tally ignored;
     Tally &count = tally ? *tally : ignored;
     ++count.expressions;
+    // A value whose result would be 1e+10000 is refused; an approximation may be on either side.
+    Outcome expected = computed;
+    if (computed.kind == Kind::value && abs(computed.value) >= shownHighest())
+        expected = computed.approximate ? unsure() : failure(Refusal::tooLarge);
     if (expected.kind == Kind::unsure) {
         ++count.unsure;
         return {};

@@ -115,7 +115,8 @@ struct Tally
 
 // Compares what the evaluator shows for the expression (evaluator::evaluateRounded, empty for
 // a failure) with the outcome at every place count from 0 to 9: an empty text on agreement,
-// otherwise what differs. A failure whose reason is certain must be refused for that reason.
+// otherwise what differs. A failure whose reason is certain must be refused for that reason. A
+// value whose 50 significant digits round to 1e+10000 must be refused as too large.
 QByteArray compare(const Outcome &expected, QStringView expression, Tally *tally = nullptr);
 
 // The outcome in words, for a failure message.
