@@ -1536,6 +1536,21 @@ Extent extentOf(const Number &x)
 
 bool shownBeyondRange(const Number &x)
 {
+    // Most values are told by their size in bits: below 2^(3 * rangeDecades), far below the end.
+    constexpr long long fewerBits = 3 * rangeDecades;
+    if (x.isRational()) {
+        mpq_srcptr v = x.rational();
+        if (static_cast<long long>(mpz_sizeinbase(mpq_numref(v), 2)) -
+                static_cast<long long>(mpz_sizeinbase(mpq_denref(v), 2)) <
+            fewerBits)
+            return false;
+    } else if (!x.isExact()) {
+        const auto small = [](mpfr_srcptr end) {
+            return mpfr_zero_p(end) || (mpfr_regular_p(end) && mpfr_get_exp(end) <= fewerBits);
+        };
+        if (small(&x.bounds()->left) && small(&x.bounds()->right))
+            return false;
+    }
     const RangeEnds &ends = rangeEnds();
     if (x.isRational()) {
         Rational magnitude;
