@@ -93,6 +93,18 @@ end_child() {
 cleanup() {
     local status=$?
     set +e
+    # A failed test says how the program ended, if it did, and what it wrote last, before its
+    # folder goes: a failure seen once under load is then understood from the log alone.
+    if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+        if [ -n "${CALC_PID:-}" ] && ! kill -0 "$CALC_PID" 2>/dev/null; then
+            wait "$CALC_PID"
+            echo "the program had ended, with status $?" >&2
+        fi
+        if [ -s "$WORK/program.log" ]; then
+            echo "the program's output, its last 40 lines:" >&2
+            tail -n 40 "$WORK/program.log" >&2
+        fi
+    fi
     [ -z "${CALC_PID:-}" ] || end_child "$CALC_PID"
     [ -z "${CLIP_PID:-}" ] || end_child "$CLIP_PID"
     # The window manager runs in a process group of its own, with its helpers.
