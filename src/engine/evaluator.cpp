@@ -693,8 +693,19 @@ public:
     // `length` is that of the line, in characters.
     Machine(const Program &program, qsizetype length);
 
+    // How a run uses what earlier runs kept: the parts the plan finds narrow enough, or only the
+    // exact ones, every approximation computed afresh.
+    enum class Reuse
+    {
+        planned,
+        exactOnly,
+    };
     // The value at `precision`, or why there is none.
-    Refusal run(mpfr_prec_t precision, Number &result);
+    Refusal run(mpfr_prec_t precision, Number &result, Reuse reuse = Reuse::planned);
+    // Whether a run at the same precision that computes every approximation afresh may decide
+    // what the last run could not: it stopped at a decision other than the one it was planned
+    // for, and used approximations kept from earlier runs, which the plan did not narrow for it.
+    bool afreshMayDecide() const { return m_reusedApproximations && m_unplannedDecision; }
     // The last run's value left a digit open, and its digits need it no wider than 2^width: the
     // next run narrows it that far, or, where it is that narrow already, as far as the finer
     // precision makes it.
@@ -715,7 +726,7 @@ private:
 
     Refusal step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value);
     void prepareKeeping();
-    void plan(mpfr_prec_t precision);
+    void plan(mpfr_prec_t precision, Reuse reuse);
     void targetOperands(std::uint32_t node, long width, long target);
     std::uint32_t firstOperand(std::uint32_t node) const { return m_first[node - 1] - 1; }
     bool isKept(std::uint32_t node) const { return m_keptAt[node] != 0; }
@@ -738,6 +749,8 @@ private:
     mpfr_prec_t m_lastPrecision = 0;
     std::optional<std::uint32_t> m_undecided; // the node whose decision the last run could not take
     std::optional<long> m_need;               // how narrow the last run's value must become
+    bool m_reusedApproximations = false;
+    bool m_unplannedDecision = false;
     double m_work = 0;
     double m_budget;
 };
@@ -843,11 +856,18 @@ void Machine::targetOperands(std::uint32_t node, long width, long target)
 }
 
 // Works out which parts the next run uses as kept.
-void Machine::plan(mpfr_prec_t precision)
+void Machine::plan(mpfr_prec_t precision, Reuse reuse)
 {
     const auto count = static_cast<std::uint32_t>(m_program.nodes.size());
     std::fill(m_target.begin(), m_target.end(), anyWidth);
     std::fill(m_usedAt.begin(), m_usedAt.end(), 0);
+    if (reuse == Reuse::exactOnly) {
+        for (std::uint32_t i = count; i-- > 0;) {
+            if (isKept(i) && kept(i).exactThroughout && m_usedAt[m_first[i]] <= i)
+                m_usedAt[m_first[i]] = i + 1;
+        }
+        return;
+    }
     // As narrow as a run at the finer precision makes a value.
     const long finer = long(precision) - long(m_lastPrecision);
     if (m_undecided) {
@@ -966,7 +986,7 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
     return Refusal::syntax;
 }
 
-Refusal Machine::run(mpfr_prec_t precision, Number &result)
+Refusal Machine::run(mpfr_prec_t precision, Number &result, Reuse reuse)
 {
     const std::vector<Node> &nodes = m_program.nodes;
     // The values stay from run to run, and from one operation to the next: writing a new value
@@ -978,8 +998,11 @@ Refusal Machine::run(mpfr_prec_t precision, Number &result)
     const bool keeping = ++m_runs > 1;
     if (keeping) {
         prepareKeeping();
-        plan(precision);
+        plan(precision, reuse);
     }
+    const std::optional<std::uint32_t> plannedFor = m_undecided;
+    m_reusedApproximations = false;
+    m_unplannedDecision = false;
     m_undecided.reset();
     m_need.reset();
     m_lastPrecision = precision;
@@ -993,6 +1016,7 @@ Refusal Machine::run(mpfr_prec_t precision, Number &result)
             entry.value = part.value;
             entry.exactThroughout = part.exactThroughout;
             entry.root = root;
+            m_reusedApproximations = m_reusedApproximations || !part.exactThroughout;
             i = root;
             // A copy: as long as a number read.
             if (overBudget(part.exactThroughout ? exactLimbs(part.value) : bits / 64))
@@ -1039,8 +1063,10 @@ Refusal Machine::run(mpfr_prec_t precision, Number &result)
                         keep(entry->root, entry->value, true);
                 }
             }
-            if (refusal == Refusal::undecided)
+            if (refusal == Refusal::undecided) {
                 m_undecided = i;
+                m_unplannedDecision = plannedFor != i;
+            }
             return refusal;
         }
         operands[0].exactThroughout = exactThroughout;
@@ -1100,19 +1126,14 @@ std::optional<Program> programOf(QStringView expression, const NameLookup &names
     return std::move(reading.program);
 }
 
-// Reads the line, then runs it at each precision in turn until write(value) gives its text: an
-// undecided step or digit is tried again finer, each part only as far as the result needs.
-template <typename Write>
-Outcome calculated(QStringView expression, const NameLookup &names, std::optional<int> places,
-                   Write write)
+// Runs the line at each precision in turn until settle(value, exact) takes the value
+// (Refusal::none), refuses it, or leaves it open (Refusal::undecided): an undecided step, or a
+// value left open, is tried again finer, each part only as far as the result needs. The run at
+// the finest precision may meet a decision that no run was planned for, with a kept
+// approximation too wide for it: one more run there computes every approximation afresh, as
+// narrow as that precision makes it, before the line is refused as undecided.
+template <typename Settle> Refusal runLevels(Machine &machine, Number &value, Settle settle)
 {
-    Outcome outcome;
-    const std::optional<Program> program = programOf(expression, names, outcome);
-    if (!program)
-        return outcome;
-    Machine machine(*program, expression.size());
-    outcome.refusal = Refusal::undecided;
-    Number value;
     bool exact = false;
     for (int level = 0; level < precisionLevels; ++level) {
         // An exact value whose digits its interval left open is only approximated finer: (2-√3)^n
@@ -1123,24 +1144,44 @@ Outcome calculated(QStringView expression, const NameLookup &names, std::optiona
             const Refusal refusal = machine.run(precisionBits(level), value);
             if (refusal == Refusal::undecided)
                 continue;
-            if (refusal != Refusal::none) {
-                outcome.refusal = refusal;
-                return outcome;
-            }
+            if (refusal != Refusal::none)
+                return refusal;
             exact = machine.exactThroughout();
         }
-        if (shownBeyondRange(value)) {
-            outcome.refusal = Refusal::tooLarge;
-            return outcome;
-        }
-        if (std::optional<QString> text = write(value)) {
-            outcome.refusal = Refusal::none;
+        if (const Refusal refusal = settle(value, exact); refusal != Refusal::undecided)
+            return refusal;
+    }
+    if (exact || !machine.afreshMayDecide())
+        return Refusal::undecided;
+    const Refusal refusal =
+        machine.run(precisionBits(precisionLevels - 1), value, Machine::Reuse::exactOnly);
+    if (refusal != Refusal::none)
+        return refusal;
+    return settle(value, machine.exactThroughout());
+}
+
+// Reads the line, then runs it until write(value) gives its text.
+template <typename Write>
+Outcome calculated(QStringView expression, const NameLookup &names, std::optional<int> places,
+                   Write write)
+{
+    Outcome outcome;
+    const std::optional<Program> program = programOf(expression, names, outcome);
+    if (!program)
+        return outcome;
+    Machine machine(*program, expression.size());
+    Number value;
+    outcome.refusal = runLevels(machine, value, [&](const Number &v, bool exact) {
+        if (shownBeyondRange(v))
+            return Refusal::tooLarge;
+        if (std::optional<QString> text = write(v)) {
             outcome.text = std::move(*text);
-            return outcome;
+            return Refusal::none;
         }
         if (!exact)
-            machine.needWidth(neededWidth(extentOf(value).magnitude, places));
-    }
+            machine.needWidth(neededWidth(extentOf(v).magnitude, places));
+        return Refusal::undecided;
+    });
     return outcome;
 }
 
@@ -1165,15 +1206,11 @@ std::optional<Number> evaluateNumber(QStringView expression)
     if (!program)
         return std::nullopt;
     Machine machine(*program, expression.size());
-    for (int level = 0; level < precisionLevels; ++level) {
-        Number value;
-        const Refusal refusal = machine.run(precisionBits(level), value);
-        if (refusal == Refusal::none)
-            return value;
-        if (refusal != Refusal::undecided)
-            return std::nullopt;
-    }
-    return std::nullopt;
+    Number value;
+    if (runLevels(machine, value, [](const Number &, bool) { return Refusal::none; }) !=
+        Refusal::none)
+        return std::nullopt;
+    return value;
 }
 
 QString evaluateRounded(QStringView expression, int places)

@@ -480,6 +480,11 @@ void TestEvaluator::decidedOnTheValue_data()
     QTest::newRow("rounded once, from the value") << u"0.125-1e-60"_s << 2 << u"0.12"_s;
     QTest::newRow("negative value rounded once") << u"-0.125+1e-60"_s << 2 << u"-0.12"_s;
     QTest::newRow("exact tie") << u"0.125"_s << 2 << u"0.13"_s;
+    // The inner exponent, about 3.4e4412, is told from a whole number only at the finest
+    // precision; 2e95∛5 beside it was kept from the first run, too wide to tell the outer
+    // exponent from one.
+    QTest::newRow("second decision met at the finest precision")
+        << u"1^(2e95∛5+1^(2e4412∛5))"_s << 9 << u"1"_s;
 
     // Roots and inverse functions of exact values are exact, so poles, zeros and whole numbers
     // built from them are decided on the exact value: √3*√3-3 is zero, arcsin(√2/2) is 45.
