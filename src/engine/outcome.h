@@ -21,7 +21,7 @@ enum class Refusal
     divisionByZero, // a divisor that is zero: 2/0, 0^-1
     pole,           // an angle where the function has no value: tan 90, cot 0
     domain,         // outside a function's domain: √-1, lg 0, arcsin 2, (-2)^0.5, 3.5!, 1001!
-    tooLarge,       // a value of 1e10000 or more in magnitude
+    tooLarge,       // a value of 1e10000 or more in magnitude, or a result written as 1e+10000
     undecided,      // the highest precision cannot settle a decision or a shown digit
     tooCostly,      // the line needs more work than one line may take
     unknownName,    // a name the caller does not know; Outcome::name says which
