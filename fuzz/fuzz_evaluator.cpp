@@ -17,6 +17,10 @@
 #include "numberreader.h"
 #include "numbertext.h"
 
+#include <mpfr.h>
+#include <pthread.h>
+
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -576,11 +580,33 @@ void check(QStringView text)
     }
 }
 
+// The reference reads a line by recursion, a few frames for each parenthesis, and under the
+// sanitizers a frame is large: 870 nested parentheses took more than the main thread's 8 MiB.
+// Each line is checked on a thread with room for evaluator::maxNesting of them many times over.
+constexpr std::size_t checkStackBytes = std::size_t(64) << 20;
+
+void checkWithRoom(QStringView text)
+{
+    pthread_attr_t attributes;
+    pthread_t thread;
+    const auto run = [](void *line) -> void * {
+        check(*static_cast<QStringView *>(line));
+        // MPFR keeps caches (π, among them) for each thread: freed before the thread ends.
+        mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
+        return nullptr;
+    };
+    if (pthread_attr_init(&attributes) != 0 ||
+        pthread_attr_setstacksize(&attributes, checkStackBytes) != 0 ||
+        pthread_create(&thread, &attributes, run, &text) != 0 || pthread_join(thread, nullptr) != 0)
+        std::abort();
+    pthread_attr_destroy(&attributes);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    check(fuzzsupport::utf8Text(data, size));
-    check(fuzzsupport::utf16Text(data, size));
+    checkWithRoom(fuzzsupport::utf8Text(data, size));
+    checkWithRoom(fuzzsupport::utf16Text(data, size));
     return 0;
 }
