@@ -4,7 +4,6 @@
 #include "settingsview.h"
 
 #include "controls.h"
-#include "placeslist.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +18,7 @@ template <typename T> T *control(const QWidget &window, const char16_t *name)
 
 } // namespace
 
-SettingsView::SettingsView(const QWidget &window)
+SettingsView::SettingsView(const QWidget &window, Settings &settings)
     : m_decimalPlacesList(control<QComboBox>(window, u"组合框1")),
       m_skinList(control<QComboBox>(window, u"组合框2")),
       m_alwaysOnTopBox(control<QCheckBox>(window, u"选择框1")),
@@ -32,24 +31,47 @@ SettingsView::SettingsView(const QWidget &window)
       m_groupDigitsBox(control<QCheckBox>(window, u"选择框8")),
       m_fontButton(control<QPushButton>(window, u"字体设置按钮")),
       m_saveSettingsButton(control<QPushButton>(window, u"保存按钮"))
-{}
-
-int SettingsView::decimalPlaces() const
 {
-    return decimalplaces::atListIndex(controls::getListIndex(m_decimalPlacesList));
+    bind(settings);
 }
 
-bool SettingsView::copiesResult() const
+std::array<SettingsView::CheckBoxItem, 8> SettingsView::checkBoxes() const
 {
-    return controls::getChecked(m_copyResultBox);
+    using Item = Settings::Item;
+    return {{
+        {m_alwaysOnTopBox, Item::alwaysOnTop},
+        {m_autoClearBox, Item::autoClear},
+        {m_copyResultBox, Item::copyResult},
+        {m_savePositionBox, Item::savePosition},
+        {m_saveSettingsOnExitBox, Item::saveSettingsOnExit},
+        {m_saveRecordsOnExitBox, Item::saveRecordsOnExit},
+        {m_copyFormulaBox, Item::copyFormula},
+        {m_groupDigitsBox, Item::groupDigits},
+    }};
 }
 
-bool SettingsView::copiesFormula() const
+void SettingsView::bind(Settings &settings)
 {
-    return controls::getChecked(m_copyFormulaBox);
+    for (const CheckBoxItem &row : checkBoxes())
+        QObject::connect(row.box, &QCheckBox::clicked, &settings,
+                         [&settings, row](bool checked) { settings.setValue(row.item, checked); });
+    QObject::connect(m_decimalPlacesList, &QComboBox::activated, &settings,
+                     [&settings](int index) { settings.setDecimalPlacesIndex(index); });
+    QObject::connect(m_skinList, &QComboBox::activated, &settings,
+                     [&settings](int index) { settings.setSkinIndex(index); });
+    QObject::connect(&settings, &Settings::changed, m_decimalPlacesList,
+                     [this, &settings](Settings::Item item) { show(settings, item); });
+    for (int item = 0; item < Settings::itemCount; ++item)
+        show(settings, Settings::Item(item));
 }
 
-bool SettingsView::groupsDigits() const
+void SettingsView::show(const Settings &settings, Settings::Item item)
 {
-    return controls::getChecked(m_groupDigitsBox);
+    if (item == Settings::Item::decimalPlacesIndex)
+        controls::setListIndex(m_decimalPlacesList, settings.decimalPlacesIndex());
+    if (item == Settings::Item::skinIndex)
+        controls::setListIndex(m_skinList, settings.skinIndex());
+    for (const CheckBoxItem &row : checkBoxes())
+        if (row.item == item)
+            controls::setChecked(row.box, settings.value(item).toBool());
 }
