@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace evaluator {
 
@@ -20,7 +21,48 @@ constexpr unsigned long smallPrimeLimit = 100;
 constexpr int primalityRounds = 25;
 constexpr double primalityWork = 2000;
 
-thread_local double factoringWork = 0;
+// The work of one trial division, per limb of the number divided, and its fixed part: about a
+// nanosecond for each limb, and ten for the call.
+constexpr double divisionWork = 10;
+
+// The product of the trial primes above smallPrimeLimit: one common divisor with it tells
+// whether a rest that fits in a limb has any of them as a factor, at the cost of a few
+// thousand units rather than of 6,500 divisions.
+const mpz_class &largerTrialPrimes()
+{
+    static const mpz_class product = [] {
+        mpz_class p = 1;
+        for (const unsigned long prime : trialPrimes()) {
+            if (prime > smallPrimeLimit)
+                p *= prime;
+        }
+        return p;
+    }();
+    return product;
+}
+
+thread_local double logarithmWork = 0;
+
+// The logarithms of primes already in an interval, by base, prime and precision: a value that
+// holds lg 2 is approximated each time a decision or a digit needs it. Only a few are kept,
+// as a line of many primes needs each of them once.
+struct CachedBounds
+{
+    mpfi_t bounds;
+    explicit CachedBounds(mpfr_prec_t bits) { mpfi_init2(bounds, bits); }
+    ~CachedBounds() { mpfi_clear(bounds); }
+    CachedBounds(const CachedBounds &) = delete;
+    CachedBounds &operator=(const CachedBounds &) = delete;
+};
+constexpr std::size_t mostCachedBounds = 64;
+thread_local std::map<std::tuple<LogBase, unsigned long, mpfr_prec_t>, CachedBounds> cachedBounds;
+
+// The work of a logarithm at `bits` of precision: a series of about √(bits/64) terms of that
+// many bits each, as for the logarithm of an approximate value (cost.cpp).
+double logarithmWorkAt(mpfr_prec_t bits)
+{
+    return 16 * std::sqrt(double(bits) / 64) * double(bits);
+}
 
 double limbs(const mpz_class &z)
 {
@@ -34,27 +76,29 @@ bool addFactors(mpz_class n, long sign, std::map<unsigned long, mpz_class> &expo
     const auto record = [&](unsigned long prime, unsigned long count) {
         exponents[prime] += mpz_class(count) * sign;
     };
-    bool testedPrime = false;
+    bool tested = false; // whether the rest's larger factors were looked for
     for (const unsigned long p : trialPrimes()) {
         if (n == 1)
             return true;
         if (mpz_cmp_ui(n.get_mpz_t(), p * p) < 0)
             break; // no prime factor below its square root: a prime
-        if (p > smallPrimeLimit) {
-            if (mpz_sizeinbase(n.get_mpz_t(), 2) > 64)
+        if (p > smallPrimeLimit && !tested) {
+            if (!mpz_fits_ulong_p(n.get_mpz_t()))
                 return false;
-            if (!testedPrime) {
-                testedPrime = true;
-                factoringWork += primalityWork;
-                if (mpz_probab_prime_p(n.get_mpz_t(), primalityRounds) == 2)
-                    break;
-            }
+            tested = true;
+            logarithmWork += primalityWork + double(mpz_size(largerTrialPrimes().get_mpz_t()));
+            if (mpz_probab_prime_p(n.get_mpz_t(), primalityRounds) == 2)
+                break;
+            mpz_class common;
+            mpz_gcd(common.get_mpz_t(), n.get_mpz_t(), largerTrialPrimes().get_mpz_t());
+            if (common == 1)
+                break; // no factor among the trial primes
         }
-        factoringWork += limbs(n) + 4;
+        logarithmWork += limbs(n) + divisionWork;
         if (!mpz_divisible_ui_p(n.get_mpz_t(), p))
             continue;
         const mpz_class prime(p);
-        factoringWork += limbs(n) * std::log2(limbs(n) + 1) * 4;
+        logarithmWork += limbs(n) * std::log2(limbs(n) + 1) * 4;
         record(p, mpz_remove(n.get_mpz_t(), n.get_mpz_t(), prime.get_mpz_t()));
     }
     if (n == 1)
@@ -115,17 +159,27 @@ std::optional<LogarithmForm> logarithmOf(const mpq_class &v, LogBase base)
 
 void logarithmBounds(const Logarithm &log, mpfi_ptr out)
 {
+    const mpfr_prec_t bits = mpfi_get_prec(out);
+    const auto key = std::make_tuple(log.base, log.prime, bits);
+    if (const auto found = cachedBounds.find(key); found != cachedBounds.end()) {
+        mpfi_set(out, found->second.bounds);
+        return;
+    }
+    logarithmWork += logarithmWorkAt(bits);
     mpfi_set_ui(out, log.prime);
     if (log.base == LogBase::common)
         mpfi_log10(out, out);
     else
         mpfi_log(out, out);
+    if (cachedBounds.size() >= mostCachedBounds)
+        cachedBounds.clear();
+    mpfi_set(cachedBounds.try_emplace(key, bits).first->second.bounds, out);
 }
 
-double takeFactoringWork()
+double takeLogarithmWork()
 {
-    const double work = factoringWork;
-    factoringWork = 0;
+    const double work = logarithmWork;
+    logarithmWork = 0;
     return work;
 }
 

@@ -50,14 +50,16 @@ struct LogarithmForm
 
 // log_base(v) for a positive rational v, where the primes of its numerator and denominator are
 // found by trial division within a bounded number of divisions; nothing otherwise. The divisions
-// tried are counted (takeFactoringWork).
+// tried are counted (takeLogarithmWork).
 std::optional<LogarithmForm> logarithmOf(const mpq_class &v, LogBase base);
 
-// The logarithm in an interval at the precision of `out`.
+// The logarithm in an interval at the precision of `out`; counted (takeLogarithmWork) where it
+// is computed rather than taken from the few kept.
 void logarithmBounds(const Logarithm &log, mpfi_ptr out);
 
-// The work spent on factoring since the last call, in the evaluator's units (about one for each
-// limb divided), and resets it; per thread.
-double takeFactoringWork();
+// The work spent on exact logarithms since the last call, per thread, in the evaluator's units
+// (cost.h): the trial divisions that found their primes and the intervals computed of them,
+// which an exact value's operations do not show in its size. The count starts again at zero.
+double takeLogarithmWork();
 
 } // namespace evaluator
