@@ -1328,6 +1328,122 @@ Refusal arctanDegrees(Number &x)
 
 namespace {
 
+// x := the lesser (side -1) or the greater (side 1) of x and y. The one chosen by the sign of
+// x - y where the exact value or its interval settles it, exactly as it is; two exact values
+// that the interval cannot tell apart at this precision are undecided, so that a finer run
+// chooses and the choice stays exact. Otherwise the lesser or greater of each end of the two
+// intervals, an interval that holds the value without any decision.
+Refusal choose(Number &x, const Number &y, int side)
+{
+    Number difference = x;
+    if (subtract(difference, y) == Refusal::none) {
+        const std::optional<int> sign =
+            difference.isZero() ? std::optional<int>(0) : decideSign(difference);
+        if (sign) {
+            const mpfr_prec_t precision = std::max(x.precision(), y.precision());
+            if (*sign != 0 && *sign != side)
+                x = y;
+            x.raisePrecision(precision);
+            return Refusal::none;
+        }
+        if (x.isExact() && y.isExact())
+            return Refusal::undecided;
+    }
+    return approximately(x, y, [side](mpfi_ptr out, mpfi_srcptr a, mpfi_srcptr b) {
+        const auto pick = side > 0 ? mpfr_max : mpfr_min;
+        pick(&out->left, &a->left, &b->left, MPFR_RNDD);
+        pick(&out->right, &a->right, &b->right, MPFR_RNDU);
+    });
+}
+
+// v rounded to `places` decimal places, half away from zero, into `rounded`.
+void roundRational(mpq_srcptr v, long places, mpq_ptr rounded)
+{
+    Whole scale;
+    mpz_ui_pow_ui(scale.z, 10, static_cast<unsigned long>(places < 0 ? -places : places));
+    Rational scaled;
+    mpq_abs(scaled.q, v);
+    Rational factor;
+    mpq_set_z(factor.q, scale.z);
+    if (places >= 0)
+        mpq_mul(scaled.q, scaled.q, factor.q);
+    else
+        mpq_div(scaled.q, scaled.q, factor.q);
+    // floor(|v| * 10^places + 1/2), with the sign of v
+    Rational half;
+    mpq_set_ui(half.q, 1, 2);
+    mpq_add(scaled.q, scaled.q, half.q);
+    Whole whole;
+    mpz_fdiv_q(whole.z, mpq_numref(scaled.q), mpq_denref(scaled.q));
+    if (mpq_sgn(v) < 0)
+        mpz_neg(whole.z, whole.z);
+    mpq_set_z(rounded, whole.z);
+    if (places >= 0)
+        mpq_div(rounded, rounded, factor.q);
+    else
+        mpq_mul(rounded, rounded, factor.q);
+}
+
+} // namespace
+
+Refusal minimum(Number &x, const Number &y)
+{
+    return choose(x, y, -1);
+}
+
+Refusal maximum(Number &x, const Number &y)
+{
+    return choose(x, y, 1);
+}
+
+Refusal roundToPlaces(Number &x, const Number &places)
+{
+    // The places: a whole number, known to be one or certainly none.
+    long count = 0;
+    if (places.isRational()) {
+        mpq_srcptr n = places.rational();
+        if (mpz_cmp_ui(mpq_denref(n), 1) != 0 || mpz_cmpabs_ui(mpq_numref(n), mostRoundPlaces) > 0)
+            return Refusal::domain;
+        count = mpz_get_si(mpq_numref(n));
+    } else {
+        Interval bounds(places.precision());
+        boundsOf(places, bounds.i);
+        Real least(places.precision());
+        mpfi_mig(least.r, bounds.i);
+        if (places.isExact() || mpfr_cmp_ui(least.r, mostRoundPlaces) > 0 ||
+            decideWhole(places) == Wholeness::notWhole)
+            return Refusal::domain;
+        return Refusal::undecided;
+    }
+    Rational rounded;
+    if (x.isRational()) {
+        roundRational(x.rational(), count, rounded.q);
+    } else {
+        // Rounding never decreases as the value grows: where both ends of the interval round
+        // alike, so does every value between them. An irrational exact value is never a tie, so
+        // a finer interval decides it.
+        Interval bounds(x.precision());
+        boundsOf(x, bounds.i);
+        Real end(x.precision());
+        Rational value;
+        Rational high;
+        mpfi_get_left(end.r, bounds.i);
+        mpfr_get_q(value.q, end.r);
+        roundRational(value.q, count, rounded.q);
+        mpfi_get_right(end.r, bounds.i);
+        mpfr_get_q(value.q, end.r);
+        roundRational(value.q, count, high.q);
+        if (!mpq_equal(rounded.q, high.q))
+            return Refusal::undecided;
+    }
+    const mpfr_prec_t precision = std::max(x.precision(), places.precision());
+    x.setRational(rounded.q);
+    x.setPrecision(precision);
+    return settleRationalRange(x);
+}
+
+namespace {
+
 // Powers of ten that fit into 64 bits.
 constexpr long long mostSmallDecade = 19;
 static_assert(sizeof(unsigned long) * CHAR_BIT >= 64);

@@ -162,6 +162,14 @@ Refusal arcsinDegrees(Number &x); // domain outside [-1, 1]
 Refusal arccosDegrees(Number &x); // domain outside [-1, 1]
 Refusal arctanDegrees(Number &x);
 void setPi(Number &x, mpfr_prec_t precision);
+// The lesser and the greater of two values; either when they are equal.
+Refusal minimum(Number &x, const Number &y);
+Refusal maximum(Number &x, const Number &y);
+// x rounded to `places` decimal places, half away from zero (2.675 to 2 places is 2.68, -2.5 to
+// none is -3), an exact value; places is a whole number from -mostRoundPlaces (to tens,
+// hundreds, ... where negative) to mostRoundPlaces, else domain.
+inline constexpr unsigned long mostRoundPlaces = 1000;
+Refusal roundToPlaces(Number &x, const Number &places);
 
 // The value of a decimal number read by numbertext::scanLeadingNumber; tooLarge when it lies
 // above the range. The value is exact whatever the number's length; `precision` is the one it
