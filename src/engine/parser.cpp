@@ -188,7 +188,7 @@ void Parser::emitNumber()
 bool Parser::openLevel(Function applied)
 {
     if (m_levels.size() > static_cast<std::size_t>(maxNesting)) {
-        m_reading.refusal = Refusal::tooCostly;
+        m_reading.refusal = Refusal::tooDeep;
         return false;
     }
     m_levels.emplace_back();

@@ -378,8 +378,12 @@ QString reason(const evaluator::Outcome &outcome)
         return u"outside the function's domain"_s;
     case Refusal::tooLarge:
         return u"too large (1e10000 or more)"_s;
+    case Refusal::tooSmall:
+        return u"too near zero to tell from zero"_s;
     case Refusal::undecided:
         return u"cannot be decided"_s;
+    case Refusal::tooDeep:
+        return u"parentheses nested more than 1000 deep"_s;
     case Refusal::tooCostly:
         return u"too costly to decide"_s;
     case Refusal::unknownName:
