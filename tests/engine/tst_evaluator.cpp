@@ -23,6 +23,8 @@ private Q_SLOTS:
     void everydayNotation();
     void exactWhereRational_data();
     void exactWhereRational();
+    void exactLogarithms_data();
+    void exactLogarithms();
     void decidedOnTheValue_data();
     void decidedOnTheValue();
     void refusalKinds_data();
@@ -511,6 +513,59 @@ void TestEvaluator::exactWhereRational()
     QCOMPARE(evaluator::evaluate(expression), result);
 }
 
+// Logarithms of rationals are rational combinations of the logarithms of primes, so the
+// identities of school mathematics give their rational value, every digit of it; products of
+// logarithms, sums of both bases and logarithms of numbers whose primes are not found are
+// intervals, their 50 digits proven.
+void TestEvaluator::exactLogarithms_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("result");
+
+    // Differences from the value: an interval around it would leave every digit of 0 open.
+    QTest::newRow("lg 2 + lg 5 is 1") << u"lg 2+lg 5-1"_s << u"0"_s;
+    QTest::newRow("lg 25 + lg 4 is 2") << u"lg 25+lg 4-2"_s << u"0"_s;
+    QTest::newRow("lg 0.05 + lg 20 is 0") << u"log 0.05+lg(20)"_s << u"0"_s;
+    QTest::newRow("ln 6 - ln 2 - ln 3 is 0") << u"ln 6-ln 2-ln 3"_s << u"0"_s;
+    QTest::newRow("change of base") << u"lg 8/lg 2-3"_s << u"0"_s;
+    QTest::newRow("change of base to a smaller share") << u"lg 2/lg 16-1/4"_s << u"0"_s;
+    QTest::newRow("change of base through lg 5") << u"lg 25/(1-lg 2)-2"_s << u"0"_s;
+    QTest::newRow("change of base, natural") << u"2^(ln 8/ln 2)-8"_s << u"0"_s;
+    QTest::newRow("power of a change of base") << u"2^(lg 8/lg 2)-8"_s << u"0"_s;
+    QTest::newRow("factorial of a change of base") << u"(lg 8/lg 2)!"_s << u"6"_s;
+    QTest::newRow("ten to a logarithm") << u"10^(lg 2)-2"_s << u"0"_s;
+    QTest::newRow("ten to a sum of logarithms") << u"10^(lg 2+lg 5)-10"_s << u"0"_s;
+    QTest::newRow("ten to a difference of multiples") << u"10^(2lg 3-lg 2)-4.5"_s << u"0"_s;
+    QTest::newRow("a hundred to half a logarithm") << u"100^(lg 3/2)-3"_s << u"0"_s;
+    QTest::newRow("ten to half a logarithm")
+        << u"10^(lg 2/2)"_s << u"1.4142135623730950488016887242096980785696718753769"_s;
+    QTest::newRow("square of a sum that is zero") << u"(lg 2+lg 5-1)^2"_s << u"0"_s;
+    QTest::newRow("logarithm of a root") << u"lg(√10)+ln(√8)/ln 2-2"_s << u"0"_s;
+    QTest::newRow("logarithm of a huge number")
+        << u"lg(9e9999)-9999"_s << u"0.95424250943932487459005580651023061840025772838139"_s;
+    QTest::newRow("logarithm of a prime, proven")
+        << u"lg(1000003*1000033)"_s << u"12.000015634362926052694394111596641121901700283181"_s;
+    QTest::newRow("logarithm of a number whose primes are not found")
+        << u"lg(2^61-1)"_s << u"18.362829735502852907849727369882885744006213166872"_s;
+    QTest::newRow("quotient that is no multiple")
+        << u"lg 5/lg 2"_s << u"2.3219280948873623478703194294893901758648313930246"_s;
+    QTest::newRow("product of logarithms")
+        << u"lg 2*lg 5"_s << u"0.21041093737452465802229618030658846379708328262746"_s;
+    QTest::newRow("sum of both bases")
+        << u"ln 2+lg 2"_s << u"0.99417717622392650463097101618266959484369001582236"_s;
+    QTest::newRow("quotient of both bases")
+        << u"ln 3/lg 3"_s << u"2.3025850929940456840179914546843642076011014886288"_s;
+    QTest::newRow("π beside a common logarithm")
+        << u"π+lg 2-π"_s << u"0.30102999566398119521373889472449302676818988146211"_s;
+}
+
+void TestEvaluator::exactLogarithms()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, result);
+    QCOMPARE(evaluator::evaluate(expression), result);
+}
+
 // Where a value is undefined the evaluation fails, and where it is defined the decision is
 // taken on the value: the rows of the table in which binary arithmetic got it wrong, at 9 places
 // (2 where the rounding is the point).
@@ -536,6 +591,7 @@ void TestEvaluator::decidedOnTheValue_data()
     QTest::newRow("rounded once, from the value") << u"0.125-1e-60"_s << 2 << u"0.12"_s;
     QTest::newRow("negative value rounded once") << u"-0.125+1e-60"_s << 2 << u"-0.12"_s;
     QTest::newRow("exact tie") << u"0.125"_s << 2 << u"0.13"_s;
+    QTest::newRow("change of base, an exact tie") << u"lg(2)/lg(16)"_s << 1 << u"0.3"_s;
     // The inner exponent, about 3.4e4412, is told from a whole number only at the finest
     // precision; 2e95∛5 beside it was kept from the first run, too wide to tell the outer
     // exponent from one.
@@ -599,6 +655,8 @@ void TestEvaluator::refusalKinds_data()
     QTest::newRow("root of minus π") << u"√-π"_s << Refusal::domain << 0;
     QTest::newRow("division by an exact difference")
         << u"1/(0.1+0.2-0.3)"_s << Refusal::divisionByZero << 0;
+    QTest::newRow("division by logarithms that cancel")
+        << u"1/(lg 2+lg 5-1)"_s << Refusal::divisionByZero << 0;
     QTest::newRow("zero to a negative power") << u"0^-1"_s << Refusal::divisionByZero << 0;
     QTest::newRow("tangent at 90") << u"tan 90"_s << Refusal::pole << 0;
     QTest::newRow("cotangent at 0") << u"cot 0"_s << Refusal::pole << 0;
@@ -608,6 +666,8 @@ void TestEvaluator::refusalKinds_data()
     QTest::newRow("negative base, exponent not whole") << u"(-2)^0.5"_s << Refusal::domain << 0;
     QTest::newRow("factorial of a fraction") << u"3.5!"_s << Refusal::domain << 0;
     QTest::newRow("factorial beyond 1000") << u"1001!"_s << Refusal::domain << 0;
+    QTest::newRow("factorial of 3 plus a tiny logarithm")
+        << u"(3+lg(2)*1e-5000)!"_s << Refusal::domain << 0;
     QTest::newRow("number too large") << u"1e10000"_s << Refusal::tooLarge << 0;
     QTest::newRow("product too large") << u"1e6000*1e6000"_s << Refusal::tooLarge << 0;
     // In range, but written with 50 digits they are 1e+10000, a text that reads as too large.
