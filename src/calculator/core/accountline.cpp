@@ -5,6 +5,7 @@
 
 #include "amounts.h"
 #include "evaluator.h"
+#include "fullwidth.h"
 
 #include <array>
 
@@ -16,7 +17,7 @@ constexpr std::array<QStringView, 5> totalWords = {u"合计", u"总计", u"小�
 
 bool isColon(QChar c)
 {
-    return c == u':' || c == u'：';
+    return fullwidth::halfWidth(c) == u':';
 }
 
 // The results of the block above, joined into one sum for the evaluator: "(55)+(37)+(6)".
