@@ -100,19 +100,4 @@ std::optional<QString> expressionFor(QStringView body, const LinesAbove &linesAb
     return amounts::plainExpression(body);
 }
 
-std::optional<LineResult> evaluateLine(QStringView line, int places, bool grouped,
-                                       const LinesAbove &linesAbove)
-{
-    const Parts parts = splitLabel(line);
-    if (parts.body.trimmed().isEmpty())
-        return std::nullopt;
-    const std::optional<QString> expression = expressionFor(parts.body, linesAbove);
-    if (!expression)
-        return std::nullopt;
-    const QString rounded = evaluator::evaluateRounded(*expression, places);
-    if (rounded.isEmpty())
-        return std::nullopt;
-    return LineResult{grouped ? amounts::groupedResult(rounded) : rounded, rounded};
-}
-
 } // namespace accountline
