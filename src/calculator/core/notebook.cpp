@@ -6,6 +6,7 @@
 #include "accountline.h"
 #include "amounts.h"
 #include "evaluator.h"
+#include "fullwidth.h"
 
 #include <QHash>
 
@@ -111,7 +112,7 @@ LineParts partsOf(QStringView line)
     const accountline::Parts split = accountline::splitLabel(line);
     // A full-width "＝" from an input method closes an expression as "=" does.
     qsizetype equals = 0;
-    while (equals < split.body.size() && split.body[equals] != u'=' && split.body[equals] != u'＝')
+    while (equals < split.body.size() && fullwidth::halfWidth(split.body[equals]) != u'=')
         ++equals;
     if (equals == split.body.size())
         equals = -1;
