@@ -63,14 +63,26 @@ notebook::Options HistoryBox::options() const
 
 notebook::LineAt HistoryBox::lineAt() const
 {
-    return [this](qsizetype index) { return controls::lineText(this, int(index)); };
+    // The notebook reads neighbouring lines one after another, up or down: the block next to
+    // the last one read is a step away, where a search by number costs a walk of the document's
+    // index each time.
+    return [this, last = QTextBlock()](qsizetype index) mutable {
+        if (last.isValid() && last.blockNumber() == index + 1)
+            last = last.previous();
+        else if (last.isValid() && last.blockNumber() == index - 1)
+            last = last.next();
+        else if (!last.isValid() || last.blockNumber() != index)
+            last = document()->findBlockByNumber(int(index));
+        return last.text();
+    };
 }
 
 notebook::Above HistoryBox::aboveNewLine() const
 {
     const int lines = controls::lineCount(this);
     const bool endsWithBreak = lines > 0 && controls::lineText(this, lines - 1).isEmpty();
-    return {lineAt(), endsWithBreak ? lines - 2 : lines - 1, std::nullopt};
+    const qsizetype last = endsWithBreak ? lines - 2 : lines - 1;
+    return {lineAt(), last, std::nullopt, notebook::lastFilledBlock(lineAt(), last)};
 }
 
 void HistoryBox::logLine(const QString &line)
@@ -83,40 +95,88 @@ void HistoryBox::logLine(const QString &line)
                                    QStringLiteral("\r\n"));
 }
 
-void HistoryBox::replaceLine(int line, const QString &text, bool breakAfter)
+void HistoryBox::replaceLine(int line, const QString &text, bool breakAfter,
+                             const notebook::Flow &flow)
 {
     const QTextBlock block = document()->findBlockByNumber(line);
     QTextCursor cursor(block);
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+    if (cursor.selectedText() != text)
+        cursor.insertText(text);
+    else
+        cursor.clearSelection();
     if (breakAfter)
         cursor.insertBlock();
+    const QTextCursor caret = cursor;
+    // The lines that followed the change, in the same step: one Ctrl+Z takes all back.
+    QTextBlock below = cursor.block();
+    for (qsizetype i = 0; i < flow.changedLines.size(); ++i) {
+        while (below.blockNumber() < flow.changedLines[i])
+            below = below.next();
+        cursor.setPosition(below.position());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(flow.lines[i]);
+        below = cursor.block();
+    }
     cursor.endEditBlock();
-    setTextCursor(cursor);
+    setTextCursor(caret);
     ensureCursorVisible();
 }
 
 bool HistoryBox::evaluateHistoryLine()
 {
-    // Only the caret's line is read (and the lines above it that a total or a name reads), so a
-    // long history costs no more than a short one.
+    // Only the caret's line is read (and the lines above it that a total or a name reads, and
+    // the lines below that read it), so a long history costs no more than a short one.
     const int line = controls::lineFromChar(this, controls::getSelectionStart(this));
-    const notebook::EnterEdit edit =
-        notebook::enter(lineAt(), controls::lineCount(this), line, options());
+    const int lineCount = controls::lineCount(this);
+    const notebook::LineAt lines = lineAt();
+    const notebook::EnterEdit edit = notebook::enter(lines, lineCount, line, options());
+    const QString before = edit.action == notebook::EnterEdit::Action::lineBreak
+                               ? QString()
+                               : controls::lineText(this, line);
     switch (edit.action) {
     case notebook::EnterEdit::Action::lineBreak:
         return false;
     case notebook::EnterEdit::Action::refused:
+        // The caret stays where the line needs mending, unless the line was the last.
+        if (edit.breakAfter)
+            replaceLine(line, before, true, {});
         controls::showStatus(this, refusaltext::of(edit.evaluation.outcome));
         return true;
+    case notebook::EnterEdit::Action::kept: {
+        // A typed value may have been changed: what reads it follows, as after a result.
+        const notebook::Flow flow =
+            notebook::isTypedValue(before)
+                ? notebook::flowBelow(lines, lineCount, line, before, std::nullopt, options())
+                : notebook::Flow{};
+        replaceLine(line, before, edit.breakAfter, flow);
+        sayFollowed(flow);
+        return true;
+    }
     case notebook::EnterEdit::Action::written:
         break;
     }
-    replaceLine(line, edit.line, edit.breakAfter);
+    const notebook::Flow flow = notebook::flowBelow(lines, lineCount, line, edit.line,
+                                                    accountline::lineResult(before), options());
+    replaceLine(line, edit.line, edit.breakAfter, flow);
     Q_EMIT lineEvaluated(notebook::withoutResult(edit.line), edit.evaluation.shown,
                          edit.evaluation.outcome.text);
+    sayFollowed(flow);
     return true;
+}
+
+void HistoryBox::sayFollowed(const notebook::Flow &flow)
+{
+    if (flow.changedLines.isEmpty())
+        return;
+    QString note = QStringLiteral("下方 %1 行随之更新").arg(flow.changedLines.size());
+    if (flow.failed > 0)
+        note += QStringLiteral("，%1 行无法计算，已去掉结果（第 %2 行：%3）")
+                    .arg(flow.failed)
+                    .arg(flow.failedLines.front() + 1)
+                    .arg(refusaltext::of(flow.refusals.front().outcome));
+    controls::showStatus(this, note);
 }
 
 bool HistoryBox::eventFilter(QObject *watched, QEvent *event)

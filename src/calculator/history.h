@@ -75,9 +75,12 @@ private:
     bool evaluateHistoryLine();
     notebook::Options options() const;
     notebook::LineAt lineAt() const;
-    // Replaces line `line` with `text` (and a line break after it) as one undoable edit, and
-    // leaves the caret at its end.
-    void replaceLine(int line, const QString &text, bool breakAfter);
+    // Replaces line `line` with `text` (and a line break after it), and the lines below that
+    // followed it, as one undoable edit; leaves the caret at the end of `text` (or on the new
+    // line after it).
+    void replaceLine(int line, const QString &text, bool breakAfter, const notebook::Flow &flow);
+    // A note of how many lines below followed a change, when any did.
+    void sayFollowed(const notebook::Flow &flow);
 
     const SettingsView *m_settings = nullptr;
     const AppState *m_appState = nullptr;
