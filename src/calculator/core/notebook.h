@@ -99,7 +99,7 @@ qsizetype lastFilledBlock(const LineAt &lines, qsizetype last);
 
 struct Options
 {
-    int places = 2;       // decimal places of every result
+    int places;           // decimal places of every result: the settings say how many
     bool grouped = false; // results written grouped by thousands ("2,684.5")
 };
 
