@@ -8,6 +8,7 @@
 #include "controls.h"
 #include "filecodec.h"
 #include "recordsmerge.h"
+#include "recoveryfile.h"
 #include "refusaltext.h"
 #include "savelock.h"
 #include "settings.h"
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -44,6 +46,8 @@ HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
             menu->addAction(QStringLiteral("导出CSV…"), this, &HistoryBox::exportCsv);
         });
 }
+
+HistoryBox::~HistoryBox() = default;
 
 void HistoryBox::connectTo(const Settings &settings, const AppState &state)
 {
@@ -313,6 +317,8 @@ bool HistoryBox::saveRecords()
     // The box shows what the file now holds, so that the next save starts from it.
     if (merged && *merged != box)
         controls::changeText(this, *merged);
+    if (m_recovery)
+        m_recovery->discard();
     return true;
 }
 
@@ -330,7 +336,29 @@ void HistoryBox::loadRecords()
     const QByteArray data = filecodec::readWholeFile(m_appState->recordsFile.readPath());
     controls::setText(this, filecodec::decode(data));
     m_recordsAsRead = data;
+    if (!m_recovery) {
+        m_recovery = std::make_unique<RecoveryFile>(m_appState->recordsFile.path);
+        if (const std::optional<QByteArray> unsaved = m_recovery->take()) {
+            // One edit over the records' text, so that Ctrl+Z gives back what the file holds.
+            controls::changeText(this, controls::asBoxText(filecodec::decode(*unsaved)));
+            // Once the window stands where the note is shown.
+            QTimer::singleShot(0, this, [this] {
+                controls::showStatus(this, QStringLiteral("已恢复上次未保存的记录"));
+            });
+        }
+    }
     // The latest lines are at the end: show them, with the caret after the last one.
     moveCursor(QTextCursor::End);
     ensureCursorVisible();
+}
+
+void HistoryBox::keepUnsavedLines()
+{
+    if (!m_recovery)
+        m_recovery = std::make_unique<RecoveryFile>(m_appState->recordsFile.path);
+    const QByteArray data = filecodec::encode(controls::getText(this));
+    if (data.isEmpty() || (m_recordsAsRead && data == *m_recordsAsRead))
+        m_recovery->discard();
+    else
+        m_recovery->write(data);
 }

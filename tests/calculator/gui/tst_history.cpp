@@ -459,6 +459,74 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(held.fileName()));
     }
 
+    // Lines closed without a save come back at the next start, the records file untouched, and
+    // Ctrl+Z there gives back what the file holds. Two copies closing keep a file each, and two
+    // copies starting take one each; a save, or a box emptied and closed, leaves none.
+    void unsavedLinesComeBack()
+    {
+        QTemporaryDir dir;
+        const QString records = QDir(dir.path()).filePath(recordsName);
+        QVERIFY(writeBytes(records, "1=1\r\n"));
+        const auto recoveries = [&dir] {
+            return QDir(dir.path()).entryList({u"计算记录-未保存-*.txt"_s}, QDir::Files).size();
+        };
+        const auto box = [](Application &app) { return app.mainWindow().historyBox(); };
+        {
+            Application first(dir.path());
+            Application second(dir.path());
+            for (Application *app : {&first, &second}) {
+                app->mainWindow().show();
+                app->startUp();
+            }
+            appendText(box(first), u"2=2\r\n"_s);
+            appendText(box(second), u"3=3\r\n"_s);
+            first.mainWindow().close();
+            second.mainWindow().close();
+        }
+        QCOMPARE(readBytes(records), QByteArray("1=1\r\n"));
+        QCOMPARE(recoveries(), 2);
+        {
+            Application a(dir.path());
+            Application b(dir.path());
+            for (Application *app : {&a, &b}) {
+                app->mainWindow().show();
+                app->startUp();
+            }
+            QStringList shown{getText(box(a)), getText(box(b))};
+            shown.sort();
+            QCOMPARE(shown, (QStringList{u"1=1\r\n2=2\r\n"_s, u"1=1\r\n3=3\r\n"_s}));
+            QTRY_VERIFY(a.mainWindow().findChild<QLabel *>(u"状态提示"_s));
+            QCOMPARE(a.mainWindow().findChild<QLabel *>(u"状态提示"_s)->text(),
+                     u"已恢复上次未保存的记录"_s);
+            setFocus(box(a));
+            QTest::keyClick(box(a), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(getText(box(a)), u"1=1\r\n"_s);
+            QVERIFY(box(b)->saveRecords());
+            QCOMPARE(recoveries(), 1); // a's, until it closes holding what the file held
+            a.mainWindow().close();
+            b.mainWindow().close();
+        }
+        QCOMPARE(recoveries(), 0);
+        {
+            Application c(dir.path());
+            c.mainWindow().show();
+            c.startUp();
+            appendText(box(c), u"4=4\r\n"_s);
+            c.mainWindow().close();
+        }
+        QCOMPARE(recoveries(), 1);
+        {
+            Application d(dir.path());
+            d.mainWindow().show();
+            d.startUp();
+            QVERIFY(getText(box(d)).endsWith(u"4=4\r\n"_s));
+            QTest::mouseClick(d.mainWindow().findChild<QPushButton *>(u"按钮5"_s), Qt::LeftButton);
+            d.mainWindow().close();
+        }
+        QCOMPARE(recoveries(), 0);
+        QCOMPARE(readBytes(records), QByteArray("1=1\r\n3=3\r\n"));
+    }
+
     // Started from another working directory, the program shows and saves the records of its
     // own directory; clearing and closing with 选择框6 ticked leaves an empty file there.
     void recordsLiveInTheProgramsDirectory()
