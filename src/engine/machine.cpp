@@ -49,6 +49,11 @@ Refusal apply(Function function, Number &x)
         return naturalLog(x);
     case Function::absolute:
         return absolute(x);
+    case Function::binaryLog: // the parser writes these as operations of their own
+    case Function::minimum:
+    case Function::maximum:
+    case Function::round:
+        break;
     }
     return Refusal::syntax;
 }
@@ -295,6 +300,12 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
         return divide(value, *y);
     case Op::power:
         return raise(value, *y);
+    case Op::minimum:
+        return minimum(value, *y);
+    case Op::maximum:
+        return maximum(value, *y);
+    case Op::round:
+        return roundToPlaces(value, *y);
     }
     return Refusal::syntax;
 }

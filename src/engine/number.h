@@ -48,11 +48,12 @@ inline constexpr long long rangeDecades = 10'000;
 
 // The most bits an exact value takes: the bits of the numerators and denominators of all its
 // coefficients together (exactSize in number.cpp counts them, the one place that does). Every
-// whole number in the range (10^10000 < 2^33220) fits, with room for a small denominator, so a
-// whole angle of any size typed or summed reduces exactly modulo 360 and π·1e4931+0.3-π·1e4931
-// is 0.3; beyond it a value is approximated, so that a line built to make fractions grow
-// (1/3/7/11/13/...) still takes a bounded time for each operation.
-inline constexpr std::size_t exactBits = 34'000;
+// whole number in the range (10^10000 < 2^33220) fits, so a whole angle of any size typed or
+// summed reduces exactly modulo 360 and π·1e4931+0.3-π·1e4931 is 0.3, and so does a whole
+// number beside a fraction of 1e-10001 (3+1e-10001 is exactly no whole number); beyond it a
+// value is approximated, so that a line built to make fractions grow (1/3/7/11/13/...) still
+// takes a bounded time for each operation.
+inline constexpr std::size_t exactBits = 67'000;
 
 // The precisions, in bits, that an evaluation is tried at: the first, about 77 digits, leaves
 // room over a result's 50 and almost always decides; each next one is four times finer, so that
@@ -166,6 +167,14 @@ Refusal arcsinDegrees(Number &x); // domain outside [-1, 1]
 Refusal arccosDegrees(Number &x); // domain outside [-1, 1]
 Refusal arctanDegrees(Number &x);
 void setPi(Number &x, mpfr_prec_t precision);
+// The lesser and the greater of two values; either when they are equal.
+Refusal minimum(Number &x, const Number &y);
+Refusal maximum(Number &x, const Number &y);
+// x rounded to `places` decimal places, half away from zero (2.675 to 2 places is 2.68, -2.5 to
+// none is -3), an exact value; places is a whole number from -mostRoundPlaces (to tens,
+// hundreds, ... where negative) to mostRoundPlaces, else domain.
+inline constexpr unsigned long mostRoundPlaces = 1000;
+Refusal roundToPlaces(Number &x, const Number &places);
 
 // The value of a decimal number read by numbertext::scanLeadingNumber; tooLarge when it lies
 // above the range. The value is exact whatever the number's length; `precision` is the one it
