@@ -15,9 +15,13 @@ using namespace Qt::StringLiterals;
 
 namespace notebook {
 
+namespace {
+const QString ansName = u"ans"_s;
+} // namespace
+
 bool isAns(QStringView name)
 {
-    return name.compare(u"ans", Qt::CaseInsensitive) == 0;
+    return name.compare(ansName, Qt::CaseInsensitive) == 0;
 }
 
 namespace {
