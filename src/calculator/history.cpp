@@ -11,6 +11,7 @@
 #include "refusaltext.h"
 #include "savelock.h"
 #include "settingsview.h"
+#include "xlsxtable.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -42,6 +43,7 @@ HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
             menu->addSeparator();
             menu->addAction(QStringLiteral("全部重算"), this, &HistoryBox::recalculateAll);
             menu->addAction(QStringLiteral("导出CSV…"), this, &HistoryBox::exportCsv);
+            menu->addAction(QStringLiteral("导出Excel…"), this, &HistoryBox::exportXlsx);
         });
 }
 
@@ -195,16 +197,30 @@ void HistoryBox::recalculateAll()
 
 void HistoryBox::exportCsv()
 {
+    exportTable(QStringLiteral("导出CSV"), QStringLiteral("计算记录.csv"),
+                QStringLiteral("CSV 文件 (*.csv)"),
+                [](const QStringList &lines) { return std::optional(notebook::csv(lines)); });
+}
+
+void HistoryBox::exportXlsx()
+{
+    exportTable(QStringLiteral("导出Excel"), QStringLiteral("计算记录.xlsx"),
+                QStringLiteral("Excel 工作簿 (*.xlsx)"), &xlsxtable::workbook);
+}
+
+void HistoryBox::exportTable(
+    const QString &caption, const QString &fileName, const QString &filter,
+    const std::function<std::optional<QByteArray>(const QStringList &)> &table)
+{
     const QString path =
         m_exportPathChooser
             ? m_exportPathChooser()
-            : QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"),
-                                           QDir::home().filePath(QStringLiteral("计算记录.csv")),
-                                           QStringLiteral("CSV 文件 (*.csv)"));
+            : QFileDialog::getSaveFileName(this, caption, QDir::home().filePath(fileName), filter);
     if (path.isEmpty())
         return;
-    const QByteArray table = notebook::csv(controls::getText(this).split(QStringLiteral("\r\n")));
-    if (filecodec::writeFileAtomically(path, table))
+    const std::optional<QByteArray> bytes =
+        table(controls::getText(this).split(QStringLiteral("\r\n")));
+    if (bytes && filecodec::writeFileAtomically(path, *bytes))
         controls::showStatus(this,
                              QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)));
     else

@@ -57,8 +57,10 @@ public Q_SLOTS:
     // "全部重算": every line that holds a result evaluated again, top to bottom, as one step; a
     // note says how many lines no longer evaluate.
     void recalculateAll();
-    // "导出CSV…": the lines as a table for a spreadsheet, into a file the user chooses.
+    // "导出CSV…" and "导出Excel…": the lines as a table for a spreadsheet (notebook::tableRows),
+    // into a file the user chooses.
     void exportCsv();
+    void exportXlsx();
 
 Q_SIGNALS:
     // Enter evaluated the line: `shown` as the box writes it, `plain` without grouping.
@@ -78,6 +80,10 @@ private:
     // Replaces line `line` with `text` (and a line break after it) as one undoable edit, and
     // leaves the caret at its end.
     void replaceLine(int line, const QString &text, bool breakAfter);
+    // Asks where to export (the dialog's caption, file name and filter) and writes the table
+    // made of the lines there, saying in a note whether it could.
+    void exportTable(const QString &caption, const QString &fileName, const QString &filter,
+                     const std::function<std::optional<QByteArray>(const QStringList &)> &table);
 
     const SettingsView *m_settings = nullptr;
     const AppState *m_appState = nullptr;

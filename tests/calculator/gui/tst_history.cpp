@@ -310,6 +310,32 @@ private Q_SLOTS:
         QCOMPARE(shown ? shown->text().left(note.size()) : QString(), note);
     }
 
+    // 导出Excel…: the same table as a workbook that an independent reader reads, results as
+    // numbers; a failed write says so.
+    void exportXlsx()
+    {
+        Fixture f;
+        setText(f.history(), u"午饭：25+30=55\r\n1,000*2=2,000\r\n备注：见发票\r\n"_s);
+        const QString path = f.dir.filePath(u"账.xlsx"_s);
+        f.window.historyBox()->setExportPathChooser([path] { return path; });
+        f.window.historyBox()->exportXlsx();
+        QLabel *shown = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QVERIFY(shown);
+        QVERIFY(shown->text().startsWith(u"已导出到"_s));
+        const std::optional<QStringList> rows = testfiles::xlsxRows(path);
+        if (!rows)
+            QSKIP("python3-openpyxl, the independent .xlsx reader, is not installed");
+        QCOMPARE(*rows, (QStringList{u"s:标签\ts:算式\ts:结果"_s, u"s:午饭\ts:25+30\tn:55"_s,
+                                     u"\ts:1,000*2\tn:2000"_s, u"s:备注\ts:见发票\t"_s}));
+
+        const QString nowhere = f.dir.filePath(u"no/such/folder/账.xlsx"_s);
+        f.window.historyBox()->setExportPathChooser([nowhere] { return nowhere; });
+        f.window.historyBox()->exportXlsx();
+        const QList<QLabel *> notes = f.window.findChildren<QLabel *>(u"状态提示"_s);
+        QVERIFY(notes.last()->text().startsWith(u"无法写入"_s));
+        QVERIFY(!QFile::exists(nowhere));
+    }
+
     // 保存 says in a note that it saved, or that it could not.
     void saveSaysWhetherItSaved_data()
     {
