@@ -68,14 +68,14 @@ struct Loaded
 {
     QTemporaryDir dir;
     AppState state;
-    MainWindow window{state};
+    Settings settings;
+    MainWindow window{state, settings};
     qsizetype fileSize = 0;
 
     Loaded()
     {
         state.recordsFile.path = dir.filePath(u"计算记录.txt"_s);
-        state.autoClear = 1;
-        window.settingsView().decimalPlacesList()->setCurrentIndex(1);
+        settings.setDecimalPlacesIndex(1);
         const QByteArray records = generatedRecords();
         fileSize = records.size();
         filecodec::writeFileAtomically(dir.filePath(u"计算记录.txt"_s), records);
@@ -234,9 +234,10 @@ BENCHMARK(recalculateNotebook)->Unit(benchmark::kMillisecond)->Iterations(3);
 void recalculateNotebookInTheBox(benchmark::State &bench)
 {
     AppState state;
-    MainWindow window{state};
-    window.settingsView().decimalPlacesList()->setCurrentIndex(1);
-    window.settingsView().groupDigitsBox()->setChecked(true);
+    Settings settings;
+    MainWindow window{state, settings};
+    settings.setDecimalPlacesIndex(1);
+    settings.setGroupsDigits(true);
     window.show();
     HistoryBox *history = window.historyBox();
     for (auto _ : bench) {

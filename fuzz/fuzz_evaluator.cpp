@@ -16,6 +16,7 @@
 #include "number.h"
 #include "numberreader.h"
 #include "numbertext.h"
+#include "parser.h"
 
 #include <mpfr.h>
 #include <pthread.h>

@@ -10,7 +10,7 @@
 #include "recordsmerge.h"
 #include "refusaltext.h"
 #include "savelock.h"
-#include "settingsview.h"
+#include "settings.h"
 #include "xlsxtable.h"
 
 #include <QDir>
@@ -47,10 +47,22 @@ HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
         });
 }
 
-void HistoryBox::connectTo(const SettingsView &settings, const AppState &state)
+void HistoryBox::connectTo(const Settings &settings, const AppState &state)
 {
     m_settings = &settings;
     m_appState = &state;
+    connect(&settings, &Settings::changed, this, [this](Settings::Item item) {
+        using Item = Settings::Item;
+        if (item == Item::fontSize || item == Item::fontFace || item == Item::fontColour)
+            showFont();
+    });
+}
+
+void HistoryBox::showFont()
+{
+    controls::setFontSize(this, m_settings->fontSize());
+    controls::setFontFace(this, m_settings->fontFace());
+    controls::setTextColour(this, m_settings->fontColour());
 }
 
 void HistoryBox::setExportPathChooser(std::function<QString()> chooser)

@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class SettingsView;
+class Settings;
 struct AppState;
 
 // The history box 编辑框2, a notebook of calculations: Enter on a line writes its result on that
@@ -27,8 +27,8 @@ public:
     explicit HistoryBox(QWidget *parent = nullptr);
 
     // What the box works with, given once by the window that builds it: the settings it follows
-    // and the program's state (where the records file lies).
-    void connectTo(const SettingsView &settings, const AppState &state);
+    // (its font among them) and the program's state (where the records file lies).
+    void connectTo(const Settings &settings, const AppState &state);
 
     // Fills the box from the records file, shows its last lines with the caret at the end, and
     // remembers the file's bytes.
@@ -85,7 +85,10 @@ private:
     void exportTable(const QString &caption, const QString &fileName, const QString &filter,
                      const std::function<std::optional<QByteArray>(const QStringList &)> &table);
 
-    const SettingsView *m_settings = nullptr;
+    // Shows the font the settings hold.
+    void showFont();
+
+    const Settings *m_settings = nullptr;
     const AppState *m_appState = nullptr;
     // The records file's bytes as this copy last read or wrote them; nothing until it has. A save
     // compares them with the file as it is then, to keep what another running copy saved since.

@@ -8,7 +8,7 @@
 #include "controltable.h"
 #include "expressionentry.h"
 #include "history.h"
-#include "placeslist.h"
+#include "settings.h"
 #include "skin.h"
 #include "tabcontrol.h"
 
@@ -159,7 +159,8 @@ void setUpApplicationLook()
     QApplication::setFont(QFont(QStringLiteral("宋体"), 9));
 }
 
-MainWindow::MainWindow(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+MainWindow::MainWindow(AppState &state, Settings &settings, QWidget *parent)
+    : QWidget(parent), m_state(state), m_settings(settings)
 {
     setWindowTitle(QStringLiteral("Kestrum计算器V1.2"));
     setWindowIcon(QIcon(QStringLiteral(":/kestrum/kestrum-calc.png")));
@@ -187,23 +188,20 @@ void MainWindow::createControls()
     m_expressionBox = control<ExpressionEntry>(this, u"编辑框1");
     m_historyBox = control<HistoryBox>(this, u"编辑框2");
     m_helpBox = control<QPlainTextEdit>(this, u"编辑框4");
-    m_settingsView = std::make_unique<SettingsView>(*this);
-
-    m_settingsView->decimalPlacesList()->addItems(decimalplaces::listItems());
+    control<QComboBox>(this, u"组合框1")->addItems(decimalplaces::listItems());
     for (const Skin &skin : skins())
-        m_settingsView->skinList()->addItem(text(skin.caption));
+        control<QComboBox>(this, u"组合框2")->addItem(text(skin.caption));
+    m_settingsView = std::make_unique<SettingsView>(*this, m_settings);
     m_helpBox->setPlainText(text(helpText));
-    // The hidden "自动清除" box stays ticked for the whole run.
-    m_settingsView->autoClearBox()->setChecked(true);
+    // "自动清除" stays on for the whole run, its box hidden.
     m_settingsView->autoClearBox()->hide();
 }
 
 void MainWindow::connectHandlers()
 {
     ExpressionEntry *entry = m_expressionBox;
-    entry->connectTo(*m_historyBox, *control<QLineEdit>(this, u"编辑框3"), *m_settingsView,
-                     m_state);
-    m_historyBox->connectTo(*m_settingsView, m_state);
+    entry->connectTo(*m_historyBox, *control<QLineEdit>(this, u"编辑框3"), m_settings);
+    m_historyBox->connectTo(m_settings, m_state);
     connect(m_historyBox, &HistoryBox::lineEvaluated, entry, &ExpressionEntry::showResult);
     connect(m_historyBox, &HistoryBox::cleared, entry, [entry] { controls::setFocus(entry); });
     connect(control<QPushButton>(this, u"按钮1"), &QPushButton::clicked, entry,
@@ -249,7 +247,7 @@ void MainWindow::moveToolbarOverTabs()
 
 void MainWindow::layoutMainWindow()
 {
-    const std::optional<Skin> skin = skinAt(controls::getListIndex(m_settingsView->skinList()));
+    const std::optional<Skin> skin = skinAt(m_settings.skinIndex());
     if (!skin)
         return;
     const controls::Bounds bounds = controls::getBounds(this);

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
 class TabControl;
+class Settings;
 struct AppState;
 
 // The calculator's main window: it builds the controls of its three pages from its table, the
@@ -27,7 +28,7 @@ class MainWindow : public QWidget
     Q_OBJECT
 
 public:
-    explicit MainWindow(AppState &state, QWidget *parent = nullptr);
+    MainWindow(AppState &state, Settings &settings, QWidget *parent = nullptr);
 
     // Shows the window and, once its frame is known, gives it its designed outer bounds.
     void open();
@@ -71,6 +72,7 @@ private:
     void connectHandlers();
 
     AppState &m_state;
+    Settings &m_settings;
     TabControl *m_tabs = nullptr;
     QToolBar *m_toolbar = nullptr;
     QPushButton *m_rule = nullptr;

@@ -51,9 +51,6 @@
 // the line as too large, as does a result whose 50 significant digits round up to 1e+10000.
 namespace evaluator {
 
-// Nesting deeper than this many parentheses (a function's count too) is refused as too costly.
-inline constexpr int maxNesting = 1000;
-
 // The result rounded to `places` decimal places, half away from zero, as the boxes and the
 // command line show it, or the reason there is none.
 Outcome calculate(QStringView expression, int places, const NameLookup &names = {});

@@ -786,7 +786,7 @@ bool exactRoot(mpq_srcptr v, unsigned long n, mpq_ptr root)
     return true; // already in lowest terms, as v is
 }
 
-// The smallest denominator of an exponent tried for an exact root: 4^0.5 = 2, 27^(1/3) = 3.
+// The largest denominator of an exponent tried for an exact root: 4^0.5 = 2, 27^(1/3) = 3.
 constexpr unsigned long mostRootDegree = 64;
 
 // The primes that a radicand is divided by to find its square factors: those below 2^16, so
@@ -1341,7 +1341,7 @@ Refusal fromDecimal(Number &x, const numbertext::DecimalParts &parts, mpfr_prec_
     const std::string_view integerDigits = parts.integerDigits;
     const std::string_view fractionDigits = parts.fractionDigits;
     long long scale = parts.exponent - static_cast<long long>(fractionDigits.size());
-    // The significant digits as one run, found without copying the common short numbers.
+    // The significant digits as one run, the leading and trailing zeros left out.
     std::string digits;
     for (const std::string_view run : {integerDigits, fractionDigits}) {
         for (const char c : run) {

@@ -3,8 +3,6 @@
 
 #include "tokens.h"
 
-#include "evaluator.h"
-
 #include <string_view>
 
 namespace evaluator {
@@ -152,7 +150,7 @@ Token simple(TokenKind kind, Function function = Function::none, qsizetype posit
 
 } // namespace
 
-bool isReservedName(QStringView name)
+bool isFunctionOrConstantName(QStringView name)
 {
     return reserved(name) != nullptr;
 }

@@ -13,7 +13,7 @@
 
 // The evaluator's reading of typed text into tokens: numbers, names, operators and parentheses,
 // with the full-width and typographic forms read as their ASCII counterparts and the blanks
-// between tokens skipped. The grammar is in evaluator.cpp.
+// between tokens skipped. The grammar is in parser.cpp.
 //
 // A name is a run of Latin letters and CJK ideographs, digits allowed after its first
 // character. A run of Latin letters that is a function's or constant's name is read as that
@@ -87,5 +87,8 @@ private:
     std::size_t m_position = 0;
     std::string m_scratch; // the characters of the number or name being read
 };
+
+// Whether the name, in any letter case, is a function's or a constant's (sin, SQRT, Pi).
+bool isFunctionOrConstantName(QStringView name);
 
 } // namespace evaluator

@@ -10,16 +10,19 @@
 #include <memory>
 
 class MainWindow;
+class Settings;
 struct AppState;
 
-// The handlers of the settings page's controls. The font button opens the program's font
+// What the settings page's controls do beyond writing their item to the settings model: always
+// on top, the two auto-copy boxes that exclude each other, the skin items written at once, the
+// font button, and the button that saves the settings. The font button opens the program's font
 // dialog, or the chooser put in its place.
 class SettingsPage : public QObject
 {
     Q_OBJECT
 
 public:
-    SettingsPage(MainWindow &window, AppState &state);
+    SettingsPage(MainWindow &window, Settings &settings, AppState &state);
     ~SettingsPage() override;
 
     // Puts another chooser in place of the font dialog (tests answer it without a modal loop);
@@ -30,6 +33,7 @@ private:
     void chooseHistoryFont();
 
     MainWindow &m_window;
+    Settings &m_settings;
     AppState &m_state;
     std::unique_ptr<FontChooser> m_fontChooser;
 };

@@ -126,7 +126,7 @@ void TestBadInput::pastedExpression()
 
     RunningProgram p;
     MainWindow &w = p.window();
-    setListIndex(w.settingsView().decimalPlacesList(), 1); // "2"
+    p.settings().setDecimalPlacesIndex(1); // "2"
     QLineEdit *box = w.expressionBox();
     setText(w.historyBox(), u"1+1=2\r\n"_s);
     w.expressionBox()->showResult(u"1+1"_s, u"2"_s, u"2"_s); // the last result, then an empty box
@@ -386,7 +386,7 @@ QString reading(Reading what, RunningProgram &p)
     switch (what) {
     case Reading::decimalPlaces:
         return u"index %1, places %2"_s.arg(getListIndex(view.decimalPlacesList()))
-            .arg(p.state().decimalPlaces);
+            .arg(p.settings().decimalPlaces());
     case Reading::flags: {
         const QCheckBox *boxes[] = {view.alwaysOnTopBox(),        view.copyResultBox(),
                                     view.copyFormulaBox(),        view.savePositionBox(),
@@ -414,12 +414,12 @@ QString reading(Reading what, RunningProgram &p)
     case Reading::fontFace:
         return getFontFace(w.historyBox());
     case Reading::keypad:
-        return u"%1, %2"_s.arg(p.state().keypadShown)
+        return u"%1, %2"_s.arg(p.settings().keypadShown())
             .arg(p.keypad().windowExists() ? u"open"_s : u"closed"_s);
     case Reading::skinIndex:
         return QString::number(getListIndex(view.skinList()));
     case Reading::skinFile:
-        return p.state().skinFile;
+        return p.settings().skinFile();
     }
     return {};
 }
@@ -602,9 +602,9 @@ void TestBadInput::settingsFileAsAWhole()
     MainWindow &w = p.window();
     QCOMPARE(getListIndex(w.settingsView().decimalPlacesList()), placesIndex);
 
-    setListIndex(w.settingsView().decimalPlacesList(), 6);
-    setChecked(w.settingsView().alwaysOnTopBox(), true);
-    saveSettings(w, p.state());
+    p.settings().setDecimalPlacesIndex(6);
+    p.settings().setAlwaysOnTop(true);
+    saveSettings(w, p.settings(), p.state());
     const QString path = p.filePath(settingsName);
     QCOMPARE(inifile::readItem(path, u"保留位数"_s, u"保留位数"_s), u"6"_s);
     QCOMPARE(inifile::readItem(path, u"总在最前"_s, u"总在最前"_s), u"真"_s);
@@ -651,7 +651,7 @@ void TestBadInput::keypadBox()
     QFETCH(QStringList, keys);
 
     RunningProgram p;
-    p.state().decimalPlaces = 2;
+    p.settings().setDecimalPlacesIndex(1);                        // 2 places
     p.window().onToolbarClicked(MainWindow::ToolbarItem::Keypad); // opens the keypad
     KeypadWindow *keypad = p.keypad().window();
     QVERIFY(keypad);
@@ -705,7 +705,7 @@ void TestBadInput::specialFiles()
 
     setText(w.historyBox(), u"1+1=2"_s);
     w.historyBox()->saveRecords();
-    saveSettings(w, p.state());
+    saveSettings(w, p.settings(), p.state());
     for (const QString &path : paths) {
         const QFileInfo file(path);
         QVERIFY2(kind == u"fifo"     ? !file.isSymLink() && !file.isFile() && !file.isDir()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "evaluator.h"
+#include "parser.h"
 
 #include <QTest>
 

@@ -3,11 +3,11 @@
 
 #include "commandline.h"
 
-#include "decimalplaces.h"
 #include "evaluator.h"
 #include "filecodec.h"
 #include "linelength.h"
 #include "notebook.h"
+#include "settings.h"
 #include "xlsxtable.h"
 
 #include <QFile>
@@ -174,15 +174,14 @@ bool isEvaluationOption(const QString &argument)
     return takesValue(argument) || argument.startsWith(placesOption + u'=');
 }
 
-// One digit from 1 to 9: a sign, blanks or a leading zero are no places.
+// One of the items of the decimal-places list, "1" to "9": a sign, blanks or a leading zero are
+// no places.
 std::optional<int> placesFrom(const QString &value)
 {
-    if (value.size() != 1)
+    const qsizetype index = decimalplaces::listItems().indexOf(value);
+    if (index < 0)
         return std::nullopt;
-    const int places = value[0].unicode() - u'0';
-    if (!decimalplaces::inRange(places))
-        return std::nullopt;
-    return places;
+    return decimalplaces::atListIndex(int(index));
 }
 
 // --places N or --places=N at arguments[i], moving i past N: the places, or what is wrong with

@@ -77,7 +77,7 @@ struct Above
 
 struct Options
 {
-    int places = 2;       // decimal places of every result
+    int places;           // decimal places of every result: the settings say how many
     bool grouped = false; // results written grouped by thousands ("2,684.5")
 };
 

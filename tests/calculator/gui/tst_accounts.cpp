@@ -166,8 +166,8 @@ void TestAccounts::historyEnter()
 
     RunningProgram p;
     MainWindow &w = p.window();
-    setListIndex(w.settingsView().decimalPlacesList(), places - 1);
-    setChecked(w.settingsView().groupDigitsBox(), grouped);
+    p.settings().setDecimalPlacesIndex(places - 1);
+    p.settings().setGroupsDigits(grouped);
     QPlainTextEdit *history = w.historyBox();
     const QString before = (above.isEmpty() ? QString() : above.join(u"\r\n"_s) + u"\r\n"_s) + line;
     setText(history, before);
@@ -216,8 +216,8 @@ void TestAccounts::groupedResultContinuedAndCopiedPlain()
 {
     RunningProgram p;
     MainWindow &w = p.window();
-    setChecked(w.settingsView().groupDigitsBox(), true);
-    setChecked(w.settingsView().copyResultBox(), true);
+    p.settings().setGroupsDigits(true);
+    p.settings().setCopiesResult(true);
     QLineEdit *box = w.expressionBox();
     setFocus(box);
     QTest::keyClicks(box, u"1234567*2"_s);
@@ -234,8 +234,8 @@ void TestAccounts::groupedResultContinuedAndCopiedPlain()
     QVERIFY(
         getText(w.historyBox()).endsWith(u"1234567*2=2,469,134\r\n2,469,134+1=2,469,135\r\n"_s));
 
-    setChecked(w.settingsView().copyFormulaBox(), true);
-    setChecked(w.settingsView().copyResultBox(), false);
+    p.settings().setCopiesFormula(true);
+    p.settings().setCopiesResult(false);
     QTest::keyClicks(box, u"*2"_s);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"2,469,135*2=4938270"_s);

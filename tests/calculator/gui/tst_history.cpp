@@ -48,12 +48,13 @@ private:
     {
         QTemporaryDir dir;
         AppState state;
-        MainWindow window{state};
+        Settings settings;
+        MainWindow window{state, settings};
         explicit Fixture(int autoClear = 1)
         {
             state.recordsFile.path = dir.filePath(recordsName);
-            state.autoClear = autoClear;
-            window.settingsView().decimalPlacesList()->setCurrentIndex(1); // "2" places
+            settings.setAutoClears(autoClear == 1);
+            settings.setDecimalPlacesIndex(1); // "2" places
             window.show();
             setFocus(window.historyBox());
             // Activation comes through the event loop; the focus checks below fail without it.
@@ -175,7 +176,7 @@ private Q_SLOTS:
     void formulaOnTheClipboardIsTheLine()
     {
         Fixture f;
-        f.window.settingsView().copyFormulaBox()->setChecked(true);
+        f.settings.setCopiesFormula(true);
         setText(f.history(), u"5+5\r\n1+1=2\r\n"_s);
         f.history()->moveCursor(QTextCursor::Start);
         QTest::keyClick(f.history(), Qt::Key_Return);
@@ -492,7 +493,7 @@ private Q_SLOTS:
 
             QTest::mouseClick(app.mainWindow().findChild<QPushButton *>(u"按钮5"_s),
                               Qt::LeftButton);
-            app.mainWindow().settingsView().saveRecordsOnExitBox()->setChecked(true);
+            app.settings().setSavesRecordsOnExit(true);
             app.mainWindow().close();
             QCOMPARE(readBytes(programRecords), QByteArray());
         }

@@ -3,19 +3,24 @@
 
 #pragma once
 
+#include "settings.h"
+
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QWidget;
 
-// The settings page's controls, which the main window builds on its page "设置". The settings
-// room loads, saves and handles them through this view; the calculation reads the choices it
-// follows (places, copying, grouping) at the moment it needs them.
+// The settings page's controls, which the main window builds on its page "设置", bound to the
+// settings model: each shows its item and writes to it when the user changes it (a click, a
+// choice in a list), never the other way round. The settings room handles what else a click
+// does through this view.
 class SettingsView
 {
 public:
-    // Finds the page's controls on the window by their stored names.
-    explicit SettingsView(const QWidget &window);
+    // Finds the page's controls on the window by their stored names and binds them to the model.
+    SettingsView(const QWidget &window, Settings &settings);
 
     QComboBox *decimalPlacesList() const { return m_decimalPlacesList; }         // 组合框1
     QComboBox *skinList() const { return m_skinList; }                           // 组合框2
@@ -30,13 +35,17 @@ public:
     QPushButton *fontButton() const { return m_fontButton; }                 // 字体设置按钮
     QPushButton *saveSettingsButton() const { return m_saveSettingsButton; } // 保存按钮
 
-    // The decimal places chosen in the list, read at this moment.
-    int decimalPlaces() const;
-    bool copiesResult() const;  // "自动复制结果"
-    bool copiesFormula() const; // "自动复制算式"
-    bool groupsDigits() const;  // "千位分隔"
-
 private:
+    struct CheckBoxItem
+    {
+        QCheckBox *box;
+        Settings::Item item;
+    };
+    std::array<CheckBoxItem, 8> checkBoxes() const;
+    void bind(Settings &settings);
+    // Shows the item in its control.
+    void show(const Settings &settings, Settings::Item item);
+
     QComboBox *m_decimalPlacesList;
     QComboBox *m_skinList;
     QCheckBox *m_alwaysOnTopBox;
