@@ -13,14 +13,12 @@ using namespace Qt::StringLiterals;
 
 namespace notebook {
 
-namespace {
-
-const QString ansName = u"ans"_s;
-
 bool isAns(QStringView name)
 {
-    return name.compare(ansName, Qt::CaseInsensitive) == 0;
+    return name.compare(u"ans", Qt::CaseInsensitive) == 0;
 }
+
+namespace {
 
 // A function, a constant or a total word: such a label stays a label but names nothing.
 bool namesNothing(QStringView name)
