@@ -5,6 +5,7 @@
 
 #include "amounts.h"
 #include "evaluator.h"
+#include "fullwidth.h"
 
 #include <array>
 
@@ -51,7 +52,7 @@ std::optional<Summary> summaryOf(QStringView text)
 
 bool isColon(QChar c)
 {
-    return c == u':' || c == u'：';
+    return fullwidth::halfWidth(c) == u':';
 }
 
 // The results of the block above as one expression for the evaluator: their sum "(55)+(37)+(6)"
@@ -142,21 +143,6 @@ std::optional<QString> expressionFor(QStringView body, const LinesAbove &linesAb
     if (const std::optional<Summary> summary = summaryOf(body))
         return blockSummary(*summary, linesAbove);
     return amounts::plainExpression(body);
-}
-
-std::optional<LineResult> evaluateLine(QStringView line, int places, bool grouped,
-                                       const LinesAbove &linesAbove)
-{
-    const Parts parts = splitLabel(line);
-    if (parts.body.trimmed().isEmpty())
-        return std::nullopt;
-    const std::optional<QString> expression = expressionFor(parts.body, linesAbove);
-    if (!expression)
-        return std::nullopt;
-    const QString rounded = evaluator::evaluateRounded(*expression, places);
-    if (rounded.isEmpty())
-        return std::nullopt;
-    return LineResult{grouped ? amounts::groupedResult(rounded) : rounded, rounded};
 }
 
 } // namespace accountline
