@@ -7,6 +7,7 @@
 #include "appstate.h"
 #include "controls.h"
 #include "filecodec.h"
+#include "notebooktemplates.h"
 #include "recordsmerge.h"
 #include "recoveryfile.h"
 #include "refusaltext.h"
@@ -46,6 +47,11 @@ HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
             menu->addAction(QStringLiteral("全部重算"), this, &HistoryBox::recalculateAll);
             menu->addAction(QStringLiteral("导出CSV…"), this, &HistoryBox::exportCsv);
             menu->addAction(QStringLiteral("导出Excel…"), this, &HistoryBox::exportXlsx);
+            QMenu *templates = menu->addMenu(QStringLiteral("模板"));
+            for (const notebooktemplates::Template &notebook : notebooktemplates::all()) {
+                templates->addAction(QString::fromUtf16(notebook.caption), this,
+                                     [this, &notebook] { insertTemplate(notebook); });
+            }
         });
 }
 
@@ -269,6 +275,29 @@ void HistoryBox::recalculateAll()
                                    .arg(recalculation.failed)
                                    .arg(recalculation.failedLines.front() + 1)
                                    .arg(refusaltext::of(first)));
+}
+
+void HistoryBox::insertTemplate(const notebooktemplates::Template &notebook)
+{
+    // The template's lines ask for their results; they are given at once, as the box's places
+    // and grouping write them. A template reads nothing above it: its names are its own.
+    const notebook::Recalculation filled =
+        notebook::recalculateAll(notebooktemplates::lines(notebook), options());
+    QTextCursor cursor = textCursor();
+    cursor.clearSelection();
+    cursor.beginEditBlock();
+    if (!cursor.atBlockStart())
+        cursor.insertBlock();
+    const int first = cursor.blockNumber();
+    cursor.insertText(filled.lines.join(u'\n'));
+    cursor.insertBlock();
+    cursor.endEditBlock();
+    // The caret stands after the first amount (the line below the heading), to be changed.
+    const QTextBlock amount = document()->findBlockByNumber(first + 1);
+    const qsizetype equals = amount.text().indexOf(u'=');
+    cursor.setPosition(amount.position() + int(equals < 0 ? amount.length() - 1 : equals));
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void HistoryBox::exportCsv()
