@@ -38,7 +38,7 @@ namespace {
 notebook::Above linesAbove(const QStringList &topToBottom)
 {
     return {[topToBottom](qsizetype index) { return topToBottom[index]; }, topToBottom.size() - 1,
-            std::nullopt};
+            std::nullopt, std::nullopt};
 }
 
 const QStringList meals = {u"午饭：25+30=55"_s, u"晚饭：18.5*2=37"_s, u"交通：3+3=6"_s};
