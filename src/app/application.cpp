@@ -66,6 +66,8 @@ void Application::shutDown()
         saveSettings(window, m_settings, m_state);
     if (m_settings.savesRecordsOnExit())
         window.historyBox()->saveRecords();
+    // Lines neither saved now nor before go where the next start finds them.
+    window.historyBox()->keepUnsavedLines();
     if (m_keypad.windowExists())
         m_keypad.destroyWindow();
 }

@@ -181,9 +181,9 @@ void TestAccounts::historyEnter()
         QCOMPARE(p.window().expressionBox()->lastResult(), u"55"_s);
         return;
     }
-    // A refused line stays whole: Enter neither evaluates nor breaks it.
+    // A refused line, or one that is text, stays whole, and the caret moves on to a new line.
     if (result.isEmpty()) {
-        QCOMPARE(getText(history), before);
+        QCOMPARE(getText(history), before + u"\r\n"_s);
         QCOMPARE(p.window().expressionBox()->lastResult(), QString());
         return;
     }
@@ -204,11 +204,12 @@ void TestAccounts::expressionBoxTotalsTheLastBlock()
 
     QCOMPARE(getText(w.expressionBox()), u"98"_s);
     QVERIFY(getText(w.historyBox()).endsWith(u"交通：3+3=6\r\n合计=98\r\n"_s));
-    // The total closes the block: the next one starts from nothing.
+    // Right after a total, a total sums the last block that has lines in it, not the empty one
+    // after the total.
     setText(w.expressionBox(), u"sum"_s);
     QTest::keyClick(w.expressionBox(), Qt::Key_Return);
-    QCOMPARE(getText(w.expressionBox()), u"0"_s);
-    QVERIFY(getText(w.historyBox()).endsWith(u"合计=98\r\nsum=0\r\n"_s));
+    QCOMPARE(getText(w.expressionBox()), u"98"_s);
+    QVERIFY(getText(w.historyBox()).endsWith(u"合计=98\r\nsum=98\r\n"_s));
 }
 
 void TestAccounts::groupedResultContinuedAndCopiedPlain()
