@@ -340,7 +340,7 @@ private:
             return false;
         if (total && m_blockChanged)
             return true;
-        if (m_ansChanged && line.contains(ansName, Qt::CaseInsensitive))
+        if (m_ansChanged && line.contains(u"ans", Qt::CaseInsensitive))
             return true;
         for (auto name = m_names.keyBegin(); name != m_names.keyEnd(); ++name) {
             if (line.contains(*name, Qt::CaseInsensitive))
