@@ -37,10 +37,8 @@ namespace {
 // The lines above the one evaluated, as the history box gives them.
 notebook::Above linesAbove(const QStringList &topToBottom)
 {
-    notebook::Above above;
-    above.lines = [topToBottom](qsizetype index) { return topToBottom[index]; };
-    above.last = topToBottom.size() - 1;
-    return above;
+    return {[topToBottom](qsizetype index) { return topToBottom[index]; }, topToBottom.size() - 1,
+            std::nullopt, std::nullopt};
 }
 
 const QStringList meals = {u"午饭：25+30=55"_s, u"晚饭：18.5*2=37"_s, u"交通：3+3=6"_s};
