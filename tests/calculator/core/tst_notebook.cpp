@@ -318,8 +318,11 @@ void TestNotebook::flowBelow()
     QFETCH(QString, fromText);
     QFETCH(QString, oldResult);
 
+    const notebook::ShapeAt shapes = [&lines](qsizetype index) {
+        return notebook::shapeOf(lines.at(index));
+    };
     const notebook::Flow flow = notebook::flowBelow(
-        linesOf(lines), lines.size(), from, fromText,
+        linesOf(lines), shapes, lines.size(), from, fromText,
         oldResult.isEmpty() ? std::nullopt : std::optional<QString>(oldResult), {2, false});
     QStringList changed;
     for (qsizetype i = 0; i < flow.changedLines.size(); ++i)
