@@ -202,7 +202,10 @@ void MainWindow::connectHandlers()
     entry->connectTo(*m_historyBox, *control<QLineEdit>(this, u"编辑框3"), m_settings);
     m_historyBox->connectTo(m_settings, m_state);
     connect(m_historyBox, &HistoryBox::lineEvaluated, entry, &ExpressionEntry::showResult);
-    connect(m_historyBox, &HistoryBox::cleared, entry, [entry] { controls::setFocus(entry); });
+    connect(m_historyBox, &HistoryBox::cleared, entry, [entry] {
+        controls::setFocus(entry);
+        entry->historyCleared();
+    });
     connect(control<QPushButton>(this, u"按钮1"), &QPushButton::clicked, entry,
             &ExpressionEntry::insertLastResult);
     connect(control<QPushButton>(this, u"按钮2"), &QPushButton::clicked, entry,

@@ -14,6 +14,7 @@
 #include "savelock.h"
 #include "testfiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -237,7 +238,7 @@ private Q_SLOTS:
         f.history()->moveCursor(QTextCursor::Start);
         if (step == u"clear") {
             f.click(u"按钮5");
-            setFocus(f.history());
+            QVERIFY(f.window.expressionBox()->hasFocus()); // Ctrl+Z goes there
         } else if (step == u"enter") {
             QTest::keyClick(f.history(), Qt::Key_Return);
 
@@ -245,7 +246,7 @@ private Q_SLOTS:
             f.window.historyBox()->recalculateAll();
         }
         QTEST(getText(f.history()), "after");
-        QTest::keyClick(f.history(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(getText(f.history()), before);
     }
 
