@@ -35,7 +35,9 @@ Application::Application(const QString &fileDirectory) : Application(filesIn(fil
 Application::Application(const FileLocations &files)
     : m_files(files), m_mainWindow(m_state, m_settings),
       m_keypad(m_mainWindow, *m_mainWindow.expressionBox(), m_settings),
-      m_settingsPage(m_mainWindow, m_settings, m_state)
+      m_settingsPage({m_mainWindow, m_mainWindow.settingsView(), *m_mainWindow.expressionBox(),
+                      [this] { return m_mainWindow.expressionBox()->lastResult(); }},
+                     m_settings, m_state)
 {
     installQtTranslations(m_qtTranslator);
     QObject::connect(&m_mainWindow, &MainWindow::closing, &m_mainWindow, [this] { shutDown(); });

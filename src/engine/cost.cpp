@@ -24,6 +24,8 @@ double approximateWeight(const Node &node, double bits)
     case Op::add:
     case Op::subtract:
     case Op::percent:
+    case Op::minimum:
+    case Op::maximum:
         return 1;
     case Op::square:
     case Op::cube:
@@ -31,6 +33,7 @@ double approximateWeight(const Node &node, double bits)
     case Op::divide:
     case Op::addShare:
     case Op::subtractShare:
+    case Op::round:
         return 4;
     case Op::factorial:
         return 8;
@@ -84,6 +87,7 @@ double exactWork(const Node &node, const Number &x)
     case Op::cube:
     case Op::addShare:
     case Op::subtractShare:
+    case Op::round:
         return limbs <= 2 ? 2 * limbs : 2 * limbs * std::sqrt(limbs);
     default:
         return 2 * limbs;

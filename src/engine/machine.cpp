@@ -4,6 +4,7 @@
 #include "machine.h"
 
 #include "cost.h"
+#include "logarithm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,11 @@ Refusal apply(Function function, Number &x)
         return naturalLog(x);
     case Function::absolute:
         return absolute(x);
+    case Function::binaryLog: // the parser writes these as operations of their own
+    case Function::minimum:
+    case Function::maximum:
+    case Function::round:
+        break;
     }
     return Refusal::syntax;
 }
@@ -294,6 +300,12 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
         return divide(value, *y);
     case Op::power:
         return raise(value, *y);
+    case Op::minimum:
+        return minimum(value, *y);
+    case Op::maximum:
+        return maximum(value, *y);
+    case Op::round:
+        return roundToPlaces(value, *y);
     }
     return Refusal::syntax;
 }
@@ -301,6 +313,7 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
 Refusal Machine::run(mpfr_prec_t precision, Number &result, Reuse reuse)
 {
     const std::vector<Node> &nodes = m_program.nodes;
+    takeLogarithmWork(); // work done before the run is no part of it
     // The values stay from run to run, and from one operation to the next: writing a new value
     // into one reuses its storage.
     if (m_stack.size() < m_deepest)
@@ -358,6 +371,7 @@ Refusal Machine::run(mpfr_prec_t precision, Number &result, Reuse reuse)
             m_firstOperand = operands[0].value;
         const std::uint32_t firstRoot = operands[0].root;
         const Refusal refusal = step(node, precision, operands, operands[0].value);
+        work += takeLogarithmWork(); // of exact logarithms, which their size does not show
         const bool exactThroughout =
             refusal == Refusal::none && exactOperands && operands[0].value.isExact();
         if (keeping && !exactThroughout) {

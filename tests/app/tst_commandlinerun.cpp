@@ -23,6 +23,32 @@ QByteArray placesItem(const QByteArray &index)
            "\r\n";
 }
 
+// The words of a command as a shell splits them: at blanks, a single-quoted word whole.
+QStringList shellWords(const QString &command)
+{
+    QStringList words;
+    QString word;
+    bool quoted = false;
+    bool inWord = false;
+    for (const QChar c : command) {
+        if (c == u'\'') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == u' ' && !quoted) {
+            if (inWord)
+                words.append(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word.append(c);
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    return words;
+}
+
 struct Outcome
 {
     int status = -1;
@@ -209,8 +235,8 @@ private Q_SLOTS:
         QTest::newRow("an unknown argument with -e")
             << false << none << none << QStringList{u"-e"_s, u"1"_s, u"-x"_s} << QByteArray()
             << QByteArray()
-            << "kestrum-calc: unknown argument '-x' (with -e, only -e and --places are "
-               "understood)\nTry 'kestrum-calc --help' for more information.\n"_ba
+            << "kestrum-calc: unknown argument '-x' (with -e, only -e, --places and "
+               "--capitals are understood)\nTry 'kestrum-calc --help' for more information.\n"_ba
             << 2;
     }
 
@@ -282,12 +308,12 @@ private Q_SLOTS:
                  ++j)
                 expected += lines[j].mid(2).toUtf8() + '\n';
             const Outcome outcome =
-                run(m_portable, lines[i].mid(prompt.size()).split(u' '), QByteArray());
+                run(m_portable, shellWords(lines[i].mid(prompt.size())), QByteArray());
             QCOMPARE(outcome.output, expected);
             QCOMPARE(outcome.status, 0);
             ++examples;
         }
-        QCOMPARE(examples, 3);
+        QCOMPARE(examples, 4);
         QCOMPARE(written.size(), 1);
     }
 };

@@ -3,6 +3,8 @@
 
 #include "commandline.h"
 
+#include "amounts.h"
+#include "capitalamount.h"
 #include "evaluator.h"
 #include "filecodec.h"
 #include "linelength.h"
@@ -26,12 +28,13 @@ const QString placesOption = u"--places"_s;
 const QString standardInput = u"-"_s;
 const QString notebookOption = u"-n"_s;
 const QString csvOption = u"--csv"_s;
+const QString capitalsOption = u"--capitals"_s;
 
 QString helpText()
 {
     return u"Usage: kestrum-calc [--help | --version]\n"
-           "       kestrum-calc [--places N] -e EXPRESSION [-e EXPRESSION]...\n"
-           "       kestrum-calc [--places N] -e -\n"
+           "       kestrum-calc [--places N] [--capitals] -e EXPRESSION [-e EXPRESSION]...\n"
+           "       kestrum-calc [--places N] [--capitals] -e -\n"
            "       kestrum-calc [--places N] [--csv] -n FILE\n"
            "\n"
            "Kestrum计算器, a desktop calculator with a Chinese interface. Type an\n"
@@ -59,6 +62,9 @@ QString helpText()
            "  -e EXPRESSION  evaluate EXPRESSION; may be given several times\n"
            "  -e -           evaluate each line of standard input (UTF-8, LF or CRLF line\n"
            "                 ends; blank lines are skipped)\n"
+           "  --capitals     with -e, print each result in Chinese capitals, as\n"
+           "                 复制大写金额 writes them (1409.5: 壹仟肆佰零玖元伍角): the\n"
+           "                 result as printed without it, rounded to fen\n"
            "  --places N     round to N decimal places, 1 to 9; by default to the places\n"
            "                 the window uses, as its settings file holds them\n"
            "  -n FILE        evaluate the notebook FILE (UTF-8, or GB18030 as the window\n"
@@ -68,6 +74,7 @@ QString helpText()
            "  --help         print this help and exit\n"
            "  --version      print the version and exit\n"
            "\n"
+           "In an expression, ans is the result of the last one evaluated before it.\n"
            "An expression without a value is reported on standard error with the reason,\n"
            "as in \"kestrum-calc: line 2: division by zero: 2/0\", and the others go on;\n"
            "a notebook's line without a value loses its result.\n"
@@ -84,6 +91,15 @@ QString helpText()
            "  80\n"
            "  $ kestrum-calc --places 3 -e 10/3\n"
            "  3.333\n"
+           "  $ kestrum-calc --places 2 -e '3.5万*2' -e 'round(2.675,2)' -e '1,234.5+1'\n"
+           "  70000\n"
+           "  2.68\n"
+           "  1235.5\n"
+           "\n"
+           "Expressions are read as the boxes read them: 1,234.5 and ￥1000 are amounts,\n"
+           "3.5万 is 35000 and 1.2亿 120000000, 元 or 块 after an amount changes nothing.\n"
+           "Inside min(...), max(...) and round(...) a comma separates the arguments:\n"
+           "write an amount there without grouping commas (max(1,234) is 234).\n"
            "\n"
            "A month's account, the rent changed to 2600 since its results were written:\n"
            "\n"
@@ -171,7 +187,8 @@ bool isNotebookOption(const QString &argument)
 
 bool isEvaluationOption(const QString &argument)
 {
-    return takesValue(argument) || argument.startsWith(placesOption + u'=');
+    return takesValue(argument) || argument.startsWith(placesOption + u'=') ||
+           argument == capitalsOption;
 }
 
 // One of the items of the decimal-places list, "1" to "9": a sign, blanks or a leading zero are
@@ -214,16 +231,21 @@ Request evaluationFrom(const QStringList &arguments)
             evaluation.expressions.append(arguments[++i]);
             continue;
         }
+        if (argument == capitalsOption) {
+            evaluation.capitals = true;
+            continue;
+        }
         const auto places = placesAt(arguments, i);
         if (!places)
             return usageError(u"unknown argument '"_s + argument +
-                              u"' (with -e, only -e and --places are understood)"_s);
+                              u"' (with -e, only -e, --places and --capitals are understood)"_s);
         if (const QString *wrong = std::get_if<QString>(&*places))
             return usageError(*wrong);
         evaluation.places = std::get<int>(*places);
     }
     if (evaluation.expressions.isEmpty())
-        return usageError(u"--places goes with -e EXPRESSION"_s);
+        return usageError(evaluation.capitals ? u"--capitals goes with -e EXPRESSION"_s
+                                              : u"--places goes with -e EXPRESSION"_s);
     return evaluation;
 }
 
@@ -363,8 +385,12 @@ QString reason(const evaluator::Outcome &outcome)
         return u"outside the function's domain"_s;
     case Refusal::tooLarge:
         return u"too large (1e10000 or more)"_s;
+    case Refusal::tooSmall:
+        return u"too near zero to tell from zero"_s;
     case Refusal::undecided:
         return u"cannot be decided"_s;
+    case Refusal::tooDeep:
+        return u"parentheses nested more than 1000 deep"_s;
     case Refusal::tooCostly:
         return u"too costly to decide"_s;
     case Refusal::unknownName:
@@ -380,11 +406,28 @@ bool write(QIODevice &device, const QString &text)
     return device.write(bytes) == bytes.size();
 }
 
+// The expression as the boxes read it: its grouping commas and currency signs taken out, and
+// ans the last result before it.
+evaluator::Outcome outcomeOf(const QString &expression, int places, const QString &ans)
+{
+    const std::optional<QString> plain = amounts::plainExpression(expression);
+    if (!plain) {
+        evaluator::Outcome refused;
+        refused.refusal = evaluator::Refusal::syntax; // a comma that groups no thousands
+        return refused;
+    }
+    return evaluator::calculate(*plain, places, [&ans](QStringView name) -> std::optional<QString> {
+        if (!ans.isEmpty() && notebook::isAns(name))
+            return ans;
+        return std::nullopt;
+    });
+}
+
 class Run
 {
 public:
-    Run(int places, QIODevice &output, QIODevice &messages)
-        : m_places(places), m_output(output), m_messages(messages)
+    Run(int places, bool capitals, QIODevice &output, QIODevice &messages)
+        : m_places(places), m_capitals(capitals), m_output(output), m_messages(messages)
     {}
 
     // `where` names the expression in a message.
@@ -394,13 +437,25 @@ public:
             tooLong(where);
             return;
         }
-        const evaluator::Outcome outcome = evaluator::calculate(expression, m_places);
+        const evaluator::Outcome outcome = outcomeOf(expression, m_places, m_ans);
+        const QString text = shown(expression);
+        const QString what = text.isEmpty() ? QString() : u": "_s + text;
         if (!outcome.ok()) {
-            const QString text = shown(expression);
-            fail(where + u": "_s + reason(outcome) + (text.isEmpty() ? QString() : u": "_s + text));
+            fail(where + u": "_s + reason(outcome) + what);
             return;
         }
-        if (!write(m_output, outcome.text + u'\n'))
+        m_ans = outcome.text;
+        QString line = outcome.text;
+        if (m_capitals) {
+            const capitalamount::Capitals capitals = capitalamount::capitalsOf(outcome.text);
+            if (capitals.status != capitalamount::Status::Written) {
+                fail(where + u": too large for capitals (at most 9,999,999,999,999,999.99)"_s +
+                     what);
+                return;
+            }
+            line = capitals.text;
+        }
+        if (!write(m_output, line + u'\n'))
             m_outputLost = true;
     }
 
@@ -420,6 +475,8 @@ private:
     }
 
     int m_places;
+    bool m_capitals;
+    QString m_ans; // the last result, for ans
     QIODevice &m_output;
     QIODevice &m_messages;
     bool m_failed = false;
@@ -492,7 +549,7 @@ std::optional<UsageError> withoutDisplay(const QStringList &arguments, bool hasD
 int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevice &output,
              QIODevice &messages)
 {
-    Run run(places, output, messages);
+    Run run(places, evaluation.capitals, output, messages);
     LineReader lines(input);
     int number = 0;
     int lineNumber = 0;

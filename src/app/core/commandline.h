@@ -33,11 +33,13 @@ struct UsageError
 };
 
 // -e EXPRESSION, several in order, where "-" stands for every line of standard input; and
-// --places N, or nothing for the places the window would use.
+// --places N, or nothing for the places the window would use; --capitals for the results in
+// Chinese capitals, as 复制大写金额 writes them.
 struct Evaluation
 {
     QStringList expressions;
     std::optional<int> places;
+    bool capitals = false;
 };
 
 // -n FILE, or "-n -" for standard input: a notebook, evaluated as the history box's 全部重算
@@ -65,11 +67,13 @@ Request parse(const QStringList &arguments, const QString &version);
 std::optional<UsageError> withoutDisplay(const QStringList &arguments, bool hasDisplay);
 
 // Evaluates the expressions in order and writes each result, rounded to `places`, on a line of
-// `output`; each expression that is not evaluated gets a line on `messages` saying which one it
-// was and why ("line 2: division by zero: 2/0"). Lines of `input` are read as UTF-8, ending in
-// LF or CR LF, a byte order mark at the start of a line left out; blank lines are skipped, and a
-// line longer than the boxes take (32,767 characters) is refused whole without being kept in
-// memory. The exit status: 0 when every expression was evaluated, else 1.
+// `output` (or in capitals); each expression that is not evaluated gets a line on `messages`
+// saying which one it was and why ("line 2: division by zero: 2/0"). An expression is read as
+// the boxes read it: grouped amounts and currency signs, and ans for the last result before it.
+// Lines of `input` are read as UTF-8, ending in LF or CR LF, a byte order mark at the start of a
+// line left out; blank lines are skipped, and a line longer than the boxes take (32,767 characters)
+// is refused whole without being kept in memory. The exit status: 0 when every expression was
+// evaluated, else 1.
 int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevice &output,
              QIODevice &messages);
 

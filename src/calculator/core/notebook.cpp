@@ -6,6 +6,7 @@
 #include "accountline.h"
 #include "amounts.h"
 #include "evaluator.h"
+#include "fullwidth.h"
 #include "tokens.h"
 
 #include <QHash>
@@ -14,14 +15,12 @@ using namespace Qt::StringLiterals;
 
 namespace notebook {
 
-namespace {
-
-const QString ansName = u"ans"_s;
-
 bool isAns(QStringView name)
 {
-    return name.compare(ansName, Qt::CaseInsensitive) == 0;
+    return name.compare(u"ans", Qt::CaseInsensitive) == 0;
 }
+
+namespace {
 
 // A function, a constant or a total word: such a label stays a label but names nothing.
 bool namesNothing(QStringView name)
@@ -130,7 +129,7 @@ LineParts partsOf(QStringView line)
     const accountline::Parts split = accountline::splitLabel(line);
     // A full-width "＝" from an input method closes an expression as "=" does.
     qsizetype equals = 0;
-    while (equals < split.body.size() && split.body[equals] != u'=' && split.body[equals] != u'＝')
+    while (equals < split.body.size() && fullwidth::halfWidth(split.body[equals]) != u'=')
         ++equals;
     if (equals == split.body.size())
         equals = -1;
@@ -350,7 +349,7 @@ private:
             return false;
         if (total && m_blockChanged)
             return true;
-        if (m_ansChanged && line.contains(ansName, Qt::CaseInsensitive))
+        if (m_ansChanged && line.contains(u"ans", Qt::CaseInsensitive))
             return true;
         for (auto name = m_names.keyBegin(); name != m_names.keyEnd(); ++name) {
             if (line.contains(*name, Qt::CaseInsensitive))

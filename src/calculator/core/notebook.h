@@ -44,6 +44,9 @@ struct LineParts
 };
 LineParts partsOf(QStringView line);
 
+// Whether the name is "ans", in any letter case: the nearest result above.
+bool isAns(QStringView name);
+
 // The line's label as a name: the text before the colon without blanks ("房租" of "房租：3000").
 // Empty when the line has no label.
 QStringView labelName(QStringView line);

@@ -217,6 +217,13 @@ void TestNotebook::enter_data()
     QTest::newRow("a total's block ends at an empty line")
         << QStringList{u"1=1"_s, u""_s, u"2=2"_s, u"3=3"_s, u"sum"_s} << 4 << Action::written
         << u"sum=5"_s << true << none << QString();
+    QTest::newRow("万 after a number, 万 in a name, a comma between arguments")
+        << QStringList{u"万达：2万=20000"_s, u"max(万达,3.5万)-round(2.675,2)"_s} << 1
+        << Action::written << u"max(万达,3.5万)-round(2.675,2)=34997.32"_s << true << none
+        << QString();
+    QTest::newRow("functions of constants, log10, the degrees sign")
+        << QStringList{u"√π+sin 30°+log10(100)"_s} << 0 << Action::written
+        << u"√π+sin 30°+log10(100)=4.27"_s << true << none << QString();
     QTest::newRow("a labelled total names its sum")
         << QStringList{u"2=2"_s, u"3=3"_s, u"餐费：小计=5"_s, u""_s, u"餐费*2"_s} << 4
         << Action::written << u"餐费*2=10"_s << true << none << QString();

@@ -11,7 +11,6 @@
 #include "expressionentry.h"
 #include "history.h"
 #include "mainwindow.h"
-#include "savelock.h"
 #include "testfiles.h"
 
 #include <QApplication>
@@ -478,8 +477,10 @@ private Q_SLOTS:
         QElapsedTimer saving;
         saving.start();
         f.window.historyBox()->saveRecords();
-        // A save that did not wait for the lock would be done in milliseconds.
-        QCOMPARE_GE(saving.elapsed(), SaveLock::waitMilliseconds);
+        // A copy that cannot get the lock within five seconds saves without it (docs/files.md);
+        // a save that did not wait for the lock would be done in milliseconds.
+        constexpr qint64 documentedWait = 5000;
+        QCOMPARE_GE(saving.elapsed(), documentedWait);
         QCOMPARE(readBytes(f.recordsPath()), QByteArray("1+1=2\r\n2+2=4\r\n"));
         QVERIFY(QFileInfo::exists(held.fileName()));
     }
