@@ -79,7 +79,7 @@ ExpressionEntry::ExpressionEntry(QWidget *parent) : LineBox(parent)
     });
     // The menu's Paste follows the same rule as a paste key.
     amountcopy::addCapitalAmountMenu(
-        this, [this] { return controls::getText(this); },
+        this, [this](QPoint) { return controls::getText(this); },
         [this](QMenu *menu) {
             if (QAction *action =
                     amountcopy::standardAction(menu, u"edit-paste", QKeySequence::Paste)) {

@@ -67,11 +67,7 @@ HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
         }
     });
     amountcopy::addCapitalAmountMenu(
-        this,
-        [this] {
-            return controls::lineText(
-                this, controls::lineFromChar(this, controls::getSelectionStart(this)));
-        },
+        this, [this](QPoint pos) { return cursorForPosition(pos).block().text(); },
         [this](QMenu *menu) {
             menu->addSeparator();
             menu->addAction(QStringLiteral("全部重算"), this, &HistoryBox::recalculateAll);
