@@ -77,6 +77,21 @@ bool labelledAbove(const LineAt &lines, qsizetype last, const QSet<QString> &nam
     return false;
 }
 
+// Where, counted from 1, the first comma stands that groups no thousands, for a total or an
+// expression that expressionFor refused; 0 when it cannot tell.
+int misplacedComma(QStringView expression)
+{
+    for (qsizetype comma = expression.indexOf(u','); comma >= 0;
+         comma = expression.indexOf(u',', comma + 1)) {
+        qsizetype end = comma + 1;
+        while (end < expression.size() && expression[end].isDigit())
+            ++end;
+        if (!amounts::plainExpression(expression.first(end)))
+            return int(comma) + 1;
+    }
+    return 0;
+}
+
 LineEvaluation refused(evaluator::Refusal refusal)
 {
     LineEvaluation evaluation;
@@ -94,8 +109,12 @@ LineEvaluation evaluateWith(QStringView line, const LineAt &lines, qsizetype tot
         return refused(evaluator::Refusal::empty);
     const std::optional<QString> expression =
         accountline::expressionFor(parts.expression, upward(lines, totalsFrom));
-    if (!expression)
-        return refused(evaluator::Refusal::syntax); // a comma that groups no thousands
+    if (!expression) { // a comma that groups no thousands
+        LineEvaluation evaluation = refused(evaluator::Refusal::syntax);
+        if (const int comma = misplacedComma(parts.expression))
+            evaluation.outcome.column = comma + int(parts.label.size());
+        return evaluation;
+    }
     LineEvaluation evaluation;
     evaluation.outcome = evaluator::calculate(*expression, options.places, names);
     if (!evaluation.ok()) {

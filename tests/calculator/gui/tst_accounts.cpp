@@ -360,8 +360,9 @@ void TestAccounts::capitalsCopiedOrExplained()
     QCOMPARE(status(), u"没有可写成大写的金额"_s);
     amountcopy::copyCapitalAmount(box, u"10000000000000000"_s);
     QCOMPARE(clipboard->text(), u"kept"_s);
-    QTRY_VERIFY(status().startsWith(u"金额超出范围"_s));   // in place of the first message
-    QTRY_COMPARE_WITH_TIMEOUT(status(), QString(), 10000); // gone by itself
+    QTRY_VERIFY(status().startsWith(u"金额超出范围"_s)); // in place of the first message
+    setText(box, u"1"_s);
+    QCOMPARE(status(), QString()); // and no longer
 }
 
 void TestAccounts::qtMenusInChinese()
