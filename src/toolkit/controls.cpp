@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWindow>
 
@@ -274,11 +275,10 @@ QString getSelectedText(const QLineEdit *box)
 
 QString getSelectedText(const QPlainTextEdit *box)
 {
-    return box->textCursor().selectedText();
+    // Lines apart as the box's own Copy puts them, not joined by paragraph separators.
+    return box->textCursor().selection().toPlainText();
 }
 
-// A window of its own, not QToolTip: Qt hides its tooltip at the next focus change, which the
-// closing of the right-click menu that asked for the message brings a moment later.
 void showStatus(QWidget *control, const QString &text)
 {
     const QString name = QStringLiteral("状态提示");
