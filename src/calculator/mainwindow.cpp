@@ -219,7 +219,10 @@ void MainWindow::connectHandlers()
     entry->connectTo(*history, *m_controls.cacheBox, m_settings);
     history->connectTo(m_settings, m_state);
     connect(history, &HistoryBox::lineEvaluated, entry, &ExpressionEntry::showResult);
-    connect(history, &HistoryBox::cleared, entry, [entry] { controls::setFocus(entry); });
+    connect(history, &HistoryBox::cleared, entry, [entry] {
+        controls::setFocus(entry);
+        entry->historyCleared();
+    });
     connect(m_controls.lastResultButton, &QPushButton::clicked, entry,
             &ExpressionEntry::insertLastResult);
     connect(m_controls.cacheButton, &QPushButton::clicked, entry,

@@ -166,6 +166,9 @@ private Q_SLOTS:
             keys.addKeyClick(Qt::Key_Delete);
             QTest::newRow("Delete empties the box whatever the caret")
                 << 1 << keys << QString() << blue << QString() << QString();
+            keys.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+            QTest::newRow("Ctrl+Z after Delete brings the text back")
+                << 1 << keys << u"12"_s << blue << QString() << QString();
         }
         QTest::newRow("a rejected expression changes nothing")
             << 1 << enter(typed(QStringLiteral("1+"))) << u"1+"_s << blue << QString() << QString();
