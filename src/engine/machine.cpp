@@ -344,8 +344,16 @@ Refusal Machine::run(mpfr_prec_t precision, Number &result, Reuse reuse)
         double work = 0;
         for (int k = 0; k < count; ++k) {
             exactOperands = exactOperands && operands[k].exactThroughout;
-            work += exactWork(node, operands[k].value);
+            work +=
+                exactWork(node, operands[k].value, count == 2 ? &operands[1 - k].value : nullptr);
         }
+        // What a step costs by its operands' sizes is counted before it runs.
+        if (count > 0)
+            work += operandWork(node, &operands[0].value, count == 2 ? &operands[1].value : nullptr,
+                                bits);
+        if (overBudget(work))
+            return Refusal::tooCostly;
+        work = 0;
         if (count > 0) {
             // An operand used as kept may carry a coarser precision: the operation computes at
             // this run's.

@@ -836,13 +836,17 @@ bool squareFree(mpz_srcptr n, mpz_ptr s, unsigned long &r)
             searched = false;
             break;
         }
-        unsigned long count = 0;
-        while (mpz_divisible_ui_p(rest.z, p)) {
-            mpz_divexact_ui(rest.z, rest.z, p);
-            ++count;
+        if (!mpz_divisible_ui_p(rest.z, p))
+            continue;
+        // All of p's powers at once: 10^9999 has 9999 factors 2, each a division of the rest.
+        Whole prime;
+        mpz_set_ui(prime.z, p);
+        const mp_bitcnt_t count = mpz_remove(rest.z, rest.z, prime.z);
+        if (count >= 2) {
+            Whole power;
+            mpz_ui_pow_ui(power.z, p, count / 2);
+            mpz_mul(s, s, power.z);
         }
-        for (unsigned long i = 0; i < count / 2; ++i)
-            mpz_mul_ui(s, s, p);
         if (count % 2 == 1)
             mpz_mul_ui(squareFreePart.z, squareFreePart.z, p);
     }
@@ -1061,8 +1065,10 @@ long wholeDegrees(mpq_srcptr angle)
     return mpz_cmp_ui(mpq_denref(angle), 1) == 0 ? mpz_get_si(mpq_numref(angle)) : -1;
 }
 
-// x := function(x in radians), on the interval of x * pi / 180.
-template <typename Function> Refusal ofRadians(Number &x, Function function)
+// x := function(x in radians), on the interval of x * pi / 180. An interval of a turn or more
+// takes every value of the period, without reducing its ends: [-1, 1] for the sine and cosine
+// (`boundedByOne`), while the tangent and cotangent pass a pole.
+template <typename Function> Refusal ofRadians(Number &x, Function function, bool boundedByOne)
 {
     Interval radians(x.precision());
     Interval pi(x.precision());
@@ -1070,6 +1076,14 @@ template <typename Function> Refusal ofRadians(Number &x, Function function)
     mpfi_const_pi(pi.i);
     mpfi_mul(radians.i, radians.i, pi.i);
     mpfi_div_ui(radians.i, radians.i, 180);
+    Real width(mpfi_get_prec(radians.i));
+    mpfi_diam_abs(width.r, radians.i);
+    if (mpfr_cmp_ui(width.r, 7) >= 0) { // 7 > 2π
+        if (!boundedByOne)
+            return Refusal::undecided;
+        mpfi_interv_si(x.approximate(), -1, 1);
+        return Refusal::none;
+    }
     function(x.approximate(), radians.i);
     return settleApproximate(x); // unbounded: too close to a pole to tell
 }
@@ -1222,7 +1236,7 @@ Refusal sinDegrees(Number &x)
         x = *pair.sine;
         return Refusal::none;
     }
-    return ofRadians(x, mpfi_sin);
+    return ofRadians(x, mpfi_sin, true);
 }
 
 Refusal cosDegrees(Number &x)
@@ -1232,7 +1246,7 @@ Refusal cosDegrees(Number &x)
         x = *pair.cosine;
         return Refusal::none;
     }
-    return ofRadians(x, mpfi_cos);
+    return ofRadians(x, mpfi_cos, true);
 }
 
 Refusal tanDegrees(Number &x)
@@ -1243,7 +1257,7 @@ Refusal tanDegrees(Number &x)
     if (pair.degrees >= 0 &&
         setExactValue(x, exactValues().tangents[std::size_t(pair.degrees % 180)]))
         return Refusal::none;
-    return ofRadians(x, mpfi_tan);
+    return ofRadians(x, mpfi_tan, false);
 }
 
 Refusal cotDegrees(Number &x)
@@ -1254,7 +1268,7 @@ Refusal cotDegrees(Number &x)
     if (pair.degrees >= 0 &&
         setExactValue(x, exactValues().cotangents[std::size_t(pair.degrees % 180)]))
         return Refusal::none;
-    return ofRadians(x, mpfi_cot);
+    return ofRadians(x, mpfi_cot, false);
 }
 
 namespace {

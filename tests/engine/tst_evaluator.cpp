@@ -116,6 +116,11 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("exponent a product of tangents") << u"3^(tan(36)*tan(54))"_s << u"3"_s;
     QTest::newRow("one to an exponent near a whole number")
         << u"1^(2e95∛5+1^(2e4412∛5))"_s << u"1"_s;
+    // The inverse tangent's work at the finest precision fits what a line may take.
+    QTest::newRow("cancellation of inverse tangents")
+        << u"atan(2)*1e1500+1-atan(2)*1e1500"_s << u"1"_s;
+    // A huge radicand's factors 2 and 5 taken out as powers: √(9e9999) = 3e4999·√10.
+    QTest::newRow("root of a huge number, exactly") << u"√(9e9999)/√10"_s << u"3e+4999"_s;
     QTest::newRow("largest in range") << (u"9."_s + QString(49, u'9') + u"e9999"_s)
                                       << (u"9."_s + QString(49, u'9') + u"e+9999"_s);
     QTest::newRow("largest that rounds below the range's end")
@@ -604,6 +609,18 @@ void TestEvaluator::refusalKinds_data()
     // The sum is 0, but only as an interval: deciding the sign of √'s operand would need the
     // finest precision for every cosine.
     QTest::newRow("root of 360 cosines") << cosines + u')' << Refusal::tooCostly << 0;
+    // Exact powers are counted by the sizes they reach, trial division by the divisions tried:
+    // the longest lines of them need more work than a line may take.
+    QString powers;
+    while (powers.size() + 17 <= 32'767)
+        powers += u"(1/3+√2/7)^8191+"_s;
+    QTest::newRow("longest line of exact powers") << powers + u'0' << Refusal::tooCostly << 0;
+    QTest::newRow("many roots by trial division")
+        << QStringList(2900, u"√(1e38+3)"_s).join(u'+') << Refusal::tooCostly << 0;
+    // A sine of an angle far wider than a turn is [-1, 1], without a reduction of its ends;
+    // only a precision beyond the finest could tell.
+    QTest::newRow("sine of a huge irrational angle")
+        << u"sin(1e9999π)"_s << Refusal::undecided << 0;
 }
 
 // Lines built to take long: huge whole angles, long sums of functions, identities repeated,
