@@ -35,7 +35,9 @@ Application::Application(const QString &fileDirectory) : Application(filesIn(fil
 Application::Application(const FileLocations &files)
     : m_files(files), m_mainWindow(m_state, m_settings),
       m_keypad(m_mainWindow, *m_mainWindow.expressionBox(), m_settings),
-      m_settingsPage(m_mainWindow, m_settings, m_state)
+      m_settingsPage({m_mainWindow, m_mainWindow.settingsView(), *m_mainWindow.expressionBox(),
+                      [this] { return m_mainWindow.expressionBox()->lastResult(); }},
+                     m_settings, m_state)
 {
     installQtTranslations(m_qtTranslator);
     QObject::connect(&m_mainWindow, &MainWindow::closing, &m_mainWindow, [this] { shutDown(); });
@@ -64,6 +66,8 @@ void Application::shutDown()
         saveSettings(window, m_settings, m_state);
     if (m_settings.savesRecordsOnExit())
         window.historyBox()->saveRecords();
+    // Lines neither saved now nor before go where the next start finds them.
+    window.historyBox()->keepUnsavedLines();
     if (m_keypad.windowExists())
         m_keypad.destroyWindow();
 }

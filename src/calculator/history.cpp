@@ -7,10 +7,13 @@
 #include "appstate.h"
 #include "controls.h"
 #include "filecodec.h"
+#include "notebooktemplates.h"
 #include "recordsmerge.h"
+#include "recoveryfile.h"
 #include "refusaltext.h"
 #include "savelock.h"
 #include "settings.h"
+#include "xlsxtable.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +22,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -42,8 +46,16 @@ HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
             menu->addSeparator();
             menu->addAction(QStringLiteral("全部重算"), this, &HistoryBox::recalculateAll);
             menu->addAction(QStringLiteral("导出CSV…"), this, &HistoryBox::exportCsv);
+            menu->addAction(QStringLiteral("导出Excel…"), this, &HistoryBox::exportXlsx);
+            QMenu *templates = menu->addMenu(QStringLiteral("模板"));
+            for (const notebooktemplates::Template &notebook : notebooktemplates::all()) {
+                templates->addAction(QString::fromUtf16(notebook.caption), this,
+                                     [this, &notebook] { insertTemplate(notebook); });
+            }
         });
 }
+
+HistoryBox::~HistoryBox() = default;
 
 void HistoryBox::connectTo(const Settings &settings, const AppState &state)
 {
@@ -75,14 +87,26 @@ notebook::Options HistoryBox::options() const
 
 notebook::LineAt HistoryBox::lineAt() const
 {
-    return [this](qsizetype index) { return controls::lineText(this, int(index)); };
+    // The notebook reads neighbouring lines one after another, up or down: the block next to
+    // the last one read is a step away, where a search by number costs a walk of the document's
+    // index each time.
+    return [this, last = QTextBlock()](qsizetype index) mutable {
+        if (last.isValid() && last.blockNumber() == index + 1)
+            last = last.previous();
+        else if (last.isValid() && last.blockNumber() == index - 1)
+            last = last.next();
+        else if (!last.isValid() || last.blockNumber() != index)
+            last = document()->findBlockByNumber(int(index));
+        return last.text();
+    };
 }
 
 notebook::Above HistoryBox::aboveNewLine() const
 {
     const int lines = controls::lineCount(this);
     const bool endsWithBreak = lines > 0 && controls::lineText(this, lines - 1).isEmpty();
-    return {lineAt(), endsWithBreak ? lines - 2 : lines - 1, std::nullopt};
+    const qsizetype last = endsWithBreak ? lines - 2 : lines - 1;
+    return {lineAt(), last, std::nullopt, notebook::lastFilledBlock(lineAt(), last)};
 }
 
 void HistoryBox::logLine(const QString &line)
@@ -95,40 +119,88 @@ void HistoryBox::logLine(const QString &line)
                                    QStringLiteral("\r\n"));
 }
 
-void HistoryBox::replaceLine(int line, const QString &text, bool breakAfter)
+void HistoryBox::replaceLine(int line, const QString &text, bool breakAfter,
+                             const notebook::Flow &flow)
 {
     const QTextBlock block = document()->findBlockByNumber(line);
     QTextCursor cursor(block);
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+    if (cursor.selectedText() != text)
+        cursor.insertText(text);
+    else
+        cursor.clearSelection();
     if (breakAfter)
         cursor.insertBlock();
+    const QTextCursor caret = cursor;
+    // The lines that followed the change, in the same step: one Ctrl+Z takes all back.
+    QTextBlock below = cursor.block();
+    for (qsizetype i = 0; i < flow.changedLines.size(); ++i) {
+        while (below.blockNumber() < flow.changedLines[i])
+            below = below.next();
+        cursor.setPosition(below.position());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(flow.lines[i]);
+        below = cursor.block();
+    }
     cursor.endEditBlock();
-    setTextCursor(cursor);
+    setTextCursor(caret);
     ensureCursorVisible();
 }
 
 bool HistoryBox::evaluateHistoryLine()
 {
-    // Only the caret's line is read (and the lines above it that a total or a name reads), so a
-    // long history costs no more than a short one.
+    // Only the caret's line is read (and the lines above it that a total or a name reads, and
+    // the lines below that read it), so a long history costs no more than a short one.
     const int line = controls::lineFromChar(this, controls::getSelectionStart(this));
-    const notebook::EnterEdit edit =
-        notebook::enter(lineAt(), controls::lineCount(this), line, options());
+    const int lineCount = controls::lineCount(this);
+    const notebook::LineAt lines = lineAt();
+    const notebook::EnterEdit edit = notebook::enter(lines, lineCount, line, options());
+    const QString before = edit.action == notebook::EnterEdit::Action::lineBreak
+                               ? QString()
+                               : controls::lineText(this, line);
     switch (edit.action) {
     case notebook::EnterEdit::Action::lineBreak:
         return false;
     case notebook::EnterEdit::Action::refused:
+        // The caret stays where the line needs mending, unless the line was the last.
+        if (edit.breakAfter)
+            replaceLine(line, before, true, {});
         controls::showStatus(this, refusaltext::of(edit.evaluation.outcome));
         return true;
+    case notebook::EnterEdit::Action::kept: {
+        // A typed value may have been changed: what reads it follows, as after a result.
+        const notebook::Flow flow =
+            notebook::isTypedValue(before)
+                ? notebook::flowBelow(lines, lineCount, line, before, std::nullopt, options())
+                : notebook::Flow{};
+        replaceLine(line, before, edit.breakAfter, flow);
+        sayFollowed(flow);
+        return true;
+    }
     case notebook::EnterEdit::Action::written:
         break;
     }
-    replaceLine(line, edit.line, edit.breakAfter);
+    const notebook::Flow flow = notebook::flowBelow(lines, lineCount, line, edit.line,
+                                                    accountline::lineResult(before), options());
+    replaceLine(line, edit.line, edit.breakAfter, flow);
     Q_EMIT lineEvaluated(notebook::withoutResult(edit.line), edit.evaluation.shown,
                          edit.evaluation.outcome.text);
+    sayFollowed(flow);
     return true;
+}
+
+void HistoryBox::sayFollowed(const notebook::Flow &flow)
+{
+    if (flow.changedLines.isEmpty())
+        return;
+    QString note = QStringLiteral("下方 %1 行随之更新").arg(flow.changedLines.size());
+    if (flow.failed > 0)
+        note += QStringLiteral("，%1 行无法计算，已去掉结果（第 %2 行：%3）")
+                    .arg(flow.failed)
+                    .arg(flow.failedLines.front() + 1)
+                    .arg(refusaltext::of(flow.refusals.front().outcome));
+    controls::showStatus(this, note);
 }
 
 bool HistoryBox::eventFilter(QObject *watched, QEvent *event)
@@ -205,18 +277,55 @@ void HistoryBox::recalculateAll()
                                    .arg(refusaltext::of(first)));
 }
 
+void HistoryBox::insertTemplate(const notebooktemplates::Template &notebook)
+{
+    // The template's lines ask for their results; they are given at once, as the box's places
+    // and grouping write them. A template reads nothing above it: its names are its own.
+    const notebook::Recalculation filled =
+        notebook::recalculateAll(notebooktemplates::lines(notebook), options());
+    QTextCursor cursor = textCursor();
+    cursor.clearSelection();
+    cursor.beginEditBlock();
+    if (!cursor.atBlockStart())
+        cursor.insertBlock();
+    const int first = cursor.blockNumber();
+    cursor.insertText(filled.lines.join(u'\n'));
+    cursor.insertBlock();
+    cursor.endEditBlock();
+    // The caret stands after the first amount (the line below the heading), to be changed.
+    const QTextBlock amount = document()->findBlockByNumber(first + 1);
+    const qsizetype equals = amount.text().indexOf(u'=');
+    cursor.setPosition(amount.position() + int(equals < 0 ? amount.length() - 1 : equals));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 void HistoryBox::exportCsv()
+{
+    exportTable(QStringLiteral("导出CSV"), QStringLiteral("计算记录.csv"),
+                QStringLiteral("CSV 文件 (*.csv)"),
+                [](const QStringList &lines) { return std::optional(notebook::csv(lines)); });
+}
+
+void HistoryBox::exportXlsx()
+{
+    exportTable(QStringLiteral("导出Excel"), QStringLiteral("计算记录.xlsx"),
+                QStringLiteral("Excel 工作簿 (*.xlsx)"), &xlsxtable::workbook);
+}
+
+void HistoryBox::exportTable(
+    const QString &caption, const QString &fileName, const QString &filter,
+    const std::function<std::optional<QByteArray>(const QStringList &)> &table)
 {
     const QString path =
         m_exportPathChooser
             ? m_exportPathChooser()
-            : QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"),
-                                           QDir::home().filePath(QStringLiteral("计算记录.csv")),
-                                           QStringLiteral("CSV 文件 (*.csv)"));
+            : QFileDialog::getSaveFileName(this, caption, QDir::home().filePath(fileName), filter);
     if (path.isEmpty())
         return;
-    const QByteArray table = notebook::csv(controls::getText(this).split(QStringLiteral("\r\n")));
-    if (filecodec::writeFileAtomically(path, table))
+    const std::optional<QByteArray> bytes =
+        table(controls::getText(this).split(QStringLiteral("\r\n")));
+    if (bytes && filecodec::writeFileAtomically(path, *bytes))
         controls::showStatus(this,
                              QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)));
     else
@@ -253,6 +362,8 @@ bool HistoryBox::saveRecords()
     // The box shows what the file now holds, so that the next save starts from it.
     if (merged && *merged != box)
         controls::changeText(this, *merged);
+    if (m_recovery)
+        m_recovery->discard();
     return true;
 }
 
@@ -270,7 +381,29 @@ void HistoryBox::loadRecords()
     const QByteArray data = filecodec::readWholeFile(m_appState->recordsFile.readPath());
     controls::setText(this, filecodec::decode(data));
     m_recordsAsRead = data;
+    if (!m_recovery) {
+        m_recovery = std::make_unique<RecoveryFile>(m_appState->recordsFile.path);
+        if (const std::optional<QByteArray> unsaved = m_recovery->take()) {
+            // One edit over the records' text, so that Ctrl+Z gives back what the file holds.
+            controls::changeText(this, controls::asBoxText(filecodec::decode(*unsaved)));
+            // Once the window stands where the note is shown.
+            QTimer::singleShot(0, this, [this] {
+                controls::showStatus(this, QStringLiteral("已恢复上次未保存的记录"));
+            });
+        }
+    }
     // The latest lines are at the end: show them, with the caret after the last one.
     moveCursor(QTextCursor::End);
     ensureCursorVisible();
+}
+
+void HistoryBox::keepUnsavedLines()
+{
+    if (!m_recovery)
+        m_recovery = std::make_unique<RecoveryFile>(m_appState->recordsFile.path);
+    const QByteArray data = filecodec::encode(controls::getText(this));
+    if (data.isEmpty() || (m_recordsAsRead && data == *m_recordsAsRead))
+        m_recovery->discard();
+    else
+        m_recovery->write(data);
 }

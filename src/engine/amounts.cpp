@@ -3,41 +3,45 @@
 
 #include "amounts.h"
 
+#include "fullwidth.h"
+
+#include <vector>
+
 namespace amounts {
 
 namespace {
 
 constexpr qsizetype groupSize = 3;
 
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // The digits the evaluator reads: ASCII and full-width.
 bool isDigit(QChar c)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');
+    return isAsciiDigit(fullwidth::halfWidth(c));
 }
 
 bool isZeroDigit(QChar c)
 {
-    return c == u'0' || c == u'０';
+    return fullwidth::halfWidth(c) == u'0';
 }
 
 bool isPoint(QChar c)
 {
-    return c == u'.' || c == u'．';
+    return fullwidth::halfWidth(c) == u'.';
 }
 
 bool isComma(QChar c)
 {
-    return c == u',' || c == u'，';
+    return fullwidth::halfWidth(c) == u',';
 }
 
 bool isCurrencySign(QChar c)
 {
-    return c == u'¥' || c == u'￥';
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
+    return fullwidth::halfWidth(c) == u'¥';
 }
 
 // A number starts at `i`: a digit, or a point followed by a digit.
@@ -72,16 +76,51 @@ std::optional<qsizetype> appendGroups(QStringView text, qsizetype i, QString &ou
     return i;
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The "(" at `open` opens the arguments of a function that takes several: min, max or round,
+// in any letter case, blanks allowed before the parenthesis.
+bool opensArguments(QStringView text, qsizetype open)
+{
+    qsizetype end = open;
+    while (end > 0 &&
+           (text[end - 1] == u' ' || text[end - 1] == u'\t' || text[end - 1] == u'\u3000'))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && isAsciiLetter(text[start - 1]))
+        --start;
+    const QStringView word = text.sliced(start, end - start);
+    return word.compare(u"min", Qt::CaseInsensitive) == 0 ||
+           word.compare(u"max", Qt::CaseInsensitive) == 0 ||
+           word.compare(u"round", Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 std::optional<QString> plainExpression(QStringView text)
 {
     QString out;
     out.reserve(text.size());
+    // For each parenthesis open: whether it stands inside a function's arguments, where a comma
+    // separates them and groups nothing.
+    std::vector<bool> open;
+    const auto inArguments = [&open] { return !open.empty() && open.back(); };
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
         if (isCurrencySign(c) && numberStartsAt(text, i + 1)) {
+            ++i;
+            continue;
+        }
+        if (c == u'(' || c == u'（')
+            open.push_back(inArguments() || opensArguments(text, i));
+        else if ((c == u')' || c == u'）') && !open.empty())
+            open.pop_back();
+        if (isComma(c) && inArguments()) {
+            out.append(c);
             ++i;
             continue;
         }
@@ -95,7 +134,7 @@ std::optional<QString> plainExpression(QStringView text)
         const qsizetype start = i;
         i = digitRunEnd(text, start);
         out.append(text.sliced(start, i - start));
-        if (i == text.size() || !isComma(text[i]))
+        if (i == text.size() || !isComma(text[i]) || inArguments())
             continue;
         const bool afterPoint = start > 0 && isPoint(text[start - 1]);
         if (afterPoint || i - start > groupSize || isZeroDigit(text[start]))

@@ -18,8 +18,10 @@ namespace amounts {
 // in one pass. Grouping is recognised only in the whole-number part of a number: a first group
 // of one to three digits not starting with 0, then groups of exactly three digits. Any other
 // comma ("1,23", "1,2345", "0,5", "1.5,000", "f(1,2)") makes the whole text refused: nothing,
-// so that a comma never silently joins two numbers. Text without commas or currency signs comes
-// back unchanged.
+// so that a comma never silently joins two numbers. Inside the parentheses of min, max and
+// round, at any depth, a comma separates their arguments and groups nothing: max(1,234) keeps
+// its comma, and an amount there is written without grouping. Text without commas or currency
+// signs comes back unchanged.
 std::optional<QString> plainExpression(QStringView text);
 
 // A single number, possibly signed, grouped or preceded by a currency sign, written in plain

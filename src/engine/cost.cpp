@@ -25,6 +25,8 @@ double approximateWeight(const Node &node, double bits)
     case Op::add:
     case Op::subtract:
     case Op::percent:
+    case Op::minimum:
+    case Op::maximum:
         return 1;
     case Op::square:
     case Op::cube:
@@ -32,6 +34,7 @@ double approximateWeight(const Node &node, double bits)
     case Op::divide:
     case Op::addShare:
     case Op::subtractShare:
+    case Op::round:
         return 4;
     case Op::factorial:
         return 8;
@@ -88,6 +91,7 @@ double exactWork(const Node &node, const Number &x, const Number *other)
     case Op::cube:
     case Op::addShare:
     case Op::subtractShare:
+    case Op::round:
         return product;
     case Op::add:
     case Op::subtract:

@@ -32,12 +32,22 @@
 //      2^3² = 2^9, 50% = 0.5, 3!^2 = 36, -3! = -6; "%%" is an error.
 //   6. Operands: a decimal number, π (also pi), a name, a parenthesised expression, a function
 //      applied to a parenthesised expression (sin(30), √(9+7)), or a function applied to a
-//      number with signs and nothing else (sin 30, sin -30, √2, ∛-8). The function's value is
-//      then the operand, so a power or postfix after it applies to that value: sin 30^4 =
-//      sin(30)^4, while 4^sin 30 = 4^(sin 30).
+//      number, π or a name with signs and nothing else (sin 30, sin -30, √2, ∛-8, √π, lg 房租).
+//      The function's value is then the operand, so a power or postfix after it applies to that
+//      value: sin 30^4 = sin(30)^4, while 4^sin 30 = 4^(sin 30).
+// A number may carry 万 (times 10^4) or 亿 (times 10^8) directly after it, exactly: 3.5万 =
+// 35000; 元 or 块 after it, or after its 万 or 亿, changes nothing (25元+30元 = 55); ° after it
+// is the degrees the angle functions take (sin 30° = 0.5). One multiplier only: 2万5千 is an
+// error, and 万 or 亿 without a number before it too.
 // Functions, names in any letter case: sqrt (also √), cbrt (also ∛, of negative numbers too),
-// abs, lg and log (base 10), ln; sin, cos, tan, cot of an angle in degrees, and arcsin, arccos,
-// arctan (also asin, acos, atan) giving degrees. ! takes the whole numbers 0 to 1000. Blanks
+// abs, lg and log (base 10), log10 and log2 (bases 10 and 2, before "(": log2 alone is lg 2),
+// ln; sin, cos, tan, cot of an angle in degrees, and arcsin, arccos, arctan (also asin, acos,
+// atan) giving degrees; min(a, b, ...) and max(a, b, ...) of any number of arguments, round(x)
+// to a whole number and round(x, n) to n decimal places (n whole, -1000 to 1000; negative to
+// tens, hundreds, ...), half away from zero as results are shown: round(2.675, 2) = 2.68. A
+// comma (or "，") separates their arguments and is an error anywhere else; the choice of min
+// and max is decided on the exact values, and a rounding on the value as every other decision
+// is. ! takes the whole numbers 0 to 1000. Blanks
 // (space, tab, the full-width space) may stand between tokens. The full-width digits and
 // ＋ － ＊ ／ （ ） ． ＾ ％ ！, × ÷ and the minus sign − read as their ASCII counterparts. One
 // "=" (or "＝") closing the line is left out: 25+30= is 55.

@@ -4,6 +4,7 @@
 #include "machine.h"
 
 #include "cost.h"
+#include "logarithm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,11 @@ Refusal apply(Function function, Number &x)
         return naturalLog(x);
     case Function::absolute:
         return absolute(x);
+    case Function::binaryLog: // the parser writes these as operations of their own
+    case Function::minimum:
+    case Function::maximum:
+    case Function::round:
+        break;
     }
     return Refusal::syntax;
 }
@@ -294,6 +300,12 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
         return divide(value, *y);
     case Op::power:
         return raise(value, *y);
+    case Op::minimum:
+        return minimum(value, *y);
+    case Op::maximum:
+        return maximum(value, *y);
+    case Op::round:
+        return roundToPlaces(value, *y);
     }
     return Refusal::syntax;
 }
@@ -301,6 +313,7 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
 // Readies the stack and, from the second run on, the plan of what the run uses as kept.
 void Machine::beginRun(mpfr_prec_t precision, Reuse reuse)
 {
+    takeLogarithmWork(); // work done before the run is no part of it
     // The values stay from run to run, and from one operation to the next: writing a new value
     // into one reuses its storage.
     if (m_stack.size() < m_deepest)
@@ -388,6 +401,8 @@ Refusal Machine::runNode(std::uint32_t i, std::size_t &size, mpfr_prec_t precisi
         m_firstOperand = operands[0].value;
     const std::uint32_t firstRoot = operands[0].root;
     const Refusal refusal = step(node, precision, operands, operands[0].value);
+    // Of exact logarithms, which their size does not show.
+    double work = takeLogarithmWork();
     const bool exactThroughout =
         refusal == Refusal::none && exactOperands && operands[0].value.isExact();
     if (m_keeping && !exactThroughout) {
@@ -403,12 +418,11 @@ Refusal Machine::runNode(std::uint32_t i, std::size_t &size, mpfr_prec_t precisi
     }
     operands[0].exactThroughout = exactThroughout;
     operands[0].root = i;
-    double work = 0;
     if (!exactThroughout) {
-        work = approximateWeight(node, bits) * bits;
+        work += approximateWeight(node, bits) * bits;
         keep(i, operands[0].value, false);
     } else if (count == 0) {
-        work = exactLimbs(operands[0].value); // a number read: linear in its size
+        work += exactLimbs(operands[0].value); // a number read: linear in its size
     }
     if (count > 1)
         size -= std::size_t(count - 1);

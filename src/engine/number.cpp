@@ -105,6 +105,23 @@ std::size_t exactSize(const Number &x)
     return size;
 }
 
+// Whether terms, each a valid term, make an exact form whose zero is decided by its coefficients:
+// logarithms of one base only, and no power of π beside them (logarithm.h).
+bool formHolds(const std::vector<Term> &terms)
+{
+    LogBase base = LogBase::none;
+    bool pi = false;
+    for (const Term &term : terms) {
+        pi = pi || term.piPower != 0;
+        if (!term.log)
+            continue;
+        if (base != LogBase::none && term.log.base != base)
+            return false;
+        base = term.log.base;
+    }
+    return base == LogBase::none || !pi;
+}
+
 // The interval of a number, exact or not, at the precision of `out`.
 void boundsOf(const Number &x, mpfi_ptr out)
 {
@@ -132,6 +149,10 @@ void boundsOf(const Number &x, mpfi_ptr out)
                 mpfi_mul(term.i, term.i, pi.i);
             else
                 mpfi_div(term.i, term.i, pi.i);
+        }
+        if (t.log) {
+            logarithmBounds(t.log, factor.i);
+            mpfi_mul(term.i, term.i, factor.i);
         }
         mpfi_add(out, out, term.i);
     }
@@ -201,7 +222,7 @@ Refusal settleRationalRange(const Number &x)
 // approximated; then the range.
 Refusal settleExact(Number &x)
 {
-    if (exactSize(x) > exactBits || x.terms().size() > mostTerms) {
+    if (exactSize(x) > exactBits || x.terms().size() > mostTerms || !formHolds(x.terms())) {
         Interval value(x.precision());
         boundsOf(x, value.i);
         mpfi_swap(x.approximate(), value.i);
@@ -214,18 +235,19 @@ Refusal settleExact(Number &x)
     // room for the sum of all terms; else its interval settles it, if not at this precision then
     // at a finer one (an irrational value is never exactly at a range's end).
     long long largest = LLONG_MIN;
-    const auto bound = [&largest](mpq_srcptr q, int piPower) {
+    // A logarithm of a prime below 2^64 is below 2^6.
+    const auto bound = [&largest](mpq_srcptr q, int piPower, bool log) {
         if (mpq_sgn(q) == 0)
             return;
         const auto exponent = static_cast<long long>(mpz_sizeinbase(mpq_numref(q), 2)) -
                               static_cast<long long>(mpz_sizeinbase(mpq_denref(q), 2)) + 1 +
                               static_cast<long long>(sizeof(unsigned long) * CHAR_BIT / 2) +
-                              2LL * std::abs(piPower);
+                              2LL * std::abs(piPower) + (log ? 6 : 0);
         largest = std::max(largest, exponent);
     };
-    bound(x.rational(), 0);
+    bound(x.rational(), 0, false);
     for (const Term &term : x.terms())
-        bound(term.coefficient.get_mpq_t(), term.piPower);
+        bound(term.coefficient.get_mpq_t(), term.piPower, bool(term.log));
     // The sum lies below 2^(largest + room) (2^8 > mostTerms + 1 terms); 2^3 < 10 < 2^4.
     const long long room = 8;
     if (largest + room <= 3 * rangeDecades)
@@ -306,12 +328,14 @@ using Terms = std::vector<Term>;
 
 bool ordered(const Term &a, const Term &b)
 {
-    return a.piPower != b.piPower ? a.piPower < b.piPower : a.radicand < b.radicand;
+    if (a.piPower != b.piPower)
+        return a.piPower < b.piPower;
+    return a.radicand != b.radicand ? a.radicand < b.radicand : a.log < b.log;
 }
 
 bool sameFactor(const Term &a, const Term &b)
 {
-    return a.piPower == b.piPower && a.radicand == b.radicand;
+    return a.piPower == b.piPower && a.radicand == b.radicand && a.log == b.log;
 }
 
 Terms termsOf(const Number &x)
@@ -319,7 +343,7 @@ Terms termsOf(const Number &x)
     Terms all;
     all.reserve(x.terms().size() + 1);
     if (mpq_sgn(x.rational()) != 0)
-        all.push_back({mpq_class(x.rational()), 1, 0});
+        all.push_back({mpq_class(x.rational()), 1, 0, {}});
     all.insert(all.end(), x.terms().begin(), x.terms().end());
     return all;
 }
@@ -340,7 +364,7 @@ Refusal setSum(Number &x, Terms terms)
     }
     Rational rational;
     const auto whole = std::find_if(merged.begin(), merged.end(), [](const Term &t) {
-        return t.radicand == 1 && t.piPower == 0;
+        return t.radicand == 1 && t.piPower == 0 && !t.log;
     });
     if (whole != merged.end()) {
         mpq_set(rational.q, whole->coefficient.get_mpq_t());
@@ -353,17 +377,22 @@ Refusal setSum(Number &x, Terms terms)
 // a · b for two terms; false when the product is no term that an exact value keeps.
 bool multiplyTerms(const Term &a, const Term &b, Term &product)
 {
+    if (a.log && b.log)
+        return false; // a product of logarithms
+
     // √r · √s = g √((r/g)(s/g)) for g = gcd(r, s), and (r/g)(s/g) is square-free again.
     const unsigned long common = std::gcd(a.radicand, b.radicand);
     unsigned long radicand = 0;
     if (__builtin_mul_overflow(a.radicand / common, b.radicand / common, &radicand))
         return false;
     const int piPower = a.piPower + b.piPower;
-    if (std::abs(piPower) > mostPiPower)
+    const Logarithm log = a.log ? a.log : b.log;
+    if (std::abs(piPower) > mostPiPower || (log && piPower != 0))
         return false;
     product.coefficient = a.coefficient * b.coefficient * common;
     product.radicand = radicand;
     product.piPower = piPower;
+    product.log = log;
     return true;
 }
 
@@ -393,15 +422,50 @@ std::optional<Term> inverse(const Number &y)
     if (terms.size() != 1)
         return std::nullopt;
     const Term &t = terms.front();
+    if (t.log)
+        return std::nullopt;
     // 1 / (q √r π^k) = √r / (q r) · π^-k
-    Term result{1 / (t.coefficient * t.radicand), t.radicand, -t.piPower};
+    Term result{1 / (t.coefficient * t.radicand), t.radicand, -t.piPower, {}};
     return result;
+}
+
+bool holdsLogarithm(const Number &x)
+{
+    return x.isExact() && std::any_of(x.terms().begin(), x.terms().end(),
+                                      [](const Term &term) { return bool(term.log); });
+}
+
+// x := x / y for exact values where y holds a logarithm and x is a rational multiple of y
+// (lg 8 / lg 2 = 3, (2 - 2 lg 2) / (1 - lg 2) = 2: a change of base); nothing otherwise, as no
+// exact form holds the inverse of a logarithm.
+std::optional<Refusal> divideProportional(Number &x, const Number &y)
+{
+    const auto first = std::find_if(y.terms().begin(), y.terms().end(),
+                                    [](const Term &term) { return bool(term.log); });
+    const auto match = std::find_if(x.terms().begin(), x.terms().end(), [&first](const Term &term) {
+        return sameFactor(term, *first);
+    });
+    if (match == x.terms().end() || x.terms().size() != y.terms().size())
+        return std::nullopt;
+    const mpq_class ratio = match->coefficient / first->coefficient;
+    if (mpq_class(x.rational()) != ratio * mpq_class(y.rational()))
+        return std::nullopt;
+    for (std::size_t i = 0; i < x.terms().size(); ++i) {
+        const Term &a = x.terms()[i];
+        const Term &b = y.terms()[i];
+        if (!sameFactor(a, b) || a.coefficient != ratio * b.coefficient)
+            return std::nullopt;
+    }
+    x.setRational(ratio.get_mpq_t());
+    return settleExact(x);
 }
 
 // x := x / y for exact values and y not zero: by one term's inverse, or, for y = u + v with
 // the same power of π in both, by (u - v) / (u² - v²), whose denominator is one term.
 std::optional<Refusal> divideExactly(Number &x, const Number &y)
 {
+    if (holdsLogarithm(y))
+        return divideProportional(x, y);
     Number divisor = y;
     Terms terms = termsOf(y);
     if (terms.size() == 2 && terms[0].piPower == terms[1].piPower) {
@@ -792,32 +856,14 @@ bool exactRoot(mpq_srcptr v, unsigned long n, mpq_ptr root)
 // The largest denominator of an exponent tried for an exact root: 4^0.5 = 2, 27^(1/3) = 3.
 constexpr unsigned long mostRootDegree = 64;
 
-// The primes that a radicand is divided by to find its square factors: those below 2^16, so
+// A radicand is divided by the trial primes (those below 2^16) to find its square factors, so
 // that a rest below 2^48 left over without such a factor is 1, a prime, a product of two
 // distinct primes or the square of one.
-constexpr unsigned long trialPrimeLimit = 1UL << 16;
 // A radicand fits in 64 bits, so a rest of more than restBits bits can only be a square times
 // one: such a rest stops the search before the primes above smallPrimeLimit, each of which
 // costs a division of the whole rest.
 constexpr unsigned long smallPrimeLimit = 100;
 constexpr std::size_t restBits = 128;
-
-const std::vector<unsigned long> &trialPrimes()
-{
-    static const std::vector<unsigned long> primes = [] {
-        std::vector<bool> composite(trialPrimeLimit, false);
-        std::vector<unsigned long> found;
-        for (unsigned long p = 2; p < trialPrimeLimit; ++p) {
-            if (composite[p])
-                continue;
-            found.push_back(p);
-            for (unsigned long m = p * p; m < trialPrimeLimit; m += p)
-                composite[m] = true;
-        }
-        return found;
-    }();
-    return primes;
-}
 
 // n = s² r with r square-free and fitting in an unsigned long; false where the search cannot
 // tell (a large rest without small prime factors).
@@ -890,6 +936,48 @@ bool exactSquareRoot(Number &x)
 
 } // namespace
 
+namespace {
+
+// x := x^y for a power of ten x > 0 and an exponent y that is a sum of a rational and rational
+// multiples of common logarithms: 10^(a + Σ q lg p) = 10^a · Π p^q, each factor exact where its
+// root is (10^(lg 2) = 2, 100^(lg 3 / 2) = 3); nothing for any other x or y.
+std::optional<Refusal> raiseToLogarithm(Number &x, const Number &y)
+{
+    if (!x.isRational() || !holdsLogarithm(y) || mpq_sgn(x.rational()) <= 0)
+        return std::nullopt;
+    for (const Term &term : y.terms()) {
+        if (term.radicand != 1 || term.log.base != LogBase::common)
+            return std::nullopt;
+    }
+    const std::optional<LogarithmForm> decades =
+        logarithmOf(mpq_class(x.rational()), LogBase::common);
+    if (!decades || !decades->multiples.empty())
+        return std::nullopt; // no power of ten
+    const mpq_class &m = decades->rational;
+    Number result(std::max(x.precision(), y.precision()));
+    setInteger(result, 1);
+    const auto times = [&](unsigned long base, const mpq_class &exponent) {
+        Number factor(result.precision());
+        Number power(result.precision());
+        setInteger(factor, long(base));
+        power.setRational(exponent.get_mpq_t());
+        if (const Refusal refusal = raise(factor, power); refusal != Refusal::none)
+            return refusal;
+        return multiply(result, factor);
+    };
+    if (const Refusal refusal = times(10, m * mpq_class(y.rational())); refusal != Refusal::none)
+        return refusal;
+    for (const Term &term : y.terms()) {
+        if (const Refusal refusal = times(term.log.prime, m * term.coefficient);
+            refusal != Refusal::none)
+            return refusal;
+    }
+    x = result;
+    return Refusal::none;
+}
+
+} // namespace
+
 Refusal raise(Number &x, int exponent)
 {
     Whole k;
@@ -918,6 +1006,8 @@ Refusal raise(Number &x, const Number &y)
             return Refusal::undecided;
         return Refusal::domain; // a negative base has no real power of a fraction
     }
+    if (const std::optional<Refusal> refusal = raiseToLogarithm(x, y))
+        return *refusal;
     if (x.isRational() && y.isRational()) {
         mpq_srcptr e = y.rational();
         if (mpz_cmp_ui(mpq_denref(e), 2) == 0) {
@@ -998,6 +1088,43 @@ Refusal cubeRoot(Number &x)
     return approximately(x, mpfi_cbrt);
 }
 
+namespace {
+
+// x := log_base(x) for a positive x that is a rational or q·√r, where the primes of q and r are
+// found: lg 1000 = 3, lg 2.5 = 1 - 2 lg 2, ln(√2) = ln 2 / 2; nothing otherwise.
+std::optional<Refusal> exactLogarithm(Number &x, LogBase base)
+{
+    mpq_class argument;
+    unsigned long radicand = 1;
+    if (x.isRational()) {
+        argument = mpq_class(x.rational());
+    } else if (x.isExact() && x.terms().size() == 1 && mpq_sgn(x.rational()) == 0 &&
+               x.terms().front().piPower == 0 && !x.terms().front().log) {
+        argument = x.terms().front().coefficient;
+        radicand = x.terms().front().radicand;
+    } else {
+        return std::nullopt;
+    }
+    std::optional<LogarithmForm> form = logarithmOf(argument, base);
+    if (!form)
+        return std::nullopt;
+    Terms terms;
+    terms.push_back({form->rational, 1, 0, {}});
+    for (const auto &[log, multiple] : form->multiples)
+        terms.push_back({multiple, 1, 0, log});
+    if (radicand != 1) {
+        const std::optional<LogarithmForm> root = logarithmOf(mpq_class(radicand), base);
+        if (!root)
+            return std::nullopt;
+        terms.push_back({root->rational / 2, 1, 0, {}});
+        for (const auto &[log, multiple] : root->multiples)
+            terms.push_back({multiple / 2, 1, 0, log});
+    }
+    return setSum(x, std::move(terms));
+}
+
+} // namespace
+
 Refusal commonLog(Number &x)
 {
     const std::optional<int> sign = decideSign(x);
@@ -1005,22 +1132,8 @@ Refusal commonLog(Number &x)
         return Refusal::undecided;
     if (*sign <= 0)
         return Refusal::domain;
-    if (x.isRational()) {
-        // A power of ten: its numerator or its denominator is 1, the other 10^n.
-        mpq_srcptr v = x.rational();
-        const bool whole = mpz_cmp_ui(mpq_denref(v), 1) == 0;
-        if (whole || mpz_cmp_ui(mpq_numref(v), 1) == 0) {
-            Whole rest;
-            Whole ten;
-            mpz_set_ui(ten.z, 10);
-            const auto n =
-                static_cast<long>(mpz_remove(rest.z, whole ? mpq_numref(v) : mpq_denref(v), ten.z));
-            if (mpz_cmp_ui(rest.z, 1) == 0) {
-                setInteger(x, whole ? n : -n);
-                return Refusal::none;
-            }
-        }
-    }
+    if (const std::optional<Refusal> refusal = exactLogarithm(x, LogBase::common))
+        return *refusal;
     return approximately(x, mpfi_log10);
 }
 
@@ -1031,10 +1144,8 @@ Refusal naturalLog(Number &x)
         return Refusal::undecided;
     if (*sign <= 0)
         return Refusal::domain;
-    if (x.isRational() && mpq_cmp_ui(x.rational(), 1, 1) == 0) {
-        setInteger(x, 0);
-        return Refusal::none;
-    }
+    if (const std::optional<Refusal> refusal = exactLogarithm(x, LogBase::natural))
+        return *refusal;
     return approximately(x, mpfi_log);
 }
 
@@ -1042,7 +1153,7 @@ void setPi(Number &x, mpfr_prec_t precision)
 {
     Rational zero;
     x.setPrecision(precision);
-    x.setTerms(zero.q, {Term{1, 1, 1}});
+    x.setTerms(zero.q, {Term{1, 1, 1, {}}});
 }
 
 namespace {
@@ -1135,7 +1246,7 @@ std::optional<Number> sineFromRow(long degrees)
         const long sign = negative ? -1 : 1;
         const auto share = [&](long count, unsigned long radicand) {
             if (count != 0)
-                terms.push_back({mpq_class(sign * count, row.denominator), radicand, 0});
+                terms.push_back({mpq_class(sign * count, row.denominator), radicand, 0, {}});
         };
         share(row.whole, 1);
         share(row.first, row.firstRadicand);
@@ -1351,6 +1462,122 @@ Refusal arctanDegrees(Number &x)
         return Refusal::none;
     }
     return toDegrees(x, mpfi_atan);
+}
+
+namespace {
+
+// x := the lesser (side -1) or the greater (side 1) of x and y. The one chosen by the sign of
+// x - y where the exact value or its interval settles it, exactly as it is; two exact values
+// that the interval cannot tell apart at this precision are undecided, so that a finer run
+// chooses and the choice stays exact. Otherwise the lesser or greater of each end of the two
+// intervals, an interval that holds the value without any decision.
+Refusal choose(Number &x, const Number &y, int side)
+{
+    Number difference = x;
+    if (subtract(difference, y) == Refusal::none) {
+        const std::optional<int> sign =
+            difference.isZero() ? std::optional<int>(0) : decideSign(difference);
+        if (sign) {
+            const mpfr_prec_t precision = std::max(x.precision(), y.precision());
+            if (*sign != 0 && *sign != side)
+                x = y;
+            x.raisePrecision(precision);
+            return Refusal::none;
+        }
+        if (x.isExact() && y.isExact())
+            return Refusal::undecided;
+    }
+    return approximately(x, y, [side](mpfi_ptr out, mpfi_srcptr a, mpfi_srcptr b) {
+        const auto pick = side > 0 ? mpfr_max : mpfr_min;
+        pick(&out->left, &a->left, &b->left, MPFR_RNDD);
+        pick(&out->right, &a->right, &b->right, MPFR_RNDU);
+    });
+}
+
+// v rounded to `places` decimal places, half away from zero, into `rounded`.
+void roundRational(mpq_srcptr v, long places, mpq_ptr rounded)
+{
+    Whole scale;
+    mpz_ui_pow_ui(scale.z, 10, static_cast<unsigned long>(places < 0 ? -places : places));
+    Rational scaled;
+    mpq_abs(scaled.q, v);
+    Rational factor;
+    mpq_set_z(factor.q, scale.z);
+    if (places >= 0)
+        mpq_mul(scaled.q, scaled.q, factor.q);
+    else
+        mpq_div(scaled.q, scaled.q, factor.q);
+    // floor(|v| * 10^places + 1/2), with the sign of v
+    Rational half;
+    mpq_set_ui(half.q, 1, 2);
+    mpq_add(scaled.q, scaled.q, half.q);
+    Whole whole;
+    mpz_fdiv_q(whole.z, mpq_numref(scaled.q), mpq_denref(scaled.q));
+    if (mpq_sgn(v) < 0)
+        mpz_neg(whole.z, whole.z);
+    mpq_set_z(rounded, whole.z);
+    if (places >= 0)
+        mpq_div(rounded, rounded, factor.q);
+    else
+        mpq_mul(rounded, rounded, factor.q);
+}
+
+} // namespace
+
+Refusal minimum(Number &x, const Number &y)
+{
+    return choose(x, y, -1);
+}
+
+Refusal maximum(Number &x, const Number &y)
+{
+    return choose(x, y, 1);
+}
+
+Refusal roundToPlaces(Number &x, const Number &places)
+{
+    // The places: a whole number, known to be one or certainly none.
+    long count = 0;
+    if (places.isRational()) {
+        mpq_srcptr n = places.rational();
+        if (mpz_cmp_ui(mpq_denref(n), 1) != 0 || mpz_cmpabs_ui(mpq_numref(n), mostRoundPlaces) > 0)
+            return Refusal::domain;
+        count = mpz_get_si(mpq_numref(n));
+    } else {
+        Interval bounds(places.precision());
+        boundsOf(places, bounds.i);
+        Real least(places.precision());
+        mpfi_mig(least.r, bounds.i);
+        if (places.isExact() || mpfr_cmp_ui(least.r, mostRoundPlaces) > 0 ||
+            decideWhole(places) == Wholeness::notWhole)
+            return Refusal::domain;
+        return Refusal::undecided;
+    }
+    Rational rounded;
+    if (x.isRational()) {
+        roundRational(x.rational(), count, rounded.q);
+    } else {
+        // Rounding never decreases as the value grows: where both ends of the interval round
+        // alike, so does every value between them. An irrational exact value is never a tie, so
+        // a finer interval decides it.
+        Interval bounds(x.precision());
+        boundsOf(x, bounds.i);
+        Real end(x.precision());
+        Rational value;
+        Rational high;
+        mpfi_get_left(end.r, bounds.i);
+        mpfr_get_q(value.q, end.r);
+        roundRational(value.q, count, rounded.q);
+        mpfi_get_right(end.r, bounds.i);
+        mpfr_get_q(value.q, end.r);
+        roundRational(value.q, count, high.q);
+        if (!mpq_equal(rounded.q, high.q))
+            return Refusal::undecided;
+    }
+    const mpfr_prec_t precision = std::max(x.precision(), places.precision());
+    x.setRational(rounded.q);
+    x.setPrecision(precision);
+    return settleRationalRange(x);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "logarithm.h"
 #include "numbertext.h"
 #include "outcome.h"
 
@@ -18,14 +19,15 @@
 
 // The numbers the evaluator computes with. A value is exact where school mathematics is exact:
 // a sum of a rational and a few terms q·√r·π^k (q rational, r a square-free whole number, k a
-// small whole number), each coefficient a GMP rational. Products and quotients of such values
+// small whole number) or q·√r·log p (the logarithm of a prime p in base 10 or e, logarithm.h),
+// each coefficient a GMP rational. Products and quotients of such values
 // combine (√2·√3 = √6, √3·√3 = 3, (√6+√2)/4 · 4/(√6+√2) = 1), sums collect like terms, and
 // because such a form is unique, a value is zero, whole or equal to another exactly when its form
 // says so. Exact values come from numbers as typed, π, + - * /, whole powers, signs, %, ! and
 // abs, √ of a rational (where its square-free part is found: always when numerator times
 // denominator is below 2^48), and every function where its value has such a form (sin at
 // multiples of 15 and 18 degrees where the value needs no nested root, tan 30, arcsin(√2/2),
-// lg 1000, ...).
+// lg and ln of a rational whose primes are found, 10^(lg 2), ...).
 // Any other value, and an exact value that outgrows exactBits, is an approximation: an MPFI
 // interval that is guaranteed to hold the true value, at the precision the value carries.
 //
@@ -64,13 +66,15 @@ constexpr mpfr_prec_t precisionBits(int level)
     return firstPrecisionBits << (2 * level);
 }
 
-// An irrational part of an exact value: coefficient · √radicand · π^piPower, where radicand is a
-// square-free whole number and radicand and piPower are not both 1 and 0.
+// An irrational part of an exact value: coefficient · √radicand · π^piPower · log, where radicand
+// is a square-free whole number, log the logarithm of a prime or none (then radicand and piPower
+// are not both 1 and 0), and a term with a logarithm has no power of π (logarithm.h).
 struct Term
 {
     mpq_class coefficient;
     unsigned long radicand = 1;
     int piPower = 0;
+    Logarithm log;
 };
 
 // One value, exact or approximate; never NaN or infinite. It carries the precision, in bits,
@@ -95,7 +99,7 @@ public:
     bool isZero() const; // exactly zero
     // The rational part of an exact value; the whole value when isRational().
     mpq_srcptr rational() const { return m_rational; }
-    // The irrational parts of an exact value, ordered by piPower, then radicand.
+    // The irrational parts of an exact value, ordered by piPower, then radicand, then logarithm.
     const std::vector<Term> &terms() const { return m_terms; }
     mpfi_srcptr bounds() const { return m_bounds; } // the interval, when approximate
 
@@ -163,6 +167,14 @@ Refusal arcsinDegrees(Number &x); // domain outside [-1, 1]
 Refusal arccosDegrees(Number &x); // domain outside [-1, 1]
 Refusal arctanDegrees(Number &x);
 void setPi(Number &x, mpfr_prec_t precision);
+// The lesser and the greater of two values; either when they are equal.
+Refusal minimum(Number &x, const Number &y);
+Refusal maximum(Number &x, const Number &y);
+// x rounded to `places` decimal places, half away from zero (2.675 to 2 places is 2.68, -2.5 to
+// none is -3), an exact value; places is a whole number from -mostRoundPlaces (to tens,
+// hundreds, ... where negative) to mostRoundPlaces, else domain.
+inline constexpr unsigned long mostRoundPlaces = 1000;
+Refusal roundToPlaces(Number &x, const Number &places);
 
 // The value of a decimal number read by numbertext::scanLeadingNumber; tooLarge when it lies
 // above the range. The value is exact whatever the number's length; `precision` is the one it

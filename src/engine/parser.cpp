@@ -3,6 +3,7 @@
 
 #include "parser.h"
 
+#include "fullwidth.h"
 #include "tokens.h"
 
 #include <optional>
@@ -66,6 +67,7 @@ struct Level
     bool termIsPercentage = false;          // the term is one factor, a percentage
     Function function = Function::none;     // applied to the level's value when it closes
     std::size_t powerBase = 0;              // the first pending power that belongs to this level
+    int arguments = 1;                      // the function's argument being read, from 1
 };
 
 bool isSign(TokenKind kind)
@@ -105,6 +107,9 @@ private:
     bool closeLevel();
     bool takeNumber(bool negative);
     bool takeName();
+    bool takeConstantArgument();
+    bool nextArgument();
+    void emitFunction(Function function, int arguments);
     void finishOperand();
     void takeFactor(bool percentage);
     void finishTerm();
@@ -201,8 +206,7 @@ bool Parser::takeNumber(bool negative)
     emitNumber();
     if (negative)
         emit(Op::negate);
-    if (m_function != Function::none)
-        emit(Op::function, m_function);
+    emitFunction(m_function, 1);
     m_function = Function::none;
     m_expect = Expect::operatorOrEnd;
     m_afterParenthesis = false;
@@ -234,6 +238,59 @@ bool Parser::takeName()
     m_afterParenthesis = true;
     take();
     return true;
+}
+
+// π or a name as a function's argument, with its signs, like a number: √π, sin -π, lg 房租.
+bool Parser::takeConstantArgument()
+{
+    const Function function = m_function;
+    const bool negative = m_negateArgument;
+    m_function = Function::none;
+    if (m_token.kind == TokenKind::pi) {
+        emit(Op::pi);
+        take();
+    } else if (!takeName()) {
+        return false;
+    }
+    if (negative)
+        emit(Op::negate);
+    emitFunction(function, 1);
+    m_expect = Expect::operatorOrEnd;
+    m_afterParenthesis = false; // sin π 2 is no product
+    return true;
+}
+
+// The operations of a function whose arguments have been read: min and max of several combine
+// them at each comma (nextArgument), round alone rounds to a whole number, a base-2 logarithm
+// is ln x / ln 2.
+void Parser::emitFunction(Function function, int arguments)
+{
+    switch (function) {
+    case Function::none:
+        return;
+    case Function::minimum:
+    case Function::maximum:
+        if (arguments > 1)
+            emit(function == Function::minimum ? Op::minimum : Op::maximum);
+        return;
+    case Function::round:
+        if (arguments == 1)
+            m_reading.program.nodes.push_back({Op::small}); // no places: 0
+        emit(Op::round);
+        return;
+    case Function::binaryLog: {
+        emit(Op::function, Function::naturalLog);
+        Node two{Op::small};
+        two.offset = 2;
+        m_reading.program.nodes.push_back(two);
+        emit(Op::function, Function::naturalLog);
+        emit(Op::divide);
+        return;
+    }
+    default:
+        emit(Op::function, function);
+        return;
+    }
 }
 
 bool Parser::readOperand()
@@ -285,6 +342,8 @@ bool Parser::readArgument()
         take();
         return true;
     }
+    if (m_token.kind == TokenKind::pi || m_token.kind == TokenKind::name)
+        return takeConstantArgument();
     return m_token.kind == TokenKind::number && takeNumber(m_negateArgument);
 }
 
@@ -401,6 +460,8 @@ bool Parser::readOperator()
         break;
     case TokenKind::close:
         return closeLevel();
+    case TokenKind::comma:
+        return nextArgument();
     case TokenKind::number:
         // Implied multiplication: the token starts the next factor.
         if (!m_afterParenthesis)
@@ -427,14 +488,37 @@ bool Parser::readOperator()
     return true;
 }
 
+// "," between a function's arguments: min and max take any number of them, round one or two; a
+// comma anywhere else is an error. The argument just read is complete, and the next is read as
+// if the parenthesis had just opened.
+bool Parser::nextArgument()
+{
+    Level &current = level();
+    const Function function = current.function;
+    const int arguments = current.arguments;
+    const bool several = function == Function::minimum || function == Function::maximum;
+    if (!several && !(function == Function::round && arguments == 1))
+        return false;
+    finishTerm();
+    if (several)
+        emitFunction(function, arguments);
+    const std::size_t powerBase = current.powerBase;
+    current = Level{};
+    current.function = function;
+    current.powerBase = powerBase;
+    current.arguments = arguments + 1;
+    m_expect = Expect::operand;
+    take();
+    return true;
+}
+
 // ")": the level's value, with its function applied, is the operand of the level around it.
 bool Parser::closeLevel()
 {
     if (m_levels.size() == 1)
         return false;
     finishTerm();
-    if (level().function != Function::none)
-        emit(Op::function, level().function);
+    emitFunction(level().function, level().arguments);
     m_levels.pop_back();
     level().operandIsPercentage = false;
     m_afterParenthesis = true;
@@ -458,12 +542,12 @@ QStringView withoutClosingEquals(QStringView text)
 {
     qsizetype end = text.size();
     const auto blank = [&](qsizetype i) {
-        const char16_t u = text[i].unicode();
-        return u == u' ' || u == u'\t' || u == u'\u3000';
+        const char16_t u = fullwidth::halfWidth(text[i].unicode());
+        return u == u' ' || u == u'\t';
     };
     while (end > 0 && blank(end - 1))
         --end;
-    if (end > 0 && (text[end - 1] == u'=' || text[end - 1] == u'＝'))
+    if (end > 0 && fullwidth::halfWidth(text[end - 1]) == u'=')
         return text.first(end - 1);
     return text;
 }

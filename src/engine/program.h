@@ -34,6 +34,9 @@ enum class Op : std::uint8_t
     multiply,
     divide,
     power,
+    minimum, // the lesser of two values
+    maximum,
+    round, // the first operand rounded to as many decimal places as the second says
 };
 
 inline int operandCount(Op op)

@@ -3,6 +3,9 @@
 
 #include "tokens.h"
 
+#include "fullwidth.h"
+
+#include <optional>
 #include <string_view>
 
 namespace evaluator {
@@ -18,38 +21,18 @@ constexpr char piSign = static_cast<char>(0x83);       // π
 constexpr char cubeRootSign = static_cast<char>(0x84); // ∛
 
 // The character read for one typed character, or 0 for one outside the language.
-char languageChar(char16_t u)
+char languageChar(char16_t typed)
 {
+    const char16_t u = fullwidth::halfWidth(typed);
     if (u < 0x80)
         return static_cast<char>(u);
-    if (u >= u'０' && u <= u'９')
-        return static_cast<char>('0' + (u - u'０'));
     switch (u) {
-    case u'＋':
-        return '+';
-    case u'－':
     case u'−': // the minus sign
         return '-';
-    case u'＊':
     case u'×':
         return '*';
-    case u'／':
     case u'÷':
         return '/';
-    case u'（':
-        return '(';
-    case u'）':
-        return ')';
-    case u'．':
-        return '.';
-    case u'＾':
-        return '^';
-    case u'％':
-        return '%';
-    case u'！':
-        return '!';
-    case u'\u3000': // the full-width space
-        return ' ';
     case u'√':
         return rootSign;
     case u'²':
@@ -118,6 +101,9 @@ constexpr Name names[] = {
     {"log", TokenKind::function, Function::commonLog},
     {"ln", TokenKind::function, Function::naturalLog},
     {"abs", TokenKind::function, Function::absolute},
+    {"min", TokenKind::function, Function::minimum},
+    {"max", TokenKind::function, Function::maximum},
+    {"round", TokenKind::function, Function::round},
     {"pi", TokenKind::pi, Function::none},
 };
 
@@ -186,6 +172,11 @@ Token Tokens::name()
     const QStringView letters = m_text.sliced(qsizetype(start), qsizetype(end - start));
     if (const Name *known = reserved(letters)) {
         m_position = end;
+        if (known->name == "log") {
+            if (const std::optional<Function> based = logarithmBase()) {
+                return simple(TokenKind::function, *based);
+            }
+        }
         return simple(known->kind, known->function);
     }
     for (;;) {
@@ -199,7 +190,65 @@ Token Tokens::name()
     m_position = end;
     Token token = simple(TokenKind::name);
     token.name = m_text.sliced(qsizetype(start), qsizetype(end - start));
+    if (token.name == u"万" || token.name == u"亿")
+        return simple(TokenKind::invalid); // a multiplier with no number before it
     return token;
+}
+
+// After "log": the base 10 or 2 written directly after it, where "(" follows them (blanks
+// between allowed), taken with its digits: log10(100) is 2. Without the parenthesis the digits
+// are log's argument, as before any other function: log2 is lg 2, log25 is lg 25.
+std::optional<Function> Tokens::logarithmBase()
+{
+    const auto size = static_cast<std::size_t>(m_text.size());
+    const std::string_view bases[] = {"10", "2"};
+    for (const std::string_view base : bases) {
+        std::size_t end = m_position;
+        for (const char digit : base) {
+            if (end == size || at(end) != digit)
+                break;
+            ++end;
+        }
+        if (end - m_position != base.size())
+            continue;
+        std::size_t open = end;
+        while (open < size && isBlank(at(open)))
+            ++open;
+        if (open == size || at(open) != '(')
+            continue;
+        m_position = end;
+        return base == "10" ? Function::commonLog : Function::binaryLog;
+    }
+    return std::nullopt;
+}
+
+// What stands directly after a number at `position` and belongs to it: ° (the degrees the angle
+// functions take), or 万 or 亿 multiplying it by 10^4 or 10^8 (added to `exponent`) with 元 or 块
+// after it, or 元 or 块 alone. How many characters that is; none where a letter or ideograph
+// follows 万, 亿, 元 or 块, which are then the start of a name (2万达 is 2 times 万达).
+std::size_t Tokens::unitsAt(std::size_t position, long long &exponent) const
+{
+    const auto size = static_cast<std::size_t>(m_text.size());
+    const auto character = [&](std::size_t i) -> char16_t {
+        return i < size ? m_text[static_cast<qsizetype>(i)].unicode() : u'\0';
+    };
+    if (character(position) == u'°')
+        return 1;
+    std::size_t end = position;
+    long long scale = 0;
+    if (character(end) == u'万') {
+        scale = 4;
+        ++end;
+    } else if (character(end) == u'亿') {
+        scale = 8;
+        ++end;
+    }
+    if (character(end) == u'元' || character(end) == u'块')
+        ++end;
+    if (end == position || (end < size && (isLetter(at(end)) || ideographAt(end) > 0)))
+        return 0;
+    exponent += scale;
+    return end - position;
 }
 
 Token Tokens::next()
@@ -241,6 +290,7 @@ Token Tokens::read()
         m_position += number.length;
         Token token = simple(TokenKind::number);
         token.number = number;
+        m_position += unitsAt(m_position, token.number.exponent);
         return token;
     }
     if (isLetter(c) || ideographAt(m_position) > 0)
@@ -271,6 +321,8 @@ Token Tokens::read()
         return simple(TokenKind::percent);
     case '!':
         return simple(TokenKind::factorial);
+    case ',':
+        return simple(TokenKind::comma);
     case piSign:
         return simple(TokenKind::pi);
     case cubeRootSign:

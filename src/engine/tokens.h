@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,13 @@
 // A name is a run of Latin letters and CJK ideographs, digits allowed after its first
 // character. A run of Latin letters that is a function's or constant's name is read as that
 // first, so that sin30 is sin 30 and pi2 is 2π; only any other run is a name of the caller's.
+// log10 and log2 directly before "(" are the logarithms to those bases; otherwise the digits are
+// log's argument, as before any other function (log25 is lg 25).
+//
+// A number directly followed by 万 or 亿 is that number times 10^4 or 10^8, and 元 or 块 after
+// it (or after its 万 or 亿) is a unit that changes nothing; ° after a number is the degrees the
+// angle functions take. These belong to the number's token where no further letter or ideograph
+// follows them: in 2万达 the name is 万达. 万 or 亿 standing alone is no name.
 namespace evaluator {
 
 enum class Function : std::uint8_t
@@ -34,7 +42,12 @@ enum class Function : std::uint8_t
     arctan,
     commonLog,
     naturalLog,
-    absolute
+    binaryLog, // log2
+    absolute,
+    // Of several arguments, separated by commas
+    minimum,
+    maximum,
+    round, // round(x) to a whole number, round(x, n) to n decimal places
 };
 
 enum class TokenKind
@@ -56,6 +69,7 @@ enum class TokenKind
     function, // a function's name, √ or ∛
     pi,       // π, or the name pi
     name,     // any other name: the caller's lookup gives its value
+    comma,    // between a function's arguments
 };
 
 struct Token
@@ -82,6 +96,8 @@ private:
     qsizetype ideographAt(std::size_t position) const;
     Token read();
     Token name();
+    std::optional<Function> logarithmBase();
+    std::size_t unitsAt(std::size_t position, long long &exponent) const;
 
     QStringView m_text;
     std::size_t m_position = 0;

@@ -36,7 +36,7 @@ public:
 
     // The open keypad window, or nullptr while it is closed.
     KeypadWindow *window() const { return m_window; }
-    Status &status() { return m_status; }
+    const Status &status() const { return m_status; }
 
     // Opening and docking.
     void toggleKeypad();

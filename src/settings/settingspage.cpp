@@ -5,11 +5,10 @@
 
 #include "appstate.h"
 #include "controls.h"
-#include "expressionentry.h"
 #include "fontdialog.h"
-#include "mainwindow.h"
 #include "settings.h"
 #include "settingsstore.h"
+#include "settingsview.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,40 +20,39 @@ using namespace controls;
 
 namespace {
 
-void onAlwaysOnTopClicked(MainWindow &window, const Settings &settings)
-{
-    setAlwaysOnTop(&window, settings.alwaysOnTop());
-    setFocus(window.expressionBox());
-}
-
 // The two auto-copy boxes exclude each other; ticking either copies the last result alone.
 void onAutoCopyClicked(bool ticked, Settings &settings, Settings::Item other,
-                       const MainWindow &window)
+                       const QString &lastResult)
 {
     if (!ticked)
         return;
     settings.setValue(other, false);
-    QGuiApplication::clipboard()->setText(window.expressionBox()->lastResult());
+    QGuiApplication::clipboard()->setText(lastResult);
 }
 
 } // namespace
 
-SettingsPage::SettingsPage(MainWindow &window, Settings &settings, AppState &state)
-    : m_window(window), m_settings(settings), m_state(state),
+SettingsPage::SettingsPage(const Wiring &wiring, Settings &settings, AppState &state)
+    : m_window(wiring.mainWindow), m_settings(settings), m_state(state),
       m_fontChooser(std::make_unique<FontDialogChooser>())
 {
     using Item = Settings::Item;
-    const SettingsView &view = window.settingsView();
-    connect(view.alwaysOnTopBox(), &QCheckBox::clicked, this,
-            [&window, &settings] { onAlwaysOnTopClicked(window, settings); });
-    connect(view.copyResultBox(), &QCheckBox::clicked, this, [&window, &settings](bool ticked) {
-        onAutoCopyClicked(ticked, settings, Item::copyFormula, window);
+    const SettingsView &view = wiring.view;
+    QWidget &window = wiring.mainWindow;
+    QWidget *expressionBox = &wiring.expressionBox;
+    const std::function<QString()> lastResult = wiring.lastResult;
+    connect(view.alwaysOnTopBox(), &QCheckBox::clicked, this, [&window, &settings, expressionBox] {
+        setAlwaysOnTop(&window, settings.alwaysOnTop());
+        setFocus(expressionBox);
     });
-    connect(view.copyFormulaBox(), &QCheckBox::clicked, this, [&window, &settings](bool ticked) {
-        onAutoCopyClicked(ticked, settings, Item::copyResult, window);
+    connect(view.copyResultBox(), &QCheckBox::clicked, this, [&settings, lastResult](bool ticked) {
+        onAutoCopyClicked(ticked, settings, Item::copyFormula, lastResult());
+    });
+    connect(view.copyFormulaBox(), &QCheckBox::clicked, this, [&settings, lastResult](bool ticked) {
+        onAutoCopyClicked(ticked, settings, Item::copyResult, lastResult());
     });
     connect(view.autoClearBox(), &QCheckBox::clicked, this,
-            [&window] { setFocus(window.expressionBox()); });
+            [expressionBox] { setFocus(expressionBox); });
     connect(view.fontButton(), &QPushButton::clicked, this, &SettingsPage::chooseHistoryFont);
     // The skin is attached at the next start; its items are written at once all the same.
     connect(view.skinList(), &QComboBox::activated, this,

@@ -10,7 +10,6 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-class QWidget;
 
 // The settings page's controls, which the main window builds on its page "设置", bound to the
 // settings model: each shows its item and writes to it when the user changes it (a click, a
@@ -19,21 +18,37 @@ class QWidget;
 class SettingsView
 {
 public:
-    // Finds the page's controls on the window by their stored names and binds them to the model.
-    SettingsView(const QWidget &window, Settings &settings);
+    struct Controls
+    {
+        QComboBox *decimalPlacesList = nullptr;     // 组合框1
+        QComboBox *skinList = nullptr;              // 组合框2
+        QCheckBox *alwaysOnTopBox = nullptr;        // 选择框1
+        QCheckBox *autoClearBox = nullptr;          // 选择框2
+        QCheckBox *copyResultBox = nullptr;         // 选择框3
+        QCheckBox *savePositionBox = nullptr;       // 选择框4
+        QCheckBox *saveSettingsOnExitBox = nullptr; // 选择框5
+        QCheckBox *saveRecordsOnExitBox = nullptr;  // 选择框6
+        QCheckBox *copyFormulaBox = nullptr;        // 选择框7
+        QCheckBox *groupDigitsBox = nullptr;        // 选择框8
+        QPushButton *fontButton = nullptr;          // 字体设置按钮
+        QPushButton *saveSettingsButton = nullptr;  // 保存按钮
+    };
 
-    QComboBox *decimalPlacesList() const { return m_decimalPlacesList; }         // 组合框1
-    QComboBox *skinList() const { return m_skinList; }                           // 组合框2
-    QCheckBox *alwaysOnTopBox() const { return m_alwaysOnTopBox; }               // 选择框1
-    QCheckBox *autoClearBox() const { return m_autoClearBox; }                   // 选择框2
-    QCheckBox *copyResultBox() const { return m_copyResultBox; }                 // 选择框3
-    QCheckBox *savePositionBox() const { return m_savePositionBox; }             // 选择框4
-    QCheckBox *saveSettingsOnExitBox() const { return m_saveSettingsOnExitBox; } // 选择框5
-    QCheckBox *saveRecordsOnExitBox() const { return m_saveRecordsOnExitBox; }   // 选择框6
-    QCheckBox *copyFormulaBox() const { return m_copyFormulaBox; }               // 选择框7
-    QCheckBox *groupDigitsBox() const { return m_groupDigitsBox; }               // 选择框8
-    QPushButton *fontButton() const { return m_fontButton; }                 // 字体设置按钮
-    QPushButton *saveSettingsButton() const { return m_saveSettingsButton; } // 保存按钮
+    // Binds the page's controls, with the lists' items given, to the model.
+    SettingsView(const Controls &controls, Settings &settings);
+
+    QComboBox *decimalPlacesList() const { return m_controls.decimalPlacesList; }
+    QComboBox *skinList() const { return m_controls.skinList; }
+    QCheckBox *alwaysOnTopBox() const { return m_controls.alwaysOnTopBox; }
+    QCheckBox *autoClearBox() const { return m_controls.autoClearBox; }
+    QCheckBox *copyResultBox() const { return m_controls.copyResultBox; }
+    QCheckBox *savePositionBox() const { return m_controls.savePositionBox; }
+    QCheckBox *saveSettingsOnExitBox() const { return m_controls.saveSettingsOnExitBox; }
+    QCheckBox *saveRecordsOnExitBox() const { return m_controls.saveRecordsOnExitBox; }
+    QCheckBox *copyFormulaBox() const { return m_controls.copyFormulaBox; }
+    QCheckBox *groupDigitsBox() const { return m_controls.groupDigitsBox; }
+    QPushButton *fontButton() const { return m_controls.fontButton; }
+    QPushButton *saveSettingsButton() const { return m_controls.saveSettingsButton; }
 
 private:
     struct CheckBoxItem
@@ -46,16 +61,5 @@ private:
     // Shows the item in its control.
     void show(const Settings &settings, Settings::Item item);
 
-    QComboBox *m_decimalPlacesList;
-    QComboBox *m_skinList;
-    QCheckBox *m_alwaysOnTopBox;
-    QCheckBox *m_autoClearBox;
-    QCheckBox *m_copyResultBox;
-    QCheckBox *m_savePositionBox;
-    QCheckBox *m_saveSettingsOnExitBox;
-    QCheckBox *m_saveRecordsOnExitBox;
-    QCheckBox *m_copyFormulaBox;
-    QCheckBox *m_groupDigitsBox;
-    QPushButton *m_fontButton;
-    QPushButton *m_saveSettingsButton;
+    Controls m_controls;
 };

@@ -154,17 +154,18 @@ void TestBadInput::pastedExpression()
 void TestBadInput::historyLine_data()
 {
     QTest::addColumn<QString>("history");
-    QTest::addColumn<QString>("after"); // the box's text after Enter: a refused line stays whole
+    // The box's text after Enter: a refused line stays whole, and the caret moves on below it.
+    QTest::addColumn<QString>("after");
 
-    QTest::newRow("control characters") << u"1\u0001+2"_s << u"1\u0001+2"_s;
-    QTest::newRow("zero character") << u"1+\u00002"_s << u"1+\u00002"_s;
+    QTest::newRow("control characters") << u"1\u0001+2"_s << u"1\u0001+2\r\n"_s;
+    QTest::newRow("zero character") << u"1+\u00002"_s << u"1+\u00002\r\n"_s;
     QTest::newRow("a lone CR is a line break: the last line counts")
         << u"x\r3*3"_s << u"x\r\n3*3=9\r\n"_s;
-    QTest::newRow("a line separator inside the line") << u"1+\u20282"_s << u"1+\u20282"_s;
-    QTest::newRow("outside GBK") << u"😀"_s << u"😀"_s;
+    QTest::newRow("a line separator inside the line") << u"1+\u20282"_s << u"1+\u20282\r\n"_s;
+    QTest::newRow("outside GBK") << u"😀"_s << u"😀\r\n"_s;
     QTest::newRow("a million nested parentheses")
         << repeated(u"(", 1'000'000) + u"1"_s + repeated(u")", 1'000'000)
-        << repeated(u"(", 1'000'000) + u"1"_s + repeated(u")", 1'000'000);
+        << repeated(u"(", 1'000'000) + u"1"_s + repeated(u")", 1'000'000) + u"\r\n"_s;
     QTest::newRow("a million operators") << u"0"_s + repeated(u"+1", 1'000'000)
                                          << u"0"_s + repeated(u"+1", 1'000'000) + u"=1000000\r\n"_s;
     QTest::newRow("only blanks") << u"  \t "_s << u"  \t \r\n"_s;

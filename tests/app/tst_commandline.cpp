@@ -30,7 +30,7 @@ QString described(const commandline::Request &request)
     }
     const auto &evaluation = std::get<commandline::Evaluation>(request);
     return u"evaluate "_s + (evaluation.places ? QString::number(*evaluation.places) : u"-"_s) +
-           u": "_s + evaluation.expressions.join(u'|');
+           (evaluation.capitals ? u" capitals: "_s : u": "_s) + evaluation.expressions.join(u'|');
 }
 
 QString helpText()
@@ -38,6 +38,27 @@ QString helpText()
     return std::get<commandline::Answer>(
                commandline::parse({u"kestrum-calc"_s, u"--help"_s}, u"9.8.7"_s))
         .text;
+}
+
+struct Evaluated
+{
+    QByteArray output;
+    QString messages;
+    int status = -1;
+};
+
+Evaluated run(const commandline::Evaluation &evaluation, int places, QByteArray input)
+{
+    QBuffer in(&input);
+    Evaluated evaluated;
+    QByteArray errors;
+    QBuffer output(&evaluated.output), messages(&errors);
+    if (!in.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly) ||
+        !messages.open(QIODevice::WriteOnly))
+        return evaluated;
+    evaluated.status = commandline::evaluate(evaluation, places, in, output, messages);
+    evaluated.messages = QString::fromUtf8(errors);
+    return evaluated;
 }
 
 } // namespace
@@ -96,6 +117,12 @@ private Q_SLOTS:
         QTest::newRow("the value after -e is always an expression")
             << QStringList{u"-e"_s, u"-5+3"_s, u"-e"_s, u"--help"_s, u"-e"_s, u"-e"_s}
             << u"evaluate -: -5+3|--help|-e"_s;
+        QTest::newRow("--capitals anywhere")
+            << QStringList{u"-e"_s, u"1"_s, u"--capitals"_s, u"--places"_s, u"2"_s}
+            << u"evaluate 2 capitals: 1"_s;
+        QTest::newRow("--capitals without -e")
+            << QStringList{u"--capitals"_s}
+            << u"usage: kestrum-calc: --capitals goes with -e EXPRESSION"_s;
         QTest::newRow("an empty expression is still one")
             << QStringList{u"-e"_s, QString()} << u"evaluate -: "_s;
 
@@ -113,7 +140,7 @@ private Q_SLOTS:
                                           << u"usage: kestrum-calc: --csv goes with -n FILE"_s;
         QTest::newRow("-e beside -n")
             << QStringList{u"-e"_s, u"1"_s, u"-n"_s, u"a"_s}
-            << u"usage: kestrum-calc: unknown argument '-e' (with -n, only -n, --csv and "
+            << u"usage: kestrum-calc: unknown argument '-e' (with -n, only -n, --csv, --xlsx and "
                u"--places are understood)"_s;
 
         const QString missing = u"usage: kestrum-calc: -e needs an expression, or - for "
@@ -127,12 +154,12 @@ private Q_SLOTS:
             << u"usage: kestrum-calc: --places goes with -e EXPRESSION"_s;
         QTest::newRow("other arguments beside -e")
             << QStringList{u"-platform"_s, u"xcb"_s, u"-e"_s, u"1"_s}
-            << u"usage: kestrum-calc: unknown argument '-platform' (with -e, only -e and "
-               u"--places are understood)"_s;
+            << u"usage: kestrum-calc: unknown argument '-platform' (with -e, only -e, "
+               u"--places and --capitals are understood)"_s;
         QTest::newRow("a second expression without its -e")
             << QStringList{u"-e"_s, u"1"_s, u"2"_s}
-            << u"usage: kestrum-calc: unknown argument '2' (with -e, only -e and --places are "
-               u"understood)"_s;
+            << u"usage: kestrum-calc: unknown argument '2' (with -e, only -e, --places "
+               u"and --capitals are understood)"_s;
         for (const QString &places : {u"0"_s, u"10"_s, u"-1"_s, u"3.5"_s, u" 3"_s, u"03"_s, u"３"_s,
                                       u"three"_s, QString()}) {
             QTest::addRow("--places '%s'", qPrintable(places))
@@ -205,9 +232,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("words");
 
-        QTest::newRow("usage with -e") << u"kestrum-calc [--places N] -e EXPRESSION "
+        QTest::newRow("usage with -e") << u"kestrum-calc [--places N] [--capitals] -e EXPRESSION "
                                           u"[-e EXPRESSION]...\n"_s;
-        QTest::newRow("usage with standard input") << u"kestrum-calc [--places N] -e -\n"_s;
+        QTest::newRow("usage with standard input")
+            << u"kestrum-calc [--places N] [--capitals] -e -\n"_s;
+        QTest::newRow("capitals") << u"--capitals     with -e, print each result in Chinese "_s;
+        QTest::newRow("commas inside min, max and round")
+            << u"Inside min(...), max(...) and round(...) a comma separates the arguments"_s;
         QTest::newRow("no window") << u"With -e it opens no window and needs no display"_s;
         QTest::newRow("the lines of standard input")
             << u"-e -           evaluate each line of standard input (UTF-8, LF or CRLF"_s;
@@ -215,7 +246,10 @@ private Q_SLOTS:
                                    u"default to the places\n                 the window uses"_s;
         QTest::newRow("the default places in the window")
             << u"places chosen under 设置 → 保留位数 (1 to 9; 1 on a first start)"_s;
-        QTest::newRow("usage with a notebook") << u"kestrum-calc [--places N] [--csv] -n FILE\n"_s;
+        QTest::newRow("usage with a notebook")
+            << u"kestrum-calc [--places N] [--csv | --xlsx OUT] -n FILE\n"_s;
+        QTest::newRow("the workbook option")
+            << u"  --xlsx OUT     with -n, write the same table as an Excel workbook OUT\n"_s;
         QTest::newRow("the notebook's options")
             << u"  -n FILE        evaluate the notebook FILE (UTF-8, or GB18030 as the window\n"
                u"                 saves its history); - for standard input\n"
@@ -326,6 +360,19 @@ private Q_SLOTS:
         QTest::newRow("a NUL byte in a line")
             << lines << QByteArray("1+1\n1\0+1\n2\n", 11) << 1 << "2\n2\n"_ba
             << u"kestrum-calc: line 2: syntax error at character 2: 1\uFFFD+1\n"_s;
+        // Read as the boxes read them: grouped amounts, currency signs, 万 and 亿, 元 and 块, and
+        // the functions of household formulas, whose commas separate arguments.
+        QTest::newRow("amounts as the boxes read them")
+            << QStringList{u"1,234.5+1"_s,        u"￥1000*3"_s,
+                           u"¥1,000.5-0.5"_s,     u"3.5万*2"_s,
+                           u"1.2亿/12"_s,         u"25元+30元"_s,
+                           u"max(0,3000-5000)"_s, u"min(1，234)"_s,
+                           u"round(2.675,2)"_s,   u"1,23+1"_s}
+            << QByteArray() << 2 << "1235.5\n3000\n1000\n70000\n10000000\n55\n0\n1\n2.68\n"_ba
+            << u"kestrum-calc: expression 10 (-e): syntax error: 1,23+1\n"_s;
+        QTest::newRow("ans is the last result before")
+            << QStringList{u"4"_s, u"-"_s, u"ans"_s} << "ans*2.5\n1/0\nANS+1\n"_ba << 1
+            << "4\n10\n11\n11\n"_ba << u"kestrum-calc: line 2: division by zero: 1/0\n"_s;
         QTest::newRow("-e and standard input in order")
             << QStringList{u"1"_s, u"-"_s, u"4"_s, u"-"_s} << "2\n3\n"_ba << 1 << "1\n2\n3\n4\n"_ba
             << QString();
@@ -362,16 +409,41 @@ private Q_SLOTS:
         QFETCH(int, places);
         QFETCH(QString, messages);
 
-        QBuffer in(&input);
-        QByteArray out, err;
-        QBuffer output(&out), errors(&err);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        QVERIFY(output.open(QIODevice::WriteOnly));
-        QVERIFY(errors.open(QIODevice::WriteOnly));
-        const int status = commandline::evaluate({expressions, {}}, places, in, output, errors);
-        QTEST(out, "output");
-        QCOMPARE(QString::fromUtf8(err), messages);
-        QCOMPARE(status, messages.isEmpty() ? 0 : 1);
+        const Evaluated evaluated = run({expressions, {}}, places, input);
+        QTEST(evaluated.output, "output");
+        QCOMPARE(evaluated.messages, messages);
+        QCOMPARE(evaluated.status, messages.isEmpty() ? 0 : 1);
+    }
+
+    // --capitals: each result as printed without it, in capitals as the People's Bank rules
+    // write an amount on a bill.
+    void capitals_data()
+    {
+        QTest::addColumn<QStringList>("expressions");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("messages");
+
+        QTest::newRow("yuan, jiao and fen")
+            << QStringList{u"1409.5"_s, u"16,409.02"_s, u"50+50"_s, u"-0.5"_s} << 2
+            << u"壹仟肆佰零玖元伍角\n壹万陆仟肆佰零玖元零贰分\n壹佰元整\n负伍角\n"_s << QString();
+        QTest::newRow("the result as printed: 1 place drops the fen")
+            << QStringList{u"1/3"_s} << 1 << u"叁角\n"_s << QString();
+        QTest::newRow("beyond what capitals write")
+            << QStringList{u"1e16"_s, u"2"_s} << 2 << u"贰元整\n"_s
+            << u"kestrum-calc: expression 1 (-e): too large for capitals (at most "
+               u"9,999,999,999,999,999.99): 1e16\n"_s;
+    }
+
+    void capitals()
+    {
+        QFETCH(QStringList, expressions);
+        QFETCH(int, places);
+        QFETCH(QString, messages);
+        const Evaluated evaluated = run({expressions, {}, true}, places, {});
+        QTEST(QString::fromUtf8(evaluated.output), "output");
+        QCOMPARE(evaluated.messages, messages);
+        QCOMPARE(evaluated.status, messages.isEmpty() ? 0 : 1);
     }
 };
 

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void everydayNotation();
     void exactWhereRational_data();
     void exactWhereRational();
+    void exactLogarithms_data();
+    void exactLogarithms();
     void decidedOnTheValue_data();
     void decidedOnTheValue();
     void refusalKinds_data();
@@ -419,6 +421,42 @@ void TestEvaluator::everydayNotation_data()
     QTest::newRow("cube root of a negative number") << u"∛-8"_s << u"-2"_s;
     QTest::newRow("cube root") << u"∛27"_s << u"3"_s;
     QTest::newRow("cube root by name") << u"cbrt(2)"_s << u"1.25992105"_s;
+
+    // Amounts as Chinese households write them.
+    QTest::newRow("万 is ten thousand") << u"3.5万*2"_s << u"70000"_s;
+    QTest::newRow("亿 is a hundred million") << u"1.2亿/12"_s << u"10000000"_s;
+    QTest::newRow("万 on a small decimal, full-width digits")
+        << u"０．０００１２３４５万"_s << u"1.2345"_s;
+    QTest::newRow("元 and 块 change nothing") << u"25元+30块"_s << u"55"_s;
+    QTest::newRow("元 after 万") << u"3万元+5块"_s << u"30005"_s;
+    // The functions of household formulas: exact, half away from zero, commas between arguments.
+    QTest::newRow("max of a negative difference") << u"max(0,3000-5000)"_s << u"0"_s;
+    QTest::newRow("min of several") << u"min(3,1,2)"_s << u"1"_s;
+    QTest::newRow("max of negatives, full-width comma") << u"max(-1，-2)"_s << u"-1"_s;
+    QTest::newRow("a comma between arguments groups nothing") << u"max(1,234)"_s << u"234"_s;
+    QTest::newRow("the share rule inside an argument") << u"max(100-10%,85)"_s << u"90"_s;
+    QTest::newRow("max of two equal approximations") << u"max(sin 1,sin(1))"_s << u"0.017452406"_s;
+    QTest::newRow("min keeps an exact root exact") << u"(min(√2,2)^2)!"_s << u"2"_s;
+    QTest::newRow("max keeps an exact root exact") << u"(max(1,√2)^2)!"_s << u"2"_s;
+    QTest::newRow("round to places, a decimal tie") << u"round(2.675,2)"_s << u"2.68"_s;
+    QTest::newRow("round a negative tie away from zero") << u"round(-0.125,2)"_s << u"-0.13"_s;
+    QTest::newRow("round to a whole number") << u"round(2.5)+round(-2.5)+round(0.4)"_s << u"0"_s;
+    QTest::newRow("round to hundreds") << u"round(1250,-2)+round(1249.9,-2)"_s << u"2500"_s;
+    QTest::newRow("a rounded value is exact") << u"round(1/3,2)*3"_s << u"0.99"_s;
+    QTest::newRow("round an exact tie from a function") << u"round(sin 30)"_s << u"1"_s;
+    QTest::newRow("round an approximation") << u"round(π,4)"_s << u"3.1416"_s;
+    QTest::newRow("round an exact root") << u"round(√2,3)"_s << u"1.414"_s;
+    // Notation: functions of constants, logarithms to bases 10 and 2, the degrees sign.
+    QTest::newRow("root of π") << u"√π"_s << u"1.772453851"_s;
+    QTest::newRow("sine of π degrees") << u"sin π"_s << u"0.054803665"_s;
+    QTest::newRow("a number before a root of π") << u"2√π"_s << u"3.544907702"_s;
+    QTest::newRow("a root of π squared") << u"√π²"_s << u"3.141592654"_s;
+    QTest::newRow("log10") << u"log10(100)+log10(1e-5)"_s << u"-3"_s;
+    QTest::newRow("log2") << u"log2(8)+log2 (0.5)"_s << u"2"_s;
+    QTest::newRow("log2 of 10") << u"log2(10)"_s << u"3.321928095"_s;
+    QTest::newRow("log before digits without a parenthesis") << u"log25"_s << u"1.397940009"_s;
+    QTest::newRow("log2 alone is lg 2") << u"log2"_s << u"0.301029996"_s;
+    QTest::newRow("degrees sign") << u"sin 30°+tan(45°)"_s << u"1.5"_s;
 }
 
 void TestEvaluator::everydayNotation()
@@ -480,6 +518,59 @@ void TestEvaluator::exactWhereRational()
     QCOMPARE(evaluator::evaluate(expression), result);
 }
 
+// Logarithms of rationals are rational combinations of the logarithms of primes, so the
+// identities of school mathematics give their rational value, every digit of it; products of
+// logarithms, sums of both bases and logarithms of numbers whose primes are not found are
+// intervals, their 50 digits proven.
+void TestEvaluator::exactLogarithms_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("result");
+
+    // Differences from the value: an interval around it would leave every digit of 0 open.
+    QTest::newRow("lg 2 + lg 5 is 1") << u"lg 2+lg 5-1"_s << u"0"_s;
+    QTest::newRow("lg 25 + lg 4 is 2") << u"lg 25+lg 4-2"_s << u"0"_s;
+    QTest::newRow("lg 0.05 + lg 20 is 0") << u"log 0.05+lg(20)"_s << u"0"_s;
+    QTest::newRow("ln 6 - ln 2 - ln 3 is 0") << u"ln 6-ln 2-ln 3"_s << u"0"_s;
+    QTest::newRow("change of base") << u"lg 8/lg 2-3"_s << u"0"_s;
+    QTest::newRow("change of base to a smaller share") << u"lg 2/lg 16-1/4"_s << u"0"_s;
+    QTest::newRow("change of base through lg 5") << u"lg 25/(1-lg 2)-2"_s << u"0"_s;
+    QTest::newRow("change of base, natural") << u"2^(ln 8/ln 2)-8"_s << u"0"_s;
+    QTest::newRow("power of a change of base") << u"2^(lg 8/lg 2)-8"_s << u"0"_s;
+    QTest::newRow("factorial of a change of base") << u"(lg 8/lg 2)!"_s << u"6"_s;
+    QTest::newRow("ten to a logarithm") << u"10^(lg 2)-2"_s << u"0"_s;
+    QTest::newRow("ten to a sum of logarithms") << u"10^(lg 2+lg 5)-10"_s << u"0"_s;
+    QTest::newRow("ten to a difference of multiples") << u"10^(2lg 3-lg 2)-4.5"_s << u"0"_s;
+    QTest::newRow("a hundred to half a logarithm") << u"100^(lg 3/2)-3"_s << u"0"_s;
+    QTest::newRow("ten to half a logarithm")
+        << u"10^(lg 2/2)"_s << u"1.4142135623730950488016887242096980785696718753769"_s;
+    QTest::newRow("square of a sum that is zero") << u"(lg 2+lg 5-1)^2"_s << u"0"_s;
+    QTest::newRow("logarithm of a root") << u"lg(√10)+ln(√8)/ln 2-2"_s << u"0"_s;
+    QTest::newRow("logarithm of a huge number")
+        << u"lg(9e9999)-9999"_s << u"0.95424250943932487459005580651023061840025772838139"_s;
+    QTest::newRow("logarithm of a prime, proven")
+        << u"lg(1000003*1000033)"_s << u"12.000015634362926052694394111596641121901700283181"_s;
+    QTest::newRow("logarithm of a number whose primes are not found")
+        << u"lg(2^61-1)"_s << u"18.362829735502852907849727369882885744006213166872"_s;
+    QTest::newRow("quotient that is no multiple")
+        << u"lg 5/lg 2"_s << u"2.3219280948873623478703194294893901758648313930246"_s;
+    QTest::newRow("product of logarithms")
+        << u"lg 2*lg 5"_s << u"0.21041093737452465802229618030658846379708328262746"_s;
+    QTest::newRow("sum of both bases")
+        << u"ln 2+lg 2"_s << u"0.99417717622392650463097101618266959484369001582236"_s;
+    QTest::newRow("quotient of both bases")
+        << u"ln 3/lg 3"_s << u"2.3025850929940456840179914546843642076011014886288"_s;
+    QTest::newRow("π beside a common logarithm")
+        << u"π+lg 2-π"_s << u"0.30102999566398119521373889472449302676818988146211"_s;
+}
+
+void TestEvaluator::exactLogarithms()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, result);
+    QCOMPARE(evaluator::evaluate(expression), result);
+}
+
 // Where a value is undefined the evaluation fails, and where it is defined the decision is
 // taken on the value: the rows of the table in which binary arithmetic got it wrong, at 9 places
 // (2 where the rounding is the point).
@@ -505,6 +596,7 @@ void TestEvaluator::decidedOnTheValue_data()
     QTest::newRow("rounded once, from the value") << u"0.125-1e-60"_s << 2 << u"0.12"_s;
     QTest::newRow("negative value rounded once") << u"-0.125+1e-60"_s << 2 << u"-0.12"_s;
     QTest::newRow("exact tie") << u"0.125"_s << 2 << u"0.13"_s;
+    QTest::newRow("change of base, an exact tie") << u"lg(2)/lg(16)"_s << 1 << u"0.3"_s;
     // The inner exponent, about 3.4e4412, is told from a whole number only at the finest
     // precision; 2e95∛5 beside it was kept from the first run, too wide to tell the outer
     // exponent from one.
@@ -552,8 +644,24 @@ void TestEvaluator::refusalKinds_data()
     QTest::addColumn<int>("column"); // of a syntax error, counted from 1; else 0
 
     QTest::newRow("division by zero") << u"2/0"_s << Refusal::divisionByZero << 0;
+    QTest::newRow("万 alone") << u"万+1"_s << Refusal::syntax << 1;
+    QTest::newRow("亿 after a parenthesis") << u"(1+2)亿"_s << Refusal::syntax << 6;
+    QTest::newRow("one multiplier after a number") << u"2万5千"_s << Refusal::syntax << 3;
+    QTest::newRow("a name that starts with 万") << u"2万达"_s << Refusal::unknownName << 0;
+    QTest::newRow("degrees sign after a parenthesis") << u"sin(30)°"_s << Refusal::syntax << 8;
+    QTest::newRow("round of three arguments") << u"round(1,2,3)"_s << Refusal::syntax << 10;
+    QTest::newRow("a comma in a function of one argument") << u"sin(1,2)"_s << Refusal::syntax << 6;
+    QTest::newRow("a comma outside any function") << u"(1,2)"_s << Refusal::syntax << 3;
+    QTest::newRow("no argument") << u"max()"_s << Refusal::syntax << 5;
+    QTest::newRow("an empty argument") << u"min(1,)"_s << Refusal::syntax << 7;
+    QTest::newRow("places that are no whole number") << u"round(2,0.5)"_s << Refusal::domain << 0;
+    QTest::newRow("places that are irrational") << u"round(2,√2)"_s << Refusal::domain << 0;
+    QTest::newRow("more places than round takes") << u"round(1,1001)"_s << Refusal::domain << 0;
+    QTest::newRow("root of minus π") << u"√-π"_s << Refusal::domain << 0;
     QTest::newRow("division by an exact difference")
         << u"1/(0.1+0.2-0.3)"_s << Refusal::divisionByZero << 0;
+    QTest::newRow("division by logarithms that cancel")
+        << u"1/(lg 2+lg 5-1)"_s << Refusal::divisionByZero << 0;
     QTest::newRow("zero to a negative power") << u"0^-1"_s << Refusal::divisionByZero << 0;
     QTest::newRow("tangent at 90") << u"tan 90"_s << Refusal::pole << 0;
     QTest::newRow("cotangent at 0") << u"cot 0"_s << Refusal::pole << 0;
@@ -563,6 +671,8 @@ void TestEvaluator::refusalKinds_data()
     QTest::newRow("negative base, exponent not whole") << u"(-2)^0.5"_s << Refusal::domain << 0;
     QTest::newRow("factorial of a fraction") << u"3.5!"_s << Refusal::domain << 0;
     QTest::newRow("factorial beyond 1000") << u"1001!"_s << Refusal::domain << 0;
+    QTest::newRow("factorial of 3 plus a tiny logarithm")
+        << u"(3+lg(2)*1e-5000)!"_s << Refusal::domain << 0;
     QTest::newRow("number too large") << u"1e10000"_s << Refusal::tooLarge << 0;
     QTest::newRow("product too large") << u"1e6000*1e6000"_s << Refusal::tooLarge << 0;
     // In range, but written with 50 digits they are 1e+10000, a text that reads as too large.
@@ -702,6 +812,8 @@ void TestEvaluator::names_data()
     QTest::newRow("exact beyond a double")
         << u"大数+1-大数"_s << u"1"_s << QString(); // 1e30+1 is not a double
     QTest::newRow("function before a name") << u"sin(房租-2654.5)"_s << u"0.5"_s << QString();
+    QTest::newRow("function of a name") << u"√x2"_s << u"0.5"_s << QString();
+    QTest::newRow("a name that starts with 万") << u"2万达"_s << u"200"_s << QString();
     QTest::newRow("function name runs into digits") << u"sin30+pi2-2π"_s << u"0.5"_s << QString();
     QTest::newRow("any letter case of a function") << u"SIN30"_s << u"0.5"_s << QString();
     QTest::newRow("closing equals sign") << u"房租 + 0.5 ="_s << u"2685"_s << QString();
@@ -729,6 +841,8 @@ void TestEvaluator::names()
             return u" 0.25 "_s;
         if (name == u"大数")
             return u"1e30"_s;
+        if (name == u"万达")
+            return u"100"_s;
         if (name == u"坏值")
             return u"12元"_s;
         return std::nullopt;
@@ -749,6 +863,9 @@ void TestEvaluator::reservedNames_data()
     QTest::newRow("other spelling of a function") << u"Asin"_s << true;
     QTest::newRow("constant") << u"Pi"_s << true;
     QTest::newRow("longer than a function") << u"sinh"_s << false;
+    QTest::newRow("functions of several arguments") << u"Max"_s << true;
+    QTest::newRow("round") << u"ROUND"_s << true;
+    QTest::newRow("longer than min") << u"minute"_s << false;
     QTest::newRow("function and digits") << u"sin2"_s << false;
     QTest::newRow("Chinese label") << u"房租"_s << false;
     QTest::newRow("previous result") << u"ans"_s << false;

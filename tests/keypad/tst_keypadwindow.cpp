@@ -126,7 +126,6 @@ void TestKeypadWindow::openingDocks()
 {
     KeypadFixture f;
     f.moveWindow(&f.mainWindow(), 100, 80);
-    f.keypad().status().powerPending = true;
 
     KeypadWindow *window = f.openKeypad();
     QVERIFY(window);
@@ -137,7 +136,6 @@ void TestKeypadWindow::openingDocks()
     QCOMPARE(keypad.height, 330);
     QCOMPARE(f.settings().keypadShown(), 1);
     QVERIFY(f.keypad().status().docked);
-    QVERIFY(!f.keypad().status().powerPending);
     QTRY_COMPARE(QApplication::focusWidget(), window->keypadBox());
 }
 
@@ -265,7 +263,7 @@ void TestKeypadWindow::closeThroughTheFrame()
 void TestKeypadWindow::mainWindowMovesWithoutKeypad()
 {
     KeypadFixture f;
-    f.keypad().status().docked = false;
+    QVERIFY(!f.keypad().status().docked);
     // A closed keypad reads as bounds of zero: put the main window's right edge right there.
     f.moveWindow(&f.mainWindow(), -312, 0);
     f.moveWindow(&f.mainWindow(), -305, 5);

@@ -3,11 +3,14 @@
 
 #include "commandline.h"
 
+#include "amounts.h"
+#include "capitalamount.h"
 #include "evaluator.h"
 #include "filecodec.h"
 #include "linelength.h"
 #include "notebook.h"
 #include "settings.h"
+#include "xlsxtable.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -26,18 +29,25 @@ const QString placesOption = u"--places"_s;
 const QString standardInput = u"-"_s;
 const QString notebookOption = u"-n"_s;
 const QString csvOption = u"--csv"_s;
+const QString capitalsOption = u"--capitals"_s;
+const QString xlsxOption = u"--xlsx"_s;
 
 QString helpText()
 {
     return u"Usage: kestrum-calc [--help | --version]\n"
-           "       kestrum-calc [--places N] -e EXPRESSION [-e EXPRESSION]...\n"
-           "       kestrum-calc [--places N] -e -\n"
-           "       kestrum-calc [--places N] [--csv] -n FILE\n"
+           "       kestrum-calc [--places N] [--capitals] -e EXPRESSION [-e EXPRESSION]...\n"
+           "       kestrum-calc [--places N] [--capitals] -e -\n"
+           "       kestrum-calc [--places N] [--csv | --xlsx OUT] -n FILE\n"
            "\n"
            "Kestrum计算器, a desktop calculator with a Chinese interface. Type an\n"
            "expression such as 10/3 and press Enter: the result, rounded to the decimal\n"
            "places chosen under 设置 → 保留位数 (1 to 9; 1 on a first start), is shown\n"
            "and the whole line is added to the history box below.\n"
+           "\n"
+           "保存 writes the history box into 计算记录.txt. Lines it holds that are not saved\n"
+           "when the window closes go into 计算记录-未保存-<date>-<time>-<process>.txt\n"
+           "beside it, and the next start shows them again (Ctrl+Z there gives back what\n"
+           "计算记录.txt holds); a save removes that file.\n"
            "\n"
            "With -e it opens no window and needs no display: it prints the result of each\n"
            "expression on a line of its own and exits.\n"
@@ -45,22 +55,31 @@ QString helpText()
            "With -n it reads a notebook, lines as the history box holds them, and prints\n"
            "it with every line that has a result (after \"=\"), or asks for one with a\n"
            "closing \"=\", evaluated again from top to bottom, as 全部重算 in the history\n"
-           "box's menu does. A label (\"房租：\") names its line's result for the lines\n"
-           "below; ans is the nearest result above; a line reading 合计, 小计, 总计, sum\n"
-           "or total adds up the results above it, back to an empty line or a total.\n"
+           "box's menu does; a line of text (a heading, a note) and a value typed after\n"
+           "\"=\" (\"税：=10\") stay as they are. A label (\"房租：\") names its line's\n"
+           "result for the lines below; ans is the nearest result above; a line reading\n"
+           "合计, 小计, 总计, sum or total adds up the results above it, back to an\n"
+           "empty line or a total; 平均, average or avg gives their mean, and 计数 or\n"
+           "count their number.\n"
            "\n"
            "  -e EXPRESSION  evaluate EXPRESSION; may be given several times\n"
            "  -e -           evaluate each line of standard input (UTF-8, LF or CRLF line\n"
            "                 ends; blank lines are skipped)\n"
+           "  --capitals     with -e, print each result in Chinese capitals, as\n"
+           "                 复制大写金额 writes them (1409.5: 壹仟肆佰零玖元伍角): the\n"
+           "                 result as printed without it, rounded to fen\n"
            "  --places N     round to N decimal places, 1 to 9; by default to the places\n"
            "                 the window uses, as its settings file holds them\n"
            "  -n FILE        evaluate the notebook FILE (UTF-8, or GB18030 as the window\n"
            "                 saves its history); - for standard input\n"
            "  --csv          with -n, print a table for a spreadsheet instead: columns\n"
            "                 标签,算式,结果, UTF-8 with a byte-order mark, CRLF line ends\n"
+           "  --xlsx OUT     with -n, write the same table as an Excel workbook OUT\n"
+           "                 (.xlsx, results as numbers) instead of printing anything\n"
            "  --help         print this help and exit\n"
            "  --version      print the version and exit\n"
            "\n"
+           "In an expression, ans is the result of the last one evaluated before it.\n"
            "An expression without a value is reported on standard error with the reason,\n"
            "as in \"kestrum-calc: line 2: division by zero: 2/0\", and the others go on;\n"
            "a notebook's line without a value loses its result.\n"
@@ -70,13 +89,23 @@ QString helpText()
            "machine. One = at the end of an expression is left out. The exit status is 0\n"
            "when all were evaluated, 1 when one was not or the notebook could not be\n"
            "read, and 2 for a mistake in the options, also for an expression given\n"
-           "without -e. No file is written. Examples, on a first start:\n"
+           "without -e. No file is written but the workbook of --xlsx. Examples, on a\n"
+           "first start:\n"
            "\n"
            "  $ kestrum-calc -e 10/3 -e 100-20%\n"
            "  3.3\n"
            "  80\n"
            "  $ kestrum-calc --places 3 -e 10/3\n"
            "  3.333\n"
+           "  $ kestrum-calc --places 2 -e '3.5万*2' -e 'round(2.675,2)' -e '1,234.5+1'\n"
+           "  70000\n"
+           "  2.68\n"
+           "  1235.5\n"
+           "\n"
+           "Expressions are read as the boxes read them: 1,234.5 and ￥1000 are amounts,\n"
+           "3.5万 is 35000 and 1.2亿 120000000, 元 or 块 after an amount changes nothing.\n"
+           "Inside min(...), max(...) and round(...) a comma separates the arguments:\n"
+           "write an amount there without grouping commas (max(1,234) is 234).\n"
            "\n"
            "A month's account, the rent changed to 2600 since its results were written:\n"
            "\n"
@@ -154,17 +183,19 @@ std::optional<QString> strayArgument(const QStringList &arguments)
 
 bool takesValue(const QString &argument)
 {
-    return argument == expressionOption || argument == placesOption || argument == notebookOption;
+    return argument == expressionOption || argument == placesOption || argument == notebookOption ||
+           argument == xlsxOption;
 }
 
 bool isNotebookOption(const QString &argument)
 {
-    return argument == notebookOption || argument == csvOption;
+    return argument == notebookOption || argument == csvOption || argument == xlsxOption;
 }
 
 bool isEvaluationOption(const QString &argument)
 {
-    return takesValue(argument) || argument.startsWith(placesOption + u'=');
+    return takesValue(argument) || argument.startsWith(placesOption + u'=') ||
+           argument == capitalsOption;
 }
 
 // One of the items of the decimal-places list, "1" to "9": a sign, blanks or a leading zero are
@@ -207,20 +238,25 @@ Request evaluationFrom(const QStringList &arguments)
             evaluation.expressions.append(arguments[++i]);
             continue;
         }
+        if (argument == capitalsOption) {
+            evaluation.capitals = true;
+            continue;
+        }
         const auto places = placesAt(arguments, i);
         if (!places)
             return usageError(u"unknown argument '"_s + argument +
-                              u"' (with -e, only -e and --places are understood)"_s);
+                              u"' (with -e, only -e, --places and --capitals are understood)"_s);
         if (const QString *wrong = std::get_if<QString>(&*places))
             return usageError(*wrong);
         evaluation.places = std::get<int>(*places);
     }
     if (evaluation.expressions.isEmpty())
-        return usageError(u"--places goes with -e EXPRESSION"_s);
+        return usageError(evaluation.capitals ? u"--capitals goes with -e EXPRESSION"_s
+                                              : u"--places goes with -e EXPRESSION"_s);
     return evaluation;
 }
 
-// -n FILE with --csv and --places N; -e does not go with it.
+// -n FILE with --csv or --xlsx OUT, and --places N; -e does not go with it.
 Request notebookFrom(const QStringList &arguments)
 {
     NotebookRun run;
@@ -240,16 +276,25 @@ Request notebookFrom(const QStringList &arguments)
             run.csv = true;
             continue;
         }
+        if (argument == xlsxOption) {
+            if (i + 1 == arguments.size() || arguments[i + 1] == standardInput)
+                return usageError(u"--xlsx needs the name of the workbook to write"_s);
+            run.xlsxFile = arguments[++i];
+            continue;
+        }
         const auto places = placesAt(arguments, i);
         if (!places)
             return usageError(u"unknown argument '"_s + argument +
-                              u"' (with -n, only -n, --csv and --places are understood)"_s);
+                              u"' (with -n, only -n, --csv, --xlsx and --places are "
+                              u"understood)"_s);
         if (const QString *wrong = std::get_if<QString>(&*places))
             return usageError(*wrong);
         run.places = std::get<int>(*places);
     }
     if (!named)
-        return usageError(u"--csv goes with -n FILE"_s);
+        return usageError((run.csv ? csvOption : xlsxOption) + u" goes with -n FILE"_s);
+    if (run.csv && !run.xlsxFile.isEmpty())
+        return usageError(u"--csv prints a table and --xlsx writes one: give one of them"_s);
     return run;
 }
 
@@ -377,11 +422,28 @@ bool write(QIODevice &device, const QString &text)
     return device.write(bytes) == bytes.size();
 }
 
+// The expression as the boxes read it: its grouping commas and currency signs taken out, and
+// ans the last result before it.
+evaluator::Outcome outcomeOf(const QString &expression, int places, const QString &ans)
+{
+    const std::optional<QString> plain = amounts::plainExpression(expression);
+    if (!plain) {
+        evaluator::Outcome refused;
+        refused.refusal = evaluator::Refusal::syntax; // a comma that groups no thousands
+        return refused;
+    }
+    return evaluator::calculate(*plain, places, [&ans](QStringView name) -> std::optional<QString> {
+        if (!ans.isEmpty() && notebook::isAns(name))
+            return ans;
+        return std::nullopt;
+    });
+}
+
 class Run
 {
 public:
-    Run(int places, QIODevice &output, QIODevice &messages)
-        : m_places(places), m_output(output), m_messages(messages)
+    Run(int places, bool capitals, QIODevice &output, QIODevice &messages)
+        : m_places(places), m_capitals(capitals), m_output(output), m_messages(messages)
     {}
 
     // `where` names the expression in a message.
@@ -391,13 +453,25 @@ public:
             tooLong(where);
             return;
         }
-        const evaluator::Outcome outcome = evaluator::calculate(expression, m_places);
+        const evaluator::Outcome outcome = outcomeOf(expression, m_places, m_ans);
+        const QString text = shown(expression);
+        const QString what = text.isEmpty() ? QString() : u": "_s + text;
         if (!outcome.ok()) {
-            const QString text = shown(expression);
-            fail(where + u": "_s + reason(outcome) + (text.isEmpty() ? QString() : u": "_s + text));
+            fail(where + u": "_s + reason(outcome) + what);
             return;
         }
-        if (!write(m_output, outcome.text + u'\n'))
+        m_ans = outcome.text;
+        QString line = outcome.text;
+        if (m_capitals) {
+            const capitalamount::Capitals capitals = capitalamount::capitalsOf(outcome.text);
+            if (capitals.status != capitalamount::Status::Written) {
+                fail(where + u": too large for capitals (at most 9,999,999,999,999,999.99)"_s +
+                     what);
+                return;
+            }
+            line = capitals.text;
+        }
+        if (!write(m_output, line + u'\n'))
             m_outputLost = true;
     }
 
@@ -417,6 +491,8 @@ private:
     }
 
     int m_places;
+    bool m_capitals;
+    QString m_ans; // the last result, for ans
     QIODevice &m_output;
     QIODevice &m_messages;
     bool m_failed = false;
@@ -489,7 +565,7 @@ std::optional<UsageError> withoutDisplay(const QStringList &arguments, bool hasD
 int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevice &output,
              QIODevice &messages)
 {
-    Run run(places, output, messages);
+    Run run(places, evaluation.capitals, output, messages);
     LineReader lines(input);
     int number = 0;
     int lineNumber = 0;
@@ -538,7 +614,13 @@ int runNotebook(const NotebookRun &run, int places, QIODevice &input, QIODevice 
                             shown(lines[number]) + u'\n');
     }
     bool written = true;
-    if (run.csv) {
+    if (!run.xlsxFile.isEmpty()) {
+        const std::optional<QByteArray> book = xlsxtable::workbook(recalculation.lines);
+        if (!book || !filecodec::writeFileAtomically(run.xlsxFile, *book)) {
+            write(messages, u"kestrum-calc: cannot write '"_s + run.xlsxFile + u"'\n"_s);
+            return 1;
+        }
+    } else if (run.csv) {
         const QByteArray table = notebook::csv(recalculation.lines);
         written = output.write(table) == table.size();
     } else {

@@ -6,6 +6,7 @@
 #include "outcome.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -28,7 +29,8 @@
 //   - typing over a result the expression box shows: shownresult::startsNewExpression().
 //   - 全部重算: recalculateAll(), then the lines of Recalculation::changedLines replaced inside
 //     one edit block (one undo step), and a note when Recalculation::failed is not 0.
-//   - 导出CSV…: csv(), written with filecodec::writeFileAtomically.
+//   - 导出CSV… and 导出Excel…: csv() and xlsxtable::workbook(), both over tableRows(), written
+//     with filecodec::writeFileAtomically.
 //   - the note after a refusal: LineEvaluation::outcome (its kind, and the name or column).
 namespace notebook {
 
@@ -43,6 +45,9 @@ struct LineParts
 };
 LineParts partsOf(QStringView line);
 
+// Whether the name is "ans", in any letter case: the nearest result above.
+bool isAns(QStringView name);
+
 // The line's label as a name: the text before the colon without blanks ("房租" of "房租：3000").
 // Empty when the line has no label.
 QStringView labelName(QStringView line);
@@ -52,6 +57,21 @@ QString withResult(QStringView line, QStringView result);
 
 // The line up to its first "=": what is left of a line that no longer evaluates.
 QString withoutResult(QStringView line);
+
+// Whether the line is a value the user wrote: nothing but blanks between its label and its "=",
+// and a number after it ("税：=10", "=250"). Enter and the recalculation keep it as it stands,
+// and names and totals read its number.
+bool isTypedValue(QStringView line);
+
+// Whether any of the names (case-folded) is defined by a label on a line above the one asked
+// about: asked once per line, so that a long sentence costs one look upward.
+using DefinedAbove = std::function<bool(const QSet<QString> &names)>;
+
+// Whether the line is text rather than a calculation: after its label, its expression holds no
+// digit, no operator, no function or constant, no total word, no "ans" and no name that a line
+// above defines ("一月份账目", "备注：交水电费"; a typed value too). Enter gives it no result and
+// no refusal, and the recalculation leaves it alone.
+bool isTextLine(QStringView line, const DefinedAbove &definedAbove);
 
 // Whether the line has a result to renew or asks for one: after its first "=" there is a number
 // ("1+2=3", "房租：2,500=2,500") or nothing at all ("25+30="). Anything else after "=" is the
@@ -72,7 +92,14 @@ struct Above
     LineAt lines;
     qsizetype last = -1;
     std::optional<QString> ans;
+    // Where a total starts reading upward, when not at `last` (lastFilledBlock).
+    std::optional<qsizetype> totalsFrom;
 };
+
+// The nearest line at or above `last` that is neither empty nor a total: where a total typed
+// below line `last` reads from, so that a total right after a total sums the block above it
+// again rather than an empty one. -1 for none.
+qsizetype lastFilledBlock(const LineAt &lines, qsizetype last);
 
 struct Options
 {
@@ -101,13 +128,15 @@ LineEvaluation evaluateLine(QStringView line, const Above &above, const Options 
 struct EnterEdit
 {
     // lineBreak: the box inserts its line break as any text box does (an empty or blank line).
-    // written: the caret's line becomes `line`; then a line break follows when `breakAfter`
-    // (the last line: the caret goes to the new empty line), else the caret goes to the end of
-    // the line. refused: nothing changes, and `evaluation` says why.
+    // written: the caret's line becomes `line`. kept: a text line or a typed value, which stays
+    // as it is. refused: the line stays as it is, and `evaluation` says why. After any of the
+    // three, a line break follows the line when `breakAfter` (the last line: the caret goes to
+    // the new empty line), else the caret goes to the end of the line; the line is never split.
     enum class Action
     {
         lineBreak,
         written,
+        kept,
         refused
     };
     Action action = Action::lineBreak;
@@ -118,8 +147,26 @@ struct EnterEdit
 EnterEdit enter(const LineAt &lines, qsizetype lineCount, qsizetype caretLine,
                 const Options &options);
 
+// What follows below line `from` once it holds `fromText` (after Enter wrote it), whose result
+// was `oldResult` before: every line below that reads its value through its label, through
+// "ans" or through a total whose block holds it, and the lines that read those in turn,
+// evaluated again top to bottom. A line that no longer evaluates keeps its text up to its first
+// "=" and is counted in `failed`. The walk ends as soon as no changed value can be read further
+// down, so a line no one reads costs a few lines' look. Nothing when the result is unchanged.
+struct Flow
+{
+    QList<qsizetype> changedLines; // in order, below `from`
+    QStringList lines;             // the new text of each of changedLines
+    int failed = 0;
+    QList<qsizetype> failedLines;
+    QList<LineEvaluation> refusals; // one for each of failedLines, in the same order
+};
+Flow flowBelow(const LineAt &lines, qsizetype lineCount, qsizetype from, const QString &fromText,
+               const std::optional<QString> &oldResult, const Options &options);
+
 // Every line that holds a result (holdsResult) evaluated again, top to bottom, so that a changed
-// amount flows into the names and totals below it. Other lines stay as they are; a line that no
+// amount flows into the names and totals below it. Text lines and typed values stay as they
+// are, and so do lines without a result; a line that no
 // longer evaluates keeps its text up to its first "=" and is counted in `failed`, its number in
 // `failedLines`. Time linear in the number of lines. `changedLines` are the numbers of the lines
 // whose text changed: the box need only replace those, inside one edit block (one undo step).
@@ -133,10 +180,23 @@ struct Recalculation
 };
 Recalculation recalculateAll(const QStringList &lines, const Options &options);
 
-// The lines as a CSV table for a spreadsheet: a header row 标签,算式,结果, then one row per line
-// (label without its colon, expression, result in plain digits without grouping; an empty line
-// gives an empty row, empty lines at the end none). UTF-8 with a byte-order mark, fields quoted
-// as RFC 4180 does, every row ended by CR LF.
+// A line as a row of a table for a spreadsheet, under the header 标签, 算式, 结果: the label
+// without its colon, the expression, and the result in plain digits without grouping (or the
+// user's own text after "="). An empty line gives an empty row.
+struct TableRow
+{
+    QString label;
+    QString expression;
+    QString result;
+    bool resultIsNumber = false; // `result` is a number in plain digits
+};
+// One row per line; empty lines at the end give none.
+QList<TableRow> tableRows(const QStringList &lines);
+// The header row's captions, in column order.
+QStringList tableHeader();
+
+// The rows as a CSV table: the header row, then tableRows. UTF-8 with a byte-order mark, fields
+// quoted as RFC 4180 does, every row ended by CR LF.
 QByteArray csv(const QStringList &lines);
 
 } // namespace notebook

@@ -11,7 +11,7 @@
 #include "expressionentry.h"
 #include "history.h"
 #include "mainwindow.h"
-#include "savelock.h"
+#include "notebooktemplates.h"
 #include "testfiles.h"
 
 #include <QCheckBox>
@@ -89,11 +89,17 @@ private Q_SLOTS:
             Qt::Key key;
             Qt::KeyboardModifiers modifiers = Qt::NoModifier;
         };
+        // Each "\r" in the typed text is a press of Enter.
         const auto keys = [](std::initializer_list<Press> moves, const QString &typed = {}) {
             QTestEventList events;
             for (const Press &press : moves)
                 events.addKeyClick(press.key, press.modifiers);
-            events.addKeyClicks(typed);
+            const QStringList lines = typed.split(u'\r');
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    events.addKeyClick(Qt::Key_Return);
+                events.addKeyClicks(lines[i]);
+            }
             events.addKeyClick(Qt::Key_Return);
             return events;
         };
@@ -133,12 +139,22 @@ private Q_SLOTS:
             << u"1+1=2\r\n2+2"_s << 5 << u"2"_s << red << u"2"_s;
         QTest::newRow("a line that already holds a result is evaluated again")
             << 1 << u"7*6=41"_s << keys({}) << u"7*6=42\r\n"_s << 8 << u"42"_s << red << u"42"_s;
-        QTest::newRow("a refused line stays whole, the caret where it was")
-            << 1 << u"1+*2"_s << keys({{Qt::Key_Left}, {Qt::Key_Left}}) << u"1+*2"_s << 2
+        QTest::newRow("a refused earlier line stays whole, the caret where it was")
+            << 1 << u"1+*2\r\n5"_s << keys({top, {Qt::Key_Right}, {Qt::Key_Right}})
+            << u"1+*2\r\n5"_s << 2 << u"old"_s << blue << QString();
+        QTest::newRow("a refused last line gets its line break, at its end")
+            << 1 << u"1+1=2\r\n2/0"_s << keys({{Qt::Key_Left}}) << u"1+1=2\r\n2/0\r\n"_s << 12
             << u"old"_s << blue << QString();
-        QTest::newRow("a refused last line gets no line break")
-            << 1 << u"1+1=2\r\n2/0"_s << keys({}) << u"1+1=2\r\n2/0"_s << 10 << u"old"_s << blue
-            << QString();
+        QTest::newRow("a heading, then a line typed after it: two lines")
+            << 1 << QString() << keys({}, u"January accounts\rrent: 3000"_s)
+            << u"January accounts\r\nrent: 3000=3000\r\n"_s << 35 << u"3000"_s << red << u"3000"_s;
+        QTest::newRow("refused, then typed on: two lines, the total right")
+            << 1 << QString() << keys({}, u"12.5*2\r1,23+5\rlunch: 30\rdinner: 20\rsum"_s)
+            << u"12.5*2=25\r\n1,23+5\r\nlunch: 30=30\r\ndinner: 20=20\r\nsum=75\r\n"_s << 56
+            << u"75"_s << red << u"75"_s;
+        QTest::newRow("a note in the middle of an earlier line: unbroken, the caret at its end")
+            << 1 << u"备注：交水电费\r\n1=1"_s << keys({top, {Qt::Key_Right}})
+            << u"备注：交水电费\r\n1=1"_s << 7 << u"old"_s << blue << QString();
         QTest::newRow("the result stands alone in red even without auto-clear")
             << 0 << u"3*3"_s << keys({}) << u"3*3=9\r\n"_s << 7 << u"9"_s << red << u"9"_s;
         QTest::newRow("keypad Enter")
@@ -194,23 +210,29 @@ private Q_SLOTS:
         QCOMPARE(readBytes(f.recordsPath()), QByteArray("1+1=2\r\n"));
     }
 
-    // 清空, Enter on a line and 全部重算 are each one step that Ctrl+Z takes back.
+    // 清空, Enter on a line (with the lines below that follow it) and 全部重算 are each one step
+    // that Ctrl+Z takes back.
     void undoTakesBackEachStep_data()
     {
         QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("清空") << u"clear"_s << QString();
+        const QString edited = u"房租：3200=3000\r\n全年：房租*12=36000\r\n"_s;
+        QTest::newRow("清空") << u"clear"_s << edited << QString();
         QTest::newRow("Enter on an earlier line")
-            << u"enter"_s << u"房租：3200=3200\r\n全年：房租*12=36000\r\n"_s;
-        QTest::newRow("全部重算") << u"recalculate"_s
+            << u"enter"_s << edited << u"房租：3200=3200\r\n全年：房租*12=38400\r\n"_s;
+        QTest::newRow("Enter on a changed typed value")
+            << u"enter"_s << u"房租：=3500\r\n全年：房租*12=36000\r\n"_s
+            << u"房租：=3500\r\n全年：房租*12=42000\r\n"_s;
+        QTest::newRow("全部重算") << u"recalculate"_s << edited
                                   << u"房租：3200=3200\r\n全年：房租*12=38400\r\n"_s;
     }
 
     void undoTakesBackEachStep()
     {
         QFETCH(QString, step);
+        QFETCH(QString, before);
         Fixture f;
-        const QString before = u"房租：3200=3000\r\n全年：房租*12=36000\r\n"_s;
         setText(f.history(), before);
         f.history()->moveCursor(QTextCursor::Start);
         if (step == u"clear") {
@@ -218,6 +240,7 @@ private Q_SLOTS:
             setFocus(f.history());
         } else if (step == u"enter") {
             QTest::keyClick(f.history(), Qt::Key_Return);
+
         } else {
             f.window.historyBox()->recalculateAll();
         }
@@ -270,7 +293,7 @@ private Q_SLOTS:
         setText(f.history(), u"全年：房租*12"_s);
         f.history()->moveCursor(QTextCursor::End);
         QTest::keyClick(f.history(), Qt::Key_Return);
-        QCOMPARE(getText(f.history()), u"全年：房租*12"_s);
+        QCOMPARE(getText(f.history()), u"全年：房租*12\r\n"_s);
         QLabel *note = f.window.findChild<QLabel *>(u"状态提示"_s);
         QVERIFY(note);
         QCOMPARE(note->text(), u"未知名称：房租"_s);
@@ -309,6 +332,60 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(written) ? readBytes(written) : QByteArray("(missing)"), bytes);
         QLabel *shown = f.window.findChild<QLabel *>(u"状态提示"_s);
         QCOMPARE(shown ? shown->text().left(note.size()) : QString(), note);
+    }
+
+    // 导出Excel…: the same table as a workbook that an independent reader reads, results as
+    // numbers; a failed write says so.
+    void exportXlsx()
+    {
+        Fixture f;
+        setText(f.history(), u"午饭：25+30=55\r\n1,000*2=2,000\r\n备注：见发票\r\n"_s);
+        const QString path = f.dir.filePath(u"账.xlsx"_s);
+        f.window.historyBox()->setExportPathChooser([path] { return path; });
+        f.window.historyBox()->exportXlsx();
+        QLabel *shown = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QVERIFY(shown);
+        QVERIFY(shown->text().startsWith(u"已导出到"_s));
+        const std::optional<QStringList> rows = testfiles::xlsxRows(path);
+        if (!rows)
+            QSKIP("python3-openpyxl, the independent .xlsx reader, is not installed");
+        QCOMPARE(*rows, (QStringList{u"s:标签\ts:算式\ts:结果"_s, u"s:午饭\ts:25+30\tn:55"_s,
+                                     u"\ts:1,000*2\tn:2000"_s, u"s:备注\ts:见发票\t"_s}));
+
+        const QString nowhere = f.dir.filePath(u"no/such/folder/账.xlsx"_s);
+        f.window.historyBox()->setExportPathChooser([nowhere] { return nowhere; });
+        f.window.historyBox()->exportXlsx();
+        const QList<QLabel *> notes = f.window.findChildren<QLabel *>(u"状态提示"_s);
+        QVERIFY(notes.last()->text().startsWith(u"无法写入"_s));
+        QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // 模板: a template goes in at the caret on lines of its own, with its results, as one step
+    // that Ctrl+Z takes back, the caret after its first amount.
+    void insertTemplate()
+    {
+        Fixture f;
+        const QString before = u"房租：3000=3000\r\n午饭"_s;
+        setText(f.history(), before);
+        f.history()->moveCursor(QTextCursor::End);
+        f.window.historyBox()->insertTemplate(notebooktemplates::all()[0]);
+        const QStringList lines = getText(f.history()).split(u"\r\n"_s);
+        QCOMPARE(
+            lines.mid(0, 3),
+            (QStringList{
+                u"房租：3000=3000"_s, u"午饭"_s,
+                u"房贷·等额本息（年利率按百分数填；改动贷款额、年利率或年数后在该行回车）"_s}));
+        QCOMPARE(lines[3], u"贷款额：1000000=1000000"_s);
+        QVERIFY2(
+            lines.contains(u"月供：round(贷款额*年利率/1200*(1+年利率/1200)^月数/((1+年利率/1200)^"
+                           u"月数-1),2)=5307.27"_s),
+            qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.last(), QString());
+        const QTextCursor caret = f.history()->textCursor();
+        QCOMPARE(caret.blockNumber(), 3);
+        QCOMPARE(caret.positionInBlock(), int(u"贷款额：1000000"_s.size()));
+        QTest::keyClick(f.history(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(getText(f.history()), before);
     }
 
     // 保存 says in a note that it saved, or that it could not.
@@ -430,10 +507,80 @@ private Q_SLOTS:
         QElapsedTimer saving;
         saving.start();
         f.window.historyBox()->saveRecords();
-        // A save that did not wait for the lock would be done in milliseconds.
-        QCOMPARE_GE(saving.elapsed(), SaveLock::waitMilliseconds);
+        // A copy that cannot get the lock within five seconds saves without it (docs/files.md);
+        // a save that did not wait for the lock would be done in milliseconds.
+        constexpr qint64 documentedWait = 5000;
+        QCOMPARE_GE(saving.elapsed(), documentedWait);
         QCOMPARE(readBytes(f.recordsPath()), QByteArray("1+1=2\r\n2+2=4\r\n"));
         QVERIFY(QFileInfo::exists(held.fileName()));
+    }
+
+    // Lines closed without a save come back at the next start, the records file untouched, and
+    // Ctrl+Z there gives back what the file holds. Two copies closing keep a file each, and two
+    // copies starting take one each; a save, or a box emptied and closed, leaves none.
+    void unsavedLinesComeBack()
+    {
+        QTemporaryDir dir;
+        const QString records = QDir(dir.path()).filePath(recordsName);
+        QVERIFY(writeBytes(records, "1=1\r\n"));
+        const auto recoveries = [&dir] {
+            return QDir(dir.path()).entryList({u"计算记录-未保存-*.txt"_s}, QDir::Files).size();
+        };
+        const auto box = [](Application &app) { return app.mainWindow().historyBox(); };
+        {
+            Application first(dir.path());
+            Application second(dir.path());
+            for (Application *app : {&first, &second}) {
+                app->mainWindow().show();
+                app->startUp();
+            }
+            appendText(box(first), u"2=2\r\n"_s);
+            appendText(box(second), u"3=3\r\n"_s);
+            first.mainWindow().close();
+            second.mainWindow().close();
+        }
+        QCOMPARE(readBytes(records), QByteArray("1=1\r\n"));
+        QCOMPARE(recoveries(), 2);
+        {
+            Application a(dir.path());
+            Application b(dir.path());
+            for (Application *app : {&a, &b}) {
+                app->mainWindow().show();
+                app->startUp();
+            }
+            QStringList shown{getText(box(a)), getText(box(b))};
+            shown.sort();
+            QCOMPARE(shown, (QStringList{u"1=1\r\n2=2\r\n"_s, u"1=1\r\n3=3\r\n"_s}));
+            QTRY_VERIFY(a.mainWindow().findChild<QLabel *>(u"状态提示"_s));
+            QCOMPARE(a.mainWindow().findChild<QLabel *>(u"状态提示"_s)->text(),
+                     u"已恢复上次未保存的记录"_s);
+            setFocus(box(a));
+            QTest::keyClick(box(a), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(getText(box(a)), u"1=1\r\n"_s);
+            QVERIFY(box(b)->saveRecords());
+            QCOMPARE(recoveries(), 1); // a's, until it closes holding what the file held
+            a.mainWindow().close();
+            b.mainWindow().close();
+        }
+        QCOMPARE(recoveries(), 0);
+        {
+            Application c(dir.path());
+            c.mainWindow().show();
+            c.startUp();
+            appendText(box(c), u"4=4\r\n"_s);
+            c.mainWindow().close();
+        }
+        QCOMPARE(recoveries(), 1);
+        {
+            Application d(dir.path());
+            d.mainWindow().show();
+            d.startUp();
+            QVERIFY(getText(box(d)).endsWith(u"4=4\r\n"_s));
+            QTest::mouseClick(d.mainWindow().findChild<QPushButton *>(u"按钮5"_s), Qt::LeftButton);
+            d.mainWindow().close();
+        }
+        QCOMPARE(recoveries(), 0);
+        QCOMPARE(readBytes(records), QByteArray("1=1\r\n3=3\r\n"));
     }
 
     // Started from another working directory, the program shows and saves the records of its
