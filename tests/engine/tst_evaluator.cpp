@@ -622,8 +622,8 @@ void TestEvaluator::decidedOnTheValue_data()
     QTest::newRow("logarithm of an approximate zero") << u"ln(√2*√2-2)"_s << 9 << QString();
     QTest::newRow("exact zero divisor") << u"1/(0.1+0.2-0.3)"_s << 9 << QString();
     // A whole exponent needs no sign of its base: an interval around 0, squared, is about 0.
-    QTest::newRow("square of an approximate zero") << u"(lg 2+lg 5-1)^2"_s << 9 << u"0"_s;
-    QTest::newRow("cube of an approximate zero") << u"(√2*√2-2)^3*1e9"_s << 9 << u"0"_s;
+    QTest::newRow("square of an approximate zero") << u"(sin(1)^2+cos(1)^2-1)^2"_s << 9 << u"0"_s;
+    QTest::newRow("cube of an approximate zero") << u"(sin(1)^2+cos(1)^2-1)^3*1e9"_s << 9 << u"0"_s;
 }
 
 void TestEvaluator::decidedOnTheValue()
