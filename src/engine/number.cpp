@@ -1868,9 +1868,12 @@ std::optional<QString> toText(const Number &x)
         return provenText(bounds.i, [](mpq_srcptr v) { return significantText(v); });
     // The digits of x * 10^shift, near 1, with the point moved back: about -log10 of the
     // magnitude, the power of ten rounded outwards with the interval.
-    Real magnitude(mpfi_get_prec(bounds.i));
+    // The shift to within a decade: -log10 of the magnitude to 128 bits, as the exponent may
+    // have 62 bits (a double's log10(2) would be off by millions of decades).
+    Real magnitude(128);
     mpfi_mag(magnitude.r, bounds.i);
-    const auto shift = static_cast<unsigned long>(-double(mpfr_get_exp(magnitude.r)) * 0.30103);
+    mpfr_log10(magnitude.r, magnitude.r, MPFR_RNDN);
+    const auto shift = static_cast<unsigned long>(-mpfr_get_si(magnitude.r, MPFR_RNDZ));
     const mpfr_prec_t precision = mpfi_get_prec(bounds.i) + 64;
     Real low(precision);
     Real high(precision);

@@ -101,7 +101,8 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("product below 1e-10000 keeps its value")
         << u"1e-6000*1e-6000"_s << u"1e-12000"_s;
     // Below 1e-10000 a value stays exact or an interval that holds it: nothing becomes zero
-    // unless it is zero. The last value is 10^(-10^12 lg 2), from 80-digit decimal arithmetic.
+    // unless it is zero. The last values are 10^(-10^12 lg 2) and 10^(-10^18 lg 1.41), from
+    // 80-digit decimal arithmetic.
     QTest::newRow("tiny product scaled back") << u"1e-6000*1e-6000*1e6000*1e6000"_s << u"1"_s;
     QTest::newRow("tiny power scaled back") << u"0.1^10001*1e9999"_s << u"0.01"_s;
     QTest::newRow("zero to a tiny power") << u"0^(0.1^10001)"_s << u"0"_s;
@@ -110,6 +111,10 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("power far below 1e-10000")
         << u"0.5^(10^12)"_s
         << u"1.0442507269304682029524367813101711215756662910122e-301029995664"_s;
+    // 1.41^(-10^18): its decimal exponent has 18 digits, more than a double's log10 2 keeps.
+    QTest::newRow("power below 1e-10^17")
+        << u"141%^-0.1%^-6"_s
+        << u"1.9532269022641341392260541540606698343428669665171e-149219112655379902"_s;
     // A positive base has a power for every exponent: whether the exponent is whole is not
     // asked, so an exponent known only as an interval around a whole number does not stop it.
     QTest::newRow("power of ten, sum of logarithms") << u"10^(lg 2+lg 5)"_s << u"10"_s;
