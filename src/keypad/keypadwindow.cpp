@@ -8,8 +8,10 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -58,6 +60,19 @@ constexpr int designedTop = 50;
 constexpr int designedWidth = 172;
 constexpr int designedHeight = 330;
 
+// The width the box's text has room for: inside its frame and the edit's own margin of 2 on
+// each side, with the caret's pixel.
+int textRoom(const QLineEdit *box)
+{
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    return box->width() - 2 * frame - 2 * 2 - 1;
+}
+
+bool fits(const QFont &font, const QString &text, int room)
+{
+    return QFontMetrics(font).horizontalAdvance(text) <= room;
+}
+
 } // namespace
 
 KeypadWindow::KeypadWindow(QWidget *owner) : QWidget(owner, Qt::Tool)
@@ -68,9 +83,31 @@ KeypadWindow::KeypadWindow(QWidget *owner) : QWidget(owner, Qt::Tool)
     controltable::build(controlTable, this, ClickFocus::Leave);
     m_keypadBox = findChild<QLineEdit *>(QStringLiteral("编辑框1"));
     m_routingBox = findChild<QCheckBox *>(QStringLiteral("选择框1"));
+    m_keypadBoxFont = m_keypadBox->font();
+    connect(m_keypadBox, &QLineEdit::textChanged, this, &KeypadWindow::fitKeypadBoxText);
     // Until the frame is known the client area stands in for the outer bounds.
     move(designedLeft, designedTop);
     resize(designedWidth, designedHeight);
+}
+
+// The box is narrow (a result such as 7424468477.98 is wider than it at the designed size): a
+// text that does not fit is drawn smaller, as far as it stays legible, so that it shows whole.
+// The designed size returns with a text that fits it.
+void KeypadWindow::fitKeypadBoxText()
+{
+    constexpr int smallestPixels = 8;
+    const int room = textRoom(m_keypadBox);
+    const QString text = m_keypadBox->text();
+    QFont font = m_keypadBoxFont;
+    for (int pixels = font.pixelSize(); pixels > smallestPixels && !fits(font, text, room);)
+        font.setPixelSize(--pixels);
+    m_keypadBox->setFont(font);
+}
+
+void KeypadWindow::showResultStart()
+{
+    if (!fits(m_keypadBox->font(), m_keypadBox->text(), textRoom(m_keypadBox)))
+        m_keypadBox->setCursorPosition(0);
 }
 
 void KeypadWindow::open()

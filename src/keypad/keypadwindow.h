@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 class QCheckBox;
@@ -24,7 +25,10 @@ public:
 
     QLineEdit *keypadBox() const { return m_keypadBox; }   // 编辑框1
     QCheckBox *routingBox() const { return m_routingBox; } // 选择框1 "↓"
-    QPushButton *key(const QString &storedName) const;     // a button by its stored name
+    // After a result is shown in the keypad box: one too long for it even in the smallest size
+    // it is drawn at shows from its first digit, the caret before it.
+    void showResultStart();
+    QPushButton *key(const QString &storedName) const; // a button by its stored name
 
 Q_SIGNALS:
     void moved(); // position changed
@@ -33,6 +37,9 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    void fitKeypadBoxText();
+
+    QFont m_keypadBoxFont; // as designed
     QLineEdit *m_keypadBox = nullptr;
     QCheckBox *m_routingBox = nullptr;
 };
