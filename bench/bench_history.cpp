@@ -68,14 +68,14 @@ struct Loaded
 {
     QTemporaryDir dir;
     AppState state;
-    MainWindow window{state};
+    Settings settings;
+    MainWindow window{state, settings};
     qsizetype fileSize = 0;
 
     Loaded()
     {
         state.recordsFile.path = dir.filePath(u"计算记录.txt"_s);
-        state.autoClear = 1;
-        window.settingsView().decimalPlacesList()->setCurrentIndex(1);
+        settings.setDecimalPlacesIndex(1);
         const QByteArray records = generatedRecords();
         fileSize = records.size();
         filecodec::writeFileAtomically(dir.filePath(u"计算记录.txt"_s), records);
@@ -162,6 +162,69 @@ BENCHMARK(enterOnLine)
     ->Arg(lastLineTyped)
     ->Unit(benchmark::kMillisecond);
 
+enum Readers
+{
+    thousandBelow, // 1,000 lines below read the changed line's name
+    noneBelow,     // a labelled line whose name no line below reads
+};
+
+// Enter on an amount changed in the middle of a 200,000-line box: the lines below that read it
+// follow in the same step. With no reader, the walk below ends where nothing changed can be
+// read any more (here: at the end of the box, since no later line defines the name again).
+void enterWithReadersBelow(benchmark::State &bench)
+{
+    const auto readers = static_cast<Readers>(bench.range(0));
+    const int changed = lineCount / 2;
+    const int readerCount = readers == thousandBelow ? 1000 : 0;
+    const QString label = readers == thousandBelow ? u"单价"_s : u"无人读"_s;
+    QString text;
+    text.reserve(lineCount * 16);
+    for (int i = 0; i < lineCount; ++i) {
+        if (i == changed)
+            text += label + u"：5=5"_s;
+        else if (i > changed && i <= changed + readerCount)
+            text += QStringLiteral("单价*%1=%2").arg(i % 97).arg(5 * (i % 97));
+        else
+            text += QStringLiteral("%1*2=%2").arg(i % 1000).arg(2 * (i % 1000));
+        text += u"\r\n"_s;
+    }
+    AppState state;
+    MainWindow window{state};
+    window.settingsView().decimalPlacesList()->setCurrentIndex(1);
+    window.show();
+    HistoryBox *history = window.historyBox();
+    controls::setText(history, text);
+    QCoreApplication::processEvents();
+    int amount = 5;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        amount = amount == 5 ? 6 : 5;
+        QTextCursor cursor(history->document()->findBlockByNumber(changed));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(QStringLiteral("%1：%2=%3").arg(label).arg(amount).arg(11 - amount));
+        history->setTextCursor(cursor);
+        QCoreApplication::processEvents();
+        bench.ResumeTiming();
+
+        QTest::keyClick(history, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    const int lastReader = changed + std::max(readerCount, 1);
+    const QString expected = readers == thousandBelow
+                                 ? QStringLiteral("=%1").arg(amount * (lastReader % 97))
+                                 : QStringLiteral("=%1").arg(2 * (lastReader % 1000));
+    if (!controls::lineText(history, changed).endsWith(QStringLiteral("=%1").arg(amount)) ||
+        !controls::lineText(history, lastReader).endsWith(expected))
+        bench.SkipWithError("the lines below did not follow the change");
+    bench.counters["lines"] = controls::lineCount(history);
+    bench.counters["readers"] = readerCount;
+}
+BENCHMARK(enterWithReadersBelow)
+    ->ArgName("readers")
+    ->Arg(thousandBelow)
+    ->Arg(noneBelow)
+    ->Unit(benchmark::kMillisecond);
+
 // A save after one more evaluation: a box that has not changed since its last save is not
 // written again.
 void saveRecordsFile(benchmark::State &bench)
@@ -234,9 +297,10 @@ BENCHMARK(recalculateNotebook)->Unit(benchmark::kMillisecond)->Iterations(3);
 void recalculateNotebookInTheBox(benchmark::State &bench)
 {
     AppState state;
-    MainWindow window{state};
-    window.settingsView().decimalPlacesList()->setCurrentIndex(1);
-    window.settingsView().groupDigitsBox()->setChecked(true);
+    Settings settings;
+    MainWindow window{state, settings};
+    settings.setDecimalPlacesIndex(1);
+    settings.setGroupsDigits(true);
     window.show();
     HistoryBox *history = window.historyBox();
     for (auto _ : bench) {

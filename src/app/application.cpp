@@ -9,8 +9,6 @@
 #include "settingsstore.h"
 #include "skin.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -35,9 +33,11 @@ void installQtTranslations(QTranslator &translator)
 Application::Application(const QString &fileDirectory) : Application(filesIn(fileDirectory)) {}
 
 Application::Application(const FileLocations &files)
-    : m_files(files), m_mainWindow(m_state),
-      m_keypad(m_mainWindow, *m_mainWindow.expressionBox(), m_state),
-      m_settingsPage(m_mainWindow, m_state)
+    : m_files(files), m_mainWindow(m_state, m_settings),
+      m_keypad(m_mainWindow, *m_mainWindow.expressionBox(), m_settings),
+      m_settingsPage({m_mainWindow, m_mainWindow.settingsView(), *m_mainWindow.expressionBox(),
+                      [this] { return m_mainWindow.expressionBox()->lastResult(); }},
+                     m_settings, m_state)
 {
     installQtTranslations(m_qtTranslator);
     QObject::connect(&m_mainWindow, &MainWindow::closing, &m_mainWindow, [this] { shutDown(); });
@@ -46,29 +46,28 @@ Application::Application(const FileLocations &files)
 void Application::startUp()
 {
     MainWindow &window = m_mainWindow;
-    const SettingsView &settings = window.settingsView();
     m_state.settingsFile = m_files.settings;
     m_state.recordsFile = m_files.records;
-    loadSettings(window, m_state);
-    attachSkin(m_state.skinFile);
+    loadSettings(window, m_settings, m_state);
+    attachSkin(m_settings.skinFile());
     window.moveToolbarOverTabs();
     setFocus(window.expressionBox());
-    m_state.autoClear = 1;
+    m_settings.setAutoClears(true);
     window.historyBox()->loadRecords();
-    m_state.decimalPlaces = settings.decimalPlaces();
-    setAlwaysOnTop(&window, getChecked(settings.alwaysOnTopBox()));
-    if (m_state.keypadShown == 1)
+    setAlwaysOnTop(&window, m_settings.alwaysOnTop());
+    if (m_settings.keypadShown() == 1)
         m_keypad.toggleKeypad();
 }
 
 void Application::shutDown()
 {
     MainWindow &window = m_mainWindow;
-    const SettingsView &settings = window.settingsView();
-    if (getChecked(settings.saveSettingsOnExitBox()))
-        saveSettings(window, m_state);
-    if (getChecked(settings.saveRecordsOnExitBox()))
+    if (m_settings.savesSettingsOnExit())
+        saveSettings(window, m_settings, m_state);
+    if (m_settings.savesRecordsOnExit())
         window.historyBox()->saveRecords();
+    // Lines neither saved now nor before go where the next start finds them.
+    window.historyBox()->keepUnsavedLines();
     if (m_keypad.windowExists())
         m_keypad.destroyWindow();
 }

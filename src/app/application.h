@@ -7,11 +7,13 @@
 #include "filelocation.h"
 #include "keypad.h"
 #include "mainwindow.h"
+#include "settings.h"
 #include "settingspage.h"
 
 #include <QTranslator>
 
-// The running program: its state, its main window, the keypad and the settings page, with the
+// The running program: its state, the settings model, its main window, the keypad and the
+// settings page, with the
 // start-up sequence run once the main window exists and the shut-down sequence run when the user
 // closes it.
 class Application
@@ -26,6 +28,7 @@ public:
     void shutDown();
 
     AppState &state() { return m_state; }
+    Settings &settings() { return m_settings; }
     MainWindow &mainWindow() { return m_mainWindow; }
     Keypad &keypad() { return m_keypad; }
     SettingsPage &settingsPage() { return m_settingsPage; }
@@ -34,6 +37,7 @@ private:
     QTranslator m_qtTranslator; // Qt's own texts in Chinese
     FileLocations m_files;
     AppState m_state;
+    Settings m_settings;
     MainWindow m_mainWindow;
     Keypad m_keypad;
     SettingsPage m_settingsPage;

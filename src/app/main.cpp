@@ -3,8 +3,8 @@
 
 #include "application.h"
 #include "commandline.h"
-#include "decimalplaces.h"
 #include "filelocation.h"
+#include "settingsfile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,7 +51,7 @@ int runOnCommandLine(int argc, char *argv[], std::optional<int> chosenPlaces,
                      const std::function<int(int, QIODevice &, QIODevice &, QIODevice &)> &run)
 {
     QCoreApplication app(argc, argv);
-    const int places = chosenPlaces.value_or(decimalplaces::storedIn(
+    const int places = chosenPlaces.value_or(settingsfile::decimalPlacesIn(
         fileLocationsToRead(QCoreApplication::applicationDirPath()).settings.readPath()));
     // Results go out a line at a time, also into a pipe, so that a program that writes a line
     // and waits for its result is answered at once.

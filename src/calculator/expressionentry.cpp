@@ -5,12 +5,11 @@
 
 #include "accountline.h"
 #include "amountcopy.h"
-#include "appstate.h"
 #include "controls.h"
 #include "history.h"
 #include "notebook.h"
 #include "refusaltext.h"
-#include "settingsview.h"
+#include "settings.h"
 #include "shownresult.h"
 
 #include <QAction>
@@ -102,13 +101,11 @@ void ExpressionEntry::startNewExpressionFor(const QString &typed)
         clearShownResult();
 }
 
-void ExpressionEntry::connectTo(HistoryBox &history, QLineEdit &cacheBox,
-                                const SettingsView &settings, const AppState &state)
+void ExpressionEntry::connectTo(HistoryBox &history, QLineEdit &cacheBox, const Settings &settings)
 {
     m_history = &history;
     m_cacheBox = &cacheBox;
     m_settings = &settings;
-    m_appState = &state;
     controls::setTextColour(m_cacheBox, blue);
 }
 
@@ -161,7 +158,7 @@ void ExpressionEntry::evaluateExpression()
     }
     m_lastResult = result.shown;
     m_history->logLine(notebook::withResult(expression, m_lastResult));
-    if (m_appState->autoClear != 1) {
+    if (!m_settings->autoClears()) {
         controls::appendText(this, u'=' + m_lastResult);
         setState(State::Result);
     } else {

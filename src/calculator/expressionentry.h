@@ -8,8 +8,7 @@
 #include <QString>
 
 class HistoryBox;
-class SettingsView;
-struct AppState;
+class Settings;
 
 // The expression box 编辑框1: it handles its keys and Enter, keeps the last result and the
 // cached text, and knows whether it shows the last result. That state is a value of its own,
@@ -24,10 +23,8 @@ public:
     explicit ExpressionEntry(QWidget *parent = nullptr);
 
     // What the box works with, given once by the window that builds it: the history box that
-    // logs its lines, the cache box 编辑框3 of 按钮2 and 按钮3, the settings it follows and the
-    // program's state (autoClear).
-    void connectTo(HistoryBox &history, QLineEdit &cacheBox, const SettingsView &settings,
-                   const AppState &state);
+    // logs its lines, the cache box 编辑框3 of 按钮2 and 按钮3, and the settings it follows.
+    void connectTo(HistoryBox &history, QLineEdit &cacheBox, const Settings &settings);
 
     enum class State
     {
@@ -75,8 +72,7 @@ private:
 
     HistoryBox *m_history = nullptr;
     QLineEdit *m_cacheBox = nullptr;
-    const SettingsView *m_settings = nullptr;
-    const AppState *m_appState = nullptr;
+    const Settings *m_settings = nullptr;
     State m_state = State::Designed;
     QString m_lastResult; // empty until the first evaluation
     QString m_cachedText; // empty until the first use of 按钮2

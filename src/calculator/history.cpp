@@ -8,9 +8,10 @@
 #include "controls.h"
 #include "filecodec.h"
 #include "recordsmerge.h"
+#include "recoveryfile.h"
 #include "refusaltext.h"
 #include "savelock.h"
-#include "settingsview.h"
+#include "settings.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -45,10 +47,24 @@ HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
         });
 }
 
-void HistoryBox::connectTo(const SettingsView &settings, const AppState &state)
+HistoryBox::~HistoryBox() = default;
+
+void HistoryBox::connectTo(const Settings &settings, const AppState &state)
 {
     m_settings = &settings;
     m_appState = &state;
+    connect(&settings, &Settings::changed, this, [this](Settings::Item item) {
+        using Item = Settings::Item;
+        if (item == Item::fontSize || item == Item::fontFace || item == Item::fontColour)
+            showFont();
+    });
+}
+
+void HistoryBox::showFont()
+{
+    controls::setFontSize(this, m_settings->fontSize());
+    controls::setFontFace(this, m_settings->fontFace());
+    controls::setTextColour(this, m_settings->fontColour());
 }
 
 void HistoryBox::setExportPathChooser(std::function<QString()> chooser)
@@ -63,14 +79,26 @@ notebook::Options HistoryBox::options() const
 
 notebook::LineAt HistoryBox::lineAt() const
 {
-    return [this](qsizetype index) { return controls::lineText(this, int(index)); };
+    // The notebook reads neighbouring lines one after another, up or down: the block next to
+    // the last one read is a step away, where a search by number costs a walk of the document's
+    // index each time.
+    return [this, last = QTextBlock()](qsizetype index) mutable {
+        if (last.isValid() && last.blockNumber() == index + 1)
+            last = last.previous();
+        else if (last.isValid() && last.blockNumber() == index - 1)
+            last = last.next();
+        else if (!last.isValid() || last.blockNumber() != index)
+            last = document()->findBlockByNumber(int(index));
+        return last.text();
+    };
 }
 
 notebook::Above HistoryBox::aboveNewLine() const
 {
     const int lines = controls::lineCount(this);
     const bool endsWithBreak = lines > 0 && controls::lineText(this, lines - 1).isEmpty();
-    return {lineAt(), endsWithBreak ? lines - 2 : lines - 1, std::nullopt};
+    const qsizetype last = endsWithBreak ? lines - 2 : lines - 1;
+    return {lineAt(), last, std::nullopt, notebook::lastFilledBlock(lineAt(), last)};
 }
 
 void HistoryBox::logLine(const QString &line)
@@ -83,40 +111,88 @@ void HistoryBox::logLine(const QString &line)
                                    QStringLiteral("\r\n"));
 }
 
-void HistoryBox::replaceLine(int line, const QString &text, bool breakAfter)
+void HistoryBox::replaceLine(int line, const QString &text, bool breakAfter,
+                             const notebook::Flow &flow)
 {
     const QTextBlock block = document()->findBlockByNumber(line);
     QTextCursor cursor(block);
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+    if (cursor.selectedText() != text)
+        cursor.insertText(text);
+    else
+        cursor.clearSelection();
     if (breakAfter)
         cursor.insertBlock();
+    const QTextCursor caret = cursor;
+    // The lines that followed the change, in the same step: one Ctrl+Z takes all back.
+    QTextBlock below = cursor.block();
+    for (qsizetype i = 0; i < flow.changedLines.size(); ++i) {
+        while (below.blockNumber() < flow.changedLines[i])
+            below = below.next();
+        cursor.setPosition(below.position());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(flow.lines[i]);
+        below = cursor.block();
+    }
     cursor.endEditBlock();
-    setTextCursor(cursor);
+    setTextCursor(caret);
     ensureCursorVisible();
 }
 
 bool HistoryBox::evaluateHistoryLine()
 {
-    // Only the caret's line is read (and the lines above it that a total or a name reads), so a
-    // long history costs no more than a short one.
+    // Only the caret's line is read (and the lines above it that a total or a name reads, and
+    // the lines below that read it), so a long history costs no more than a short one.
     const int line = controls::lineFromChar(this, controls::getSelectionStart(this));
-    const notebook::EnterEdit edit =
-        notebook::enter(lineAt(), controls::lineCount(this), line, options());
+    const int lineCount = controls::lineCount(this);
+    const notebook::LineAt lines = lineAt();
+    const notebook::EnterEdit edit = notebook::enter(lines, lineCount, line, options());
+    const QString before = edit.action == notebook::EnterEdit::Action::lineBreak
+                               ? QString()
+                               : controls::lineText(this, line);
     switch (edit.action) {
     case notebook::EnterEdit::Action::lineBreak:
         return false;
     case notebook::EnterEdit::Action::refused:
+        // The caret stays where the line needs mending, unless the line was the last.
+        if (edit.breakAfter)
+            replaceLine(line, before, true, {});
         controls::showStatus(this, refusaltext::of(edit.evaluation.outcome));
         return true;
+    case notebook::EnterEdit::Action::kept: {
+        // A typed value may have been changed: what reads it follows, as after a result.
+        const notebook::Flow flow =
+            notebook::isTypedValue(before)
+                ? notebook::flowBelow(lines, lineCount, line, before, std::nullopt, options())
+                : notebook::Flow{};
+        replaceLine(line, before, edit.breakAfter, flow);
+        sayFollowed(flow);
+        return true;
+    }
     case notebook::EnterEdit::Action::written:
         break;
     }
-    replaceLine(line, edit.line, edit.breakAfter);
+    const notebook::Flow flow = notebook::flowBelow(lines, lineCount, line, edit.line,
+                                                    accountline::lineResult(before), options());
+    replaceLine(line, edit.line, edit.breakAfter, flow);
     Q_EMIT lineEvaluated(notebook::withoutResult(edit.line), edit.evaluation.shown,
                          edit.evaluation.outcome.text);
+    sayFollowed(flow);
     return true;
+}
+
+void HistoryBox::sayFollowed(const notebook::Flow &flow)
+{
+    if (flow.changedLines.isEmpty())
+        return;
+    QString note = QStringLiteral("下方 %1 行随之更新").arg(flow.changedLines.size());
+    if (flow.failed > 0)
+        note += QStringLiteral("，%1 行无法计算，已去掉结果（第 %2 行：%3）")
+                    .arg(flow.failed)
+                    .arg(flow.failedLines.front() + 1)
+                    .arg(refusaltext::of(flow.refusals.front().outcome));
+    controls::showStatus(this, note);
 }
 
 bool HistoryBox::eventFilter(QObject *watched, QEvent *event)
@@ -241,6 +317,8 @@ bool HistoryBox::saveRecords()
     // The box shows what the file now holds, so that the next save starts from it.
     if (merged && *merged != box)
         controls::changeText(this, *merged);
+    if (m_recovery)
+        m_recovery->discard();
     return true;
 }
 
@@ -258,7 +336,29 @@ void HistoryBox::loadRecords()
     const QByteArray data = filecodec::readWholeFile(m_appState->recordsFile.readPath());
     controls::setText(this, filecodec::decode(data));
     m_recordsAsRead = data;
+    if (!m_recovery) {
+        m_recovery = std::make_unique<RecoveryFile>(m_appState->recordsFile.path);
+        if (const std::optional<QByteArray> unsaved = m_recovery->take()) {
+            // One edit over the records' text, so that Ctrl+Z gives back what the file holds.
+            controls::changeText(this, controls::asBoxText(filecodec::decode(*unsaved)));
+            // Once the window stands where the note is shown.
+            QTimer::singleShot(0, this, [this] {
+                controls::showStatus(this, QStringLiteral("已恢复上次未保存的记录"));
+            });
+        }
+    }
     // The latest lines are at the end: show them, with the caret after the last one.
     moveCursor(QTextCursor::End);
     ensureCursorVisible();
+}
+
+void HistoryBox::keepUnsavedLines()
+{
+    if (!m_recovery)
+        m_recovery = std::make_unique<RecoveryFile>(m_appState->recordsFile.path);
+    const QByteArray data = filecodec::encode(controls::getText(this));
+    if (data.isEmpty() || (m_recordsAsRead && data == *m_recordsAsRead))
+        m_recovery->discard();
+    else
+        m_recovery->write(data);
 }

@@ -10,9 +10,12 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class SettingsView;
+class RecoveryFile;
+
+class Settings;
 struct AppState;
 
 // The history box 编辑框2, a notebook of calculations: Enter on a line writes its result on that
@@ -25,14 +28,21 @@ class HistoryBox : public PlainTextBox
 
 public:
     explicit HistoryBox(QWidget *parent = nullptr);
+    ~HistoryBox() override;
 
     // What the box works with, given once by the window that builds it: the settings it follows
-    // and the program's state (where the records file lies).
-    void connectTo(const SettingsView &settings, const AppState &state);
+    // (its font among them) and the program's state (where the records file lies).
+    void connectTo(const Settings &settings, const AppState &state);
 
     // Fills the box from the records file, shows its last lines with the caret at the end, and
     // remembers the file's bytes.
+    // Then, when an earlier run closed with lines it did not save, shows those lines instead
+    // (Ctrl+Z gives back what the records file holds) with a note.
     void loadRecords();
+    // At close, after the save on exit if there was one: lines the records file does not hold
+    // go into a recovery file of this copy's own (recoveryfile.h); an empty box, or one the
+    // file holds, leaves none.
+    void keepUnsavedLines();
 
     // What a new line after the last one sees above it: every line but the empty one after the
     // final line break (for a total, a name or ans typed in the expression box).
@@ -75,14 +85,21 @@ private:
     bool evaluateHistoryLine();
     notebook::Options options() const;
     notebook::LineAt lineAt() const;
-    // Replaces line `line` with `text` (and a line break after it) as one undoable edit, and
-    // leaves the caret at its end.
-    void replaceLine(int line, const QString &text, bool breakAfter);
+    // Replaces line `line` with `text` (and a line break after it), and the lines below that
+    // followed it, as one undoable edit; leaves the caret at the end of `text` (or on the new
+    // line after it).
+    void replaceLine(int line, const QString &text, bool breakAfter, const notebook::Flow &flow);
+    // A note of how many lines below followed a change, when any did.
+    void sayFollowed(const notebook::Flow &flow);
 
-    const SettingsView *m_settings = nullptr;
+    // Shows the font the settings hold.
+    void showFont();
+
+    const Settings *m_settings = nullptr;
     const AppState *m_appState = nullptr;
     // The records file's bytes as this copy last read or wrote them; nothing until it has. A save
     // compares them with the file as it is then, to keep what another running copy saved since.
     std::optional<QByteArray> m_recordsAsRead;
+    std::unique_ptr<RecoveryFile> m_recovery; // from loadRecords on
     std::function<QString()> m_exportPathChooser;
 };

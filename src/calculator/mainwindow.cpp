@@ -8,7 +8,7 @@
 #include "controltable.h"
 #include "expressionentry.h"
 #include "history.h"
-#include "placeslist.h"
+#include "settings.h"
 #include "skin.h"
 #include "tabcontrol.h"
 
@@ -26,43 +26,63 @@ using controltable::ClickFocus;
 using controltable::Kind;
 using controltable::onWindow;
 using controltable::text;
+using Controls = MainWindowControls;
 
+template <auto member>
+constexpr controltable::Make<Controls> keep = controltable::keep<Controls, member>;
+constexpr controltable::Make<Controls> unkept = nullptr;
+
+constexpr controltable::Font inherited{};
 constexpr controltable::Font expressionFont{19, true};
 constexpr controltable::Font historyFont{19};
 constexpr controltable::Font helpFont{12};
 
-constexpr controltable::Row controlTable[] = {
-    {u"选择夹1", Kind::Tabs, onWindow, u"计算|设置|帮助|键盘", 0, 0, 424, 336},
+constexpr controltable::Row<Controls> controlTable[] = {
+    {u"选择夹1", keep<&Controls::tabs>, Kind::Tabs, onWindow, u"计算|设置|帮助|键盘", 0, 0, 424,
+     336},
     // Page 0, "计算"
-    {u"编辑框1", Kind::ExpressionBox, 0, u"", 0, 21, 304, 32, expressionFont, u"计算框"},
-    {u"按钮1", Kind::Button, 0, u"上次结果", 2, 55, 59, 24},
-    {u"按钮2", Kind::Button, 0, u"缓存", 63, 55, 34, 24},
-    {u"编辑框3", Kind::LineEdit, 0, u"", 99, 55, 78, 24, {}, u"缓存框"},
-    {u"按钮3", Kind::Button, 0, u"↑", 178, 55, 21, 24},
-    {u"按钮4", Kind::Button, 0, u"C", 201, 55, 28, 24},
-    {u"按钮5", Kind::Button, 0, u"清空", 229, 55, 35, 24},
-    {u"按钮6", Kind::Button, 0, u"保存", 265, 55, 37, 24},
-    {u"编辑框2", Kind::HistoryBox, 0, u"", 0, 81, 304, 218, historyFont, u"计算记录"},
+    {u"编辑框1", keep<&Controls::expressionBox>, Kind::LineEdit, 0, u"", 0, 21, 304, 32,
+     expressionFont, u"计算框"},
+    {u"按钮1", keep<&Controls::lastResultButton>, Kind::Button, 0, u"上次结果", 2, 55, 59, 24},
+    {u"按钮2", keep<&Controls::cacheButton>, Kind::Button, 0, u"缓存", 63, 55, 34, 24},
+    {u"编辑框3", keep<&Controls::cacheBox>, Kind::LineEdit, 0, u"", 99, 55, 78, 24, inherited,
+     u"缓存框"},
+    {u"按钮3", keep<&Controls::insertCachedButton>, Kind::Button, 0, u"↑", 178, 55, 21, 24},
+    {u"按钮4", keep<&Controls::clearButton>, Kind::Button, 0, u"C", 201, 55, 28, 24},
+    {u"按钮5", keep<&Controls::clearHistoryButton>, Kind::Button, 0, u"清空", 229, 55, 35, 24},
+    {u"按钮6", keep<&Controls::saveRecordsButton>, Kind::Button, 0, u"保存", 265, 55, 37, 24},
+    {u"编辑框2", keep<&Controls::historyBox>, Kind::TextBox, 0, u"", 0, 81, 304, 218, historyFont,
+     u"计算记录"},
     // Page 1, "设置"
-    {u"组合框1", Kind::List, 1, u"", 104, 45, 38, 20, {}, u"保留位数"}, // places
-    {u"标签2", Kind::Label, 1, u"保留位数", 149, 45, 51, 20},
-    {u"选择框2", Kind::CheckBox, 1, u"自动清除", 8, 48, 75, 16},
-    {u"组合框2", Kind::List, 1, u"", 104, 70, 48, 20, {}, u"皮肤(重启生效)"}, // skins
-    {u"标签1", Kind::Label, 1, u"皮肤(重启生效)", 160, 70, 88, 20},
-    {u"选择框1", Kind::CheckBox, 1, u"总在最前", 104, 94, 72, 24},
-    {u"选择框3", Kind::CheckBox, 1, u"自动复制结果", 104, 120, 96, 24},
-    {u"选择框7", Kind::CheckBox, 1, u"自动复制算式", 205, 120, 96, 24},
-    {u"选择框8", Kind::CheckBox, 1, u"千位分隔", 205, 94, 72, 24},
-    {u"选择框4", Kind::CheckBox, 1, u"保存窗口位置", 104, 146, 96, 24},
-    {u"选择框6", Kind::CheckBox, 1, u"退出自动保存记录", 104, 172, 116, 24},
-    {u"选择框5", Kind::CheckBox, 1, u"退出自动保存设置", 104, 198, 120, 24},
-    {u"字体设置按钮", Kind::Button, 1, u"记录窗口字体设置", 104, 224, 108, 24},
-    {u"保存按钮", Kind::Button, 1, u"保存设置", 104, 254, 72, 27},
+    {u"组合框1", keep<&Controls::decimalPlacesList>, Kind::List, 1, u"", 104, 45, 38, 20, inherited,
+     u"保留位数"},
+    {u"标签2", unkept, Kind::Label, 1, u"保留位数", 149, 45, 51, 20},
+    {u"选择框2", keep<&Controls::autoClearBox>, Kind::CheckBox, 1, u"自动清除", 8, 48, 75, 16},
+    {u"组合框2", keep<&Controls::skinList>, Kind::List, 1, u"", 104, 70, 48, 20, inherited,
+     u"皮肤(重启生效)"},
+    {u"标签1", unkept, Kind::Label, 1, u"皮肤(重启生效)", 160, 70, 88, 20},
+    {u"选择框1", keep<&Controls::alwaysOnTopBox>, Kind::CheckBox, 1, u"总在最前", 104, 94, 72, 24},
+    {u"选择框3", keep<&Controls::copyResultBox>, Kind::CheckBox, 1, u"自动复制结果", 104, 120, 96,
+     24},
+    {u"选择框7", keep<&Controls::copyFormulaBox>, Kind::CheckBox, 1, u"自动复制算式", 205, 120, 96,
+     24},
+    {u"选择框8", keep<&Controls::groupDigitsBox>, Kind::CheckBox, 1, u"千位分隔", 205, 94, 72, 24},
+    {u"选择框4", keep<&Controls::savePositionBox>, Kind::CheckBox, 1, u"保存窗口位置", 104, 146, 96,
+     24},
+    {u"选择框6", keep<&Controls::saveRecordsOnExitBox>, Kind::CheckBox, 1, u"退出自动保存记录", 104,
+     172, 116, 24},
+    {u"选择框5", keep<&Controls::saveSettingsOnExitBox>, Kind::CheckBox, 1, u"退出自动保存设置",
+     104, 198, 120, 24},
+    {u"字体设置按钮", keep<&Controls::fontButton>, Kind::Button, 1, u"记录窗口字体设置", 104, 224,
+     108, 24},
+    {u"保存按钮", keep<&Controls::saveSettingsButton>, Kind::Button, 1, u"保存设置", 104, 254, 72,
+     27},
     // Page 2, "帮助"
-    {u"编辑框4", Kind::ReadOnlyTextBox, 2, u"", 2, 22, 304, 266, helpFont, u"帮助"},
+    {u"编辑框4", keep<&Controls::helpBox>, Kind::ReadOnlyTextBox, 2, u"", 2, 22, 304, 266, helpFont,
+     u"帮助"},
     // Over the tab control: a line under the title, and the toolbar over the row of page tabs.
-    {u"按钮7", Kind::Rule, onWindow, u"", 0, 19, 312, 3},
-    {u"工具条1", Kind::Toolbar, onWindow, u"", 0, 26, 328, 20},
+    {u"按钮7", keep<&Controls::rule>, Kind::Rule, onWindow, u"", 0, 19, 312, 3},
+    {u"工具条1", keep<&Controls::toolbar>, Kind::Toolbar, onWindow, u"", 0, 26, 328, 20},
 };
 
 // The toolbar's items, left to right, separated by lines. Each one but the keypad's shows a
@@ -71,13 +91,15 @@ struct ToolbarRow
 {
     MainWindow::ToolbarItem item;
     const char16_t *caption;
-    int page;              // -1: no page
-    const char16_t *focus; // stored name of the control given the focus, or nullptr
+    int page;                            // -1: no page
+    QWidget *(*focus)(const Controls &); // the control given the focus, or nullptr
 };
 
 constexpr ToolbarRow toolbarRows[] = {
-    {MainWindow::ToolbarItem::Calculation, u"计算   ", 0, u"编辑框1"},
-    {MainWindow::ToolbarItem::Settings, u"设置   ", 1, u"组合框1"},
+    {MainWindow::ToolbarItem::Calculation, u"计算   ", 0,
+     [](const Controls &controls) -> QWidget * { return controls.expressionBox; }},
+    {MainWindow::ToolbarItem::Settings, u"设置   ", 1,
+     [](const Controls &controls) -> QWidget * { return controls.decimalPlacesList; }},
     {MainWindow::ToolbarItem::Help, u"帮助   ", 2, nullptr},
     {MainWindow::ToolbarItem::Keypad, u"键盘   ", -1, nullptr},
 };
@@ -145,20 +167,17 @@ const char16_t helpText[] =
     u"中文字形由文泉驿正黑字体提供。\r\n"
     u"感谢每一位报告问题、提出建议的用户。\r\n";
 
-template <typename T> T *control(QWidget *window, const char16_t *name)
-{
-    return window->findChild<T *>(text(name));
-}
-
 } // namespace
 
 void setUpApplicationLook()
 {
-    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("WenQuanYi Zen Hei"));
-    QApplication::setFont(QFont(QStringLiteral("宋体"), 9));
+    const QString face = QString::fromUtf16(Settings::defaultFace);
+    QFont::insertSubstitution(face, QStringLiteral("WenQuanYi Zen Hei"));
+    QApplication::setFont(QFont(face, 9));
 }
 
-MainWindow::MainWindow(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+MainWindow::MainWindow(AppState &state, Settings &settings, QWidget *parent)
+    : QWidget(parent), m_state(state), m_settings(settings)
 {
     setWindowTitle(QStringLiteral("Kestrum计算器V1.2"));
     setWindowIcon(QIcon(QStringLiteral(":/kestrum/kestrum-calc.png")));
@@ -171,51 +190,44 @@ MainWindow::MainWindow(AppState &state, QWidget *parent) : QWidget(parent), m_st
 
 void MainWindow::createControls()
 {
-    controltable::build(controlTable, this, ClickFocus::Take);
-    m_tabs = control<TabControl>(this, u"选择夹1");
-    m_tabs->setCurrentIndex(0);
-    m_rule = control<QPushButton>(this, u"按钮7");
-    m_toolbar = control<QToolBar>(this, u"工具条1");
+    controltable::build(controlTable, this, m_controls, ClickFocus::Take);
+    m_controls.tabs->setCurrentIndex(0);
     for (const ToolbarRow &row : toolbarRows) {
         if (&row != toolbarRows)
-            m_toolbar->addSeparator();
+            m_controls.toolbar->addSeparator();
         const ToolbarItem item = row.item;
-        m_toolbar->addAction(text(row.caption), this, [this, item] { onToolbarClicked(item); });
+        m_controls.toolbar->addAction(text(row.caption), this,
+                                      [this, item] { onToolbarClicked(item); });
     }
 
-    m_expressionBox = control<ExpressionEntry>(this, u"编辑框1");
-    m_historyBox = control<HistoryBox>(this, u"编辑框2");
-    m_helpBox = control<QPlainTextEdit>(this, u"编辑框4");
-    m_settingsView = std::make_unique<SettingsView>(*this);
-
-    m_settingsView->decimalPlacesList()->addItems(decimalplaces::listItems());
+    m_controls.decimalPlacesList->addItems(decimalplaces::listItems());
     for (const Skin &skin : skins())
-        m_settingsView->skinList()->addItem(text(skin.caption));
-    m_helpBox->setPlainText(text(helpText));
-    // The hidden "自动清除" box stays ticked for the whole run.
-    m_settingsView->autoClearBox()->setChecked(true);
-    m_settingsView->autoClearBox()->hide();
+        m_controls.skinList->addItem(text(skin.caption));
+    m_settingsView = std::make_unique<SettingsView>(m_controls, m_settings);
+    m_controls.helpBox->setPlainText(text(helpText));
+    // "自动清除" stays on for the whole run, its box hidden.
+    m_controls.autoClearBox->hide();
 }
 
 void MainWindow::connectHandlers()
 {
-    ExpressionEntry *entry = m_expressionBox;
-    entry->connectTo(*m_historyBox, *control<QLineEdit>(this, u"编辑框3"), *m_settingsView,
-                     m_state);
-    m_historyBox->connectTo(*m_settingsView, m_state);
-    connect(m_historyBox, &HistoryBox::lineEvaluated, entry, &ExpressionEntry::showResult);
-    connect(m_historyBox, &HistoryBox::cleared, entry, [entry] { controls::setFocus(entry); });
-    connect(control<QPushButton>(this, u"按钮1"), &QPushButton::clicked, entry,
+    ExpressionEntry *entry = m_controls.expressionBox;
+    HistoryBox *history = m_controls.historyBox;
+    entry->connectTo(*history, *m_controls.cacheBox, m_settings);
+    history->connectTo(m_settings, m_state);
+    connect(history, &HistoryBox::lineEvaluated, entry, &ExpressionEntry::showResult);
+    connect(history, &HistoryBox::cleared, entry, [entry] { controls::setFocus(entry); });
+    connect(m_controls.lastResultButton, &QPushButton::clicked, entry,
             &ExpressionEntry::insertLastResult);
-    connect(control<QPushButton>(this, u"按钮2"), &QPushButton::clicked, entry,
+    connect(m_controls.cacheButton, &QPushButton::clicked, entry,
             &ExpressionEntry::cacheExpression);
-    connect(control<QPushButton>(this, u"按钮3"), &QPushButton::clicked, entry,
+    connect(m_controls.insertCachedButton, &QPushButton::clicked, entry,
             &ExpressionEntry::insertCachedText);
-    connect(control<QPushButton>(this, u"按钮4"), &QPushButton::clicked, entry,
+    connect(m_controls.clearButton, &QPushButton::clicked, entry,
             &ExpressionEntry::clearExpression);
-    connect(control<QPushButton>(this, u"按钮5"), &QPushButton::clicked, m_historyBox,
+    connect(m_controls.clearHistoryButton, &QPushButton::clicked, history,
             &HistoryBox::clearHistory);
-    connect(control<QPushButton>(this, u"按钮6"), &QPushButton::clicked, m_historyBox,
+    connect(m_controls.saveRecordsButton, &QPushButton::clicked, history,
             &HistoryBox::saveRecordsAndSay);
 }
 
@@ -235,32 +247,33 @@ void MainWindow::onToolbarClicked(ToolbarItem item)
         if (row.item != item)
             continue;
         if (row.page >= 0)
-            controls::setCurrentPage(m_tabs, row.page);
+            controls::setCurrentPage(m_controls.tabs, row.page);
         if (row.focus)
-            controls::setFocus(control<QWidget>(this, row.focus));
+            controls::setFocus(row.focus(m_controls));
     }
 }
 
 void MainWindow::moveToolbarOverTabs()
 {
-    controls::moveControl(m_toolbar, {}, 0);
+    controls::moveControl(m_controls.toolbar, {}, 0);
 }
 
 void MainWindow::layoutMainWindow()
 {
-    const std::optional<Skin> skin = skinAt(controls::getListIndex(m_settingsView->skinList()));
+    const std::optional<Skin> skin = skinAt(m_settings.skinIndex());
     if (!skin)
         return;
     const controls::Bounds bounds = controls::getBounds(this);
     const int w = bounds.width;
     const int h = bounds.height;
-    controls::moveControl(m_expressionBox, 0, {}, w);
-    controls::moveControl(m_historyBox, 0, {}, w - skin->boxRightMargin,
+    controls::moveControl(m_controls.expressionBox, 0, {}, w);
+    controls::moveControl(m_controls.historyBox, 0, {}, w - skin->boxRightMargin,
                           h - skin->historyBottomMargin);
-    controls::moveControl(m_helpBox, 0, {}, w - skin->boxRightMargin, h - skin->helpBottomMargin);
-    controls::moveControl(m_tabs, 0, {}, w, h);
-    controls::moveControl(m_toolbar, 0, {}, w);
-    controls::moveControl(m_rule, 0, {}, w);
+    controls::moveControl(m_controls.helpBox, 0, {}, w - skin->boxRightMargin,
+                          h - skin->helpBottomMargin);
+    controls::moveControl(m_controls.tabs, 0, {}, w, h);
+    controls::moveControl(m_controls.toolbar, 0, {}, w);
+    controls::moveControl(m_controls.rule, 0, {}, w);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -11,11 +11,29 @@
 
 #include <memory>
 
-class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
 class TabControl;
+class Settings;
 struct AppState;
+
+// The main window's controls, as its table builds them: the settings page's, and its own.
+struct MainWindowControls : SettingsView::Controls
+{
+    TabControl *tabs = nullptr;                // 选择夹1
+    ExpressionEntry *expressionBox = nullptr;  // 编辑框1
+    QPushButton *lastResultButton = nullptr;   // 按钮1 "上次结果"
+    QPushButton *cacheButton = nullptr;        // 按钮2 "缓存"
+    LineBox *cacheBox = nullptr;               // 编辑框3
+    QPushButton *insertCachedButton = nullptr; // 按钮3 "↑"
+    QPushButton *clearButton = nullptr;        // 按钮4 "C"
+    QPushButton *clearHistoryButton = nullptr; // 按钮5 "清空"
+    QPushButton *saveRecordsButton = nullptr;  // 按钮6 "保存"
+    HistoryBox *historyBox = nullptr;          // 编辑框2
+    PlainTextBox *helpBox = nullptr;           // 编辑框4
+    QPushButton *rule = nullptr;               // 按钮7
+    QToolBar *toolbar = nullptr;               // 工具条1
+};
 
 // The calculator's main window: it builds the controls of its three pages from its table, the
 // toolbar that chooses them and the layout that fits the large controls to the window, and wires
@@ -27,21 +45,21 @@ class MainWindow : public QWidget
     Q_OBJECT
 
 public:
-    explicit MainWindow(AppState &state, QWidget *parent = nullptr);
+    MainWindow(AppState &state, Settings &settings, QWidget *parent = nullptr);
 
     // Shows the window and, once its frame is known, gives it its designed outer bounds.
     void open();
 
     // Page 0, calculation.
-    ExpressionEntry *expressionBox() const { return m_expressionBox; } // 编辑框1
-    HistoryBox *historyBox() const { return m_historyBox; }            // 编辑框2
+    ExpressionEntry *expressionBox() const { return m_controls.expressionBox; } // 编辑框1
+    HistoryBox *historyBox() const { return m_controls.historyBox; }            // 编辑框2
     // Page 1, settings.
     const SettingsView &settingsView() const { return *m_settingsView; }
     // Page 2, help.
-    QPlainTextEdit *helpBox() const { return m_helpBox; } // 编辑框4
+    PlainTextBox *helpBox() const { return m_controls.helpBox; } // 编辑框4
     // The window's own controls.
-    QToolBar *toolbar() const { return m_toolbar; }   // 工具条1
-    TabControl *tabControl() const { return m_tabs; } // 选择夹1
+    QToolBar *toolbar() const { return m_controls.toolbar; }   // 工具条1
+    TabControl *tabControl() const { return m_controls.tabs; } // 选择夹1
 
     // The toolbar's items (toolbarRows in mainwindow.cpp).
     enum class ToolbarItem
@@ -71,12 +89,8 @@ private:
     void connectHandlers();
 
     AppState &m_state;
-    TabControl *m_tabs = nullptr;
-    QToolBar *m_toolbar = nullptr;
-    QPushButton *m_rule = nullptr;
-    ExpressionEntry *m_expressionBox = nullptr;
-    HistoryBox *m_historyBox = nullptr;
-    QPlainTextEdit *m_helpBox = nullptr;
+    Settings &m_settings;
+    MainWindowControls m_controls;
     std::unique_ptr<SettingsView> m_settingsView;
 };
 

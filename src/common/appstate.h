@@ -27,16 +27,13 @@ struct FilePlace
     }
 };
 
-// The variables every window and handler of the program shares. One instance lives for the
-// whole run; everything starts as zero, empty text or false until the start-up sequence runs.
+// Where the running program keeps its two files and what it last read of the settings file; the
+// user's choices are in the settings model (settings.h). One instance lives for the whole run;
+// the files are given by the start-up sequence.
 struct AppState
 {
     FilePlace settingsFile; // 配置.ini (chooseFileLocations)
     FilePlace recordsFile;  // 计算记录.txt
-    int keypadShown = 0;    // 1 while the keypad window is open; saved as a setting
-    int decimalPlaces = 0;  // decimal places of the keypad's function keys
-    int autoClear = 0;      // 1: after an evaluation the expression box holds the result alone
-    QString skinFile;       // skin file name read from the settings file
 
     // The settings file's bytes as this copy last read or wrote them; nothing until it has. A
     // save compares them with the file as it is then, to keep what another running copy saved

@@ -3,6 +3,8 @@
 
 #include "amounts.h"
 
+#include "fullwidth.h"
+
 #include <vector>
 
 namespace amounts {
@@ -11,35 +13,35 @@ namespace {
 
 constexpr qsizetype groupSize = 3;
 
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // The digits the evaluator reads: ASCII and full-width.
 bool isDigit(QChar c)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');
+    return isAsciiDigit(fullwidth::halfWidth(c));
 }
 
 bool isZeroDigit(QChar c)
 {
-    return c == u'0' || c == u'０';
+    return fullwidth::halfWidth(c) == u'0';
 }
 
 bool isPoint(QChar c)
 {
-    return c == u'.' || c == u'．';
+    return fullwidth::halfWidth(c) == u'.';
 }
 
 bool isComma(QChar c)
 {
-    return c == u',' || c == u'，';
+    return fullwidth::halfWidth(c) == u',';
 }
 
 bool isCurrencySign(QChar c)
 {
-    return c == u'¥' || c == u'￥';
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
+    return fullwidth::halfWidth(c) == u'¥';
 }
 
 // A number starts at `i`: a digit, or a point followed by a digit.

@@ -3,6 +3,7 @@
 
 #include "evaluator.h"
 
+#include "context.h"
 #include "evaluatornumber.h"
 #include "machine.h"
 #include "number.h"
@@ -54,6 +55,7 @@ template <typename Write>
 Outcome calculated(QStringView expression, const NameLookup &names, std::optional<int> places,
                    Write write)
 {
+    enterContext();
     Outcome outcome;
     const std::optional<Program> program = programOf(expression, names, outcome);
     if (!program)
@@ -90,6 +92,7 @@ Outcome calculateSignificant(QStringView expression, const NameLookup &names)
 
 std::optional<Number> evaluateNumber(QStringView expression)
 {
+    enterContext();
     Outcome outcome;
     const std::optional<Program> program = programOf(expression, {}, outcome);
     if (!program)

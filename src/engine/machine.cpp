@@ -4,6 +4,7 @@
 #include "machine.h"
 
 #include "cost.h"
+#include "logarithm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -312,6 +313,7 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
 Refusal Machine::run(mpfr_prec_t precision, Number &result, Reuse reuse)
 {
     const std::vector<Node> &nodes = m_program.nodes;
+    takeLogarithmWork(); // work done before the run is no part of it
     // The values stay from run to run, and from one operation to the next: writing a new value
     // into one reuses its storage.
     if (m_stack.size() < m_deepest)
@@ -369,6 +371,7 @@ Refusal Machine::run(mpfr_prec_t precision, Number &result, Reuse reuse)
             m_firstOperand = operands[0].value;
         const std::uint32_t firstRoot = operands[0].root;
         const Refusal refusal = step(node, precision, operands, operands[0].value);
+        work += takeLogarithmWork(); // of exact logarithms, which their size does not show
         const bool exactThroughout =
             refusal == Refusal::none && exactOperands && operands[0].value.isExact();
         if (keeping && !exactThroughout) {

@@ -60,30 +60,26 @@ constexpr std::size_t mostTerms = 8;
 // formulas; a higher power is approximated.
 constexpr int mostPiPower = 4;
 
-// The range's ends: exactly, and as binary numbers rounded down and up, which an interval is
-// compared with. shownHigh is the least magnitude whose result text, rounded to
+// The range's upper end: exactly, and as binary numbers rounded down and up, which an interval
+// is compared with. shownHigh is the least magnitude whose result text, rounded to
 // numbertext::resultDigits significant digits, is the upper end itself: 10^rangeDecades less
 // half a unit of the last digit shown below it.
 struct RangeEnds
 {
     mpq_class high;
-    mpq_class low;
     mpq_class shownHigh;
     Real highDown{precisionBits(precisionLevels - 1)};
     Real highUp{precisionBits(precisionLevels - 1)};
-    Real lowDown{precisionBits(precisionLevels - 1)};
     Real shownHighUp{precisionBits(precisionLevels - 1)};
     RangeEnds()
     {
         mpz_ui_pow_ui(high.get_num_mpz_t(), 10, rangeDecades);
-        low = 1 / high;
         mpq_class halfUnit;
         mpz_ui_pow_ui(halfUnit.get_num_mpz_t(), 10, rangeDecades - numbertext::resultDigits);
         halfUnit /= 2;
         shownHigh = high - halfUnit;
         mpfr_set_q(highDown.r, high.get_mpq_t(), MPFR_RNDD);
         mpfr_set_q(highUp.r, high.get_mpq_t(), MPFR_RNDU);
-        mpfr_set_q(lowDown.r, low.get_mpq_t(), MPFR_RNDD);
         mpfr_set_q(shownHighUp.r, shownHigh.get_mpq_t(), MPFR_RNDU);
     }
 };
@@ -107,6 +103,23 @@ std::size_t exactSize(const Number &x)
     for (const Term &term : x.terms())
         size += bits(term.coefficient.get_mpq_t());
     return size;
+}
+
+// Whether terms, each a valid term, make an exact form whose zero is decided by its coefficients:
+// logarithms of one base only, and no power of π beside them (logarithm.h).
+bool formHolds(const std::vector<Term> &terms)
+{
+    LogBase base = LogBase::none;
+    bool pi = false;
+    for (const Term &term : terms) {
+        pi = pi || term.piPower != 0;
+        if (!term.log)
+            continue;
+        if (base != LogBase::none && term.log.base != base)
+            return false;
+        base = term.log.base;
+    }
+    return base == LogBase::none || !pi;
 }
 
 // The interval of a number, exact or not, at the precision of `out`.
@@ -137,6 +150,10 @@ void boundsOf(const Number &x, mpfi_ptr out)
             else
                 mpfi_div(term.i, term.i, pi.i);
         }
+        if (t.log) {
+            logarithmBounds(t.log, factor.i);
+            mpfi_mul(term.i, term.i, factor.i);
+        }
         mpfi_add(out, out, term.i);
     }
 }
@@ -148,29 +165,33 @@ void setInteger(Number &x, long value)
     x.setRational(v.q);
 }
 
-// After an operation on an approximate value: an interval below the range becomes zero, one
-// wholly above it is too large; one with no number in it, without ends or reaching over the
-// range's upper end cannot be decided at this precision.
+// After an operation on an approximate value: one wholly at or above the range's upper end is
+// too large, also where MPFR's range overflowed to an infinite end; one with no number in it,
+// without ends or reaching over the upper end cannot be decided at this precision; one that
+// holds zero only because its ends lie nearer zero than MPFR's range reaches is too small. A
+// value below 1e-10000 stays the interval it is: nothing becomes zero unless it is zero.
 Refusal settleApproximate(Number &x)
 {
     mpfi_srcptr b = x.bounds();
-    if (mpfi_nan_p(b) || !mpfi_bounded_p(b))
+    if (mpfi_nan_p(b))
         return Refusal::undecided;
     const RangeEnds &ends = rangeEnds();
     Real magnitude(mpfi_get_prec(b));
     mpfi_mig(magnitude.r, b);
     if (mpfr_cmp(magnitude.r, ends.highUp.r) >= 0)
         return Refusal::tooLarge;
+    if (!mpfi_bounded_p(b))
+        return Refusal::undecided;
     mpfi_mag(magnitude.r, b);
-    if (mpfr_cmp(magnitude.r, ends.lowDown.r) < 0) {
-        setInteger(x, 0);
-        return Refusal::none;
-    }
     if (mpfr_cmp(magnitude.r, ends.highDown.r) >= 0)
         return Refusal::undecided;
+    if (!mpfr_zero_p(magnitude.r) && mpfr_get_exp(magnitude.r) <= mpfr_get_emin() + 1 &&
+        mpfi_has_zero(b))
+        return Refusal::tooSmall;
     // An interval of one point proves the value is that number (exp(ln 1) is [1, 1]): it
     // becomes exact where it fits, so that decisions on it are exact too.
-    if (mpfr_equal_p(&b->left, &b->right)) {
+    if (mpfr_equal_p(&b->left, &b->right) &&
+        (mpfr_zero_p(&b->left) || std::abs(mpfr_get_exp(&b->left)) <= long(exactBits))) {
         Rational point;
         mpfr_get_q(point.q, &b->left);
         if (bits(point.q) <= exactBits)
@@ -179,33 +200,29 @@ Refusal settleApproximate(Number &x)
     return Refusal::none;
 }
 
-// An exact rational against the range: decided on the sizes of numerator and denominator
-// where they settle it (2^3 < 10, so a value below 2^(3 * rangeDecades) is in range), else
-// exactly.
-Refusal settleRationalRange(Number &x)
+// An exact rational against the range's upper end: decided on the sizes of numerator and
+// denominator where they settle it (2^3 < 10, so a value below 2^(3 * rangeDecades) is in
+// range), else exactly.
+Refusal settleRationalRange(const Number &x)
 {
     mpq_srcptr v = x.rational();
     if (mpq_sgn(v) == 0)
         return Refusal::none;
     const auto binaryExponent = static_cast<long long>(mpz_sizeinbase(mpq_numref(v), 2)) -
                                 static_cast<long long>(mpz_sizeinbase(mpq_denref(v), 2));
-    if (binaryExponent >= -3 * rangeDecades + 1 && binaryExponent <= 3 * rangeDecades - 1)
-        return Refusal::none; // 2^-3r < |v| < 2^3r
-    const RangeEnds &ends = rangeEnds();
+    if (binaryExponent <= 3 * rangeDecades - 1)
+        return Refusal::none; // |v| < 2^3r
     Rational magnitude;
     mpq_abs(magnitude.q, v);
-    if (mpq_cmp(magnitude.q, ends.high.get_mpq_t()) >= 0)
-        return Refusal::tooLarge;
-    if (mpq_cmp(magnitude.q, ends.low.get_mpq_t()) < 0)
-        setInteger(x, 0);
-    return Refusal::none;
+    return mpq_cmp(magnitude.q, rangeEnds().high.get_mpq_t()) >= 0 ? Refusal::tooLarge
+                                                                   : Refusal::none;
 }
 
 // After an operation on exact values: a value that outgrows exactBits or mostTerms is
 // approximated; then the range.
 Refusal settleExact(Number &x)
 {
-    if (exactSize(x) > exactBits || x.terms().size() > mostTerms) {
+    if (exactSize(x) > exactBits || x.terms().size() > mostTerms || !formHolds(x.terms())) {
         Interval value(x.precision());
         boundsOf(x, value.i);
         mpfi_swap(x.approximate(), value.i);
@@ -218,34 +235,28 @@ Refusal settleExact(Number &x)
     // room for the sum of all terms; else its interval settles it, if not at this precision then
     // at a finer one (an irrational value is never exactly at a range's end).
     long long largest = LLONG_MIN;
-    const auto bound = [&largest](mpq_srcptr q, int piPower) {
+    // A logarithm of a prime below 2^64 is below 2^6.
+    const auto bound = [&largest](mpq_srcptr q, int piPower, bool log) {
         if (mpq_sgn(q) == 0)
             return;
         const auto exponent = static_cast<long long>(mpz_sizeinbase(mpq_numref(q), 2)) -
                               static_cast<long long>(mpz_sizeinbase(mpq_denref(q), 2)) + 1 +
                               static_cast<long long>(sizeof(unsigned long) * CHAR_BIT / 2) +
-                              2LL * std::abs(piPower);
+                              2LL * std::abs(piPower) + (log ? 6 : 0);
         largest = std::max(largest, exponent);
     };
-    bound(x.rational(), 0);
+    bound(x.rational(), 0, false);
     for (const Term &term : x.terms())
-        bound(term.coefficient.get_mpq_t(), term.piPower);
+        bound(term.coefficient.get_mpq_t(), term.piPower, bool(term.log));
     // The sum lies below 2^(largest + room) (2^8 > mostTerms + 1 terms); 2^3 < 10 < 2^4.
     const long long room = 8;
-    if (largest + room <= 3 * rangeDecades) {
-        if (largest + room > -4 * rangeDecades)
-            return Refusal::none; // below the upper end; not certainly below the lower one
-        setInteger(x, 0);
-        return Refusal::none; // wholly below the range
-    }
+    if (largest + room <= 3 * rangeDecades)
+        return Refusal::none; // below the upper end
     Number approximation = x;
     Interval value(x.precision());
     boundsOf(x, value.i);
     mpfi_swap(approximation.approximate(), value.i);
-    const Refusal refusal = settleApproximate(approximation);
-    if (refusal == Refusal::none && approximation.isZero())
-        x = approximation;
-    return refusal;
+    return settleApproximate(approximation);
 }
 
 // The sign of a value, where its exact value or its interval settles it; nothing where the
@@ -317,12 +328,14 @@ using Terms = std::vector<Term>;
 
 bool ordered(const Term &a, const Term &b)
 {
-    return a.piPower != b.piPower ? a.piPower < b.piPower : a.radicand < b.radicand;
+    if (a.piPower != b.piPower)
+        return a.piPower < b.piPower;
+    return a.radicand != b.radicand ? a.radicand < b.radicand : a.log < b.log;
 }
 
 bool sameFactor(const Term &a, const Term &b)
 {
-    return a.piPower == b.piPower && a.radicand == b.radicand;
+    return a.piPower == b.piPower && a.radicand == b.radicand && a.log == b.log;
 }
 
 Terms termsOf(const Number &x)
@@ -330,7 +343,7 @@ Terms termsOf(const Number &x)
     Terms all;
     all.reserve(x.terms().size() + 1);
     if (mpq_sgn(x.rational()) != 0)
-        all.push_back({mpq_class(x.rational()), 1, 0});
+        all.push_back({mpq_class(x.rational()), 1, 0, {}});
     all.insert(all.end(), x.terms().begin(), x.terms().end());
     return all;
 }
@@ -351,7 +364,7 @@ Refusal setSum(Number &x, Terms terms)
     }
     Rational rational;
     const auto whole = std::find_if(merged.begin(), merged.end(), [](const Term &t) {
-        return t.radicand == 1 && t.piPower == 0;
+        return t.radicand == 1 && t.piPower == 0 && !t.log;
     });
     if (whole != merged.end()) {
         mpq_set(rational.q, whole->coefficient.get_mpq_t());
@@ -364,17 +377,22 @@ Refusal setSum(Number &x, Terms terms)
 // a · b for two terms; false when the product is no term that an exact value keeps.
 bool multiplyTerms(const Term &a, const Term &b, Term &product)
 {
+    if (a.log && b.log)
+        return false; // a product of logarithms
+
     // √r · √s = g √((r/g)(s/g)) for g = gcd(r, s), and (r/g)(s/g) is square-free again.
     const unsigned long common = std::gcd(a.radicand, b.radicand);
     unsigned long radicand = 0;
     if (__builtin_mul_overflow(a.radicand / common, b.radicand / common, &radicand))
         return false;
     const int piPower = a.piPower + b.piPower;
-    if (std::abs(piPower) > mostPiPower)
+    const Logarithm log = a.log ? a.log : b.log;
+    if (std::abs(piPower) > mostPiPower || (log && piPower != 0))
         return false;
     product.coefficient = a.coefficient * b.coefficient * common;
     product.radicand = radicand;
     product.piPower = piPower;
+    product.log = log;
     return true;
 }
 
@@ -404,15 +422,50 @@ std::optional<Term> inverse(const Number &y)
     if (terms.size() != 1)
         return std::nullopt;
     const Term &t = terms.front();
+    if (t.log)
+        return std::nullopt;
     // 1 / (q √r π^k) = √r / (q r) · π^-k
-    Term result{1 / (t.coefficient * t.radicand), t.radicand, -t.piPower};
+    Term result{1 / (t.coefficient * t.radicand), t.radicand, -t.piPower, {}};
     return result;
+}
+
+bool holdsLogarithm(const Number &x)
+{
+    return x.isExact() && std::any_of(x.terms().begin(), x.terms().end(),
+                                      [](const Term &term) { return bool(term.log); });
+}
+
+// x := x / y for exact values where y holds a logarithm and x is a rational multiple of y
+// (lg 8 / lg 2 = 3, (2 - 2 lg 2) / (1 - lg 2) = 2: a change of base); nothing otherwise, as no
+// exact form holds the inverse of a logarithm.
+std::optional<Refusal> divideProportional(Number &x, const Number &y)
+{
+    const auto first = std::find_if(y.terms().begin(), y.terms().end(),
+                                    [](const Term &term) { return bool(term.log); });
+    const auto match = std::find_if(x.terms().begin(), x.terms().end(), [&first](const Term &term) {
+        return sameFactor(term, *first);
+    });
+    if (match == x.terms().end() || x.terms().size() != y.terms().size())
+        return std::nullopt;
+    const mpq_class ratio = match->coefficient / first->coefficient;
+    if (mpq_class(x.rational()) != ratio * mpq_class(y.rational()))
+        return std::nullopt;
+    for (std::size_t i = 0; i < x.terms().size(); ++i) {
+        const Term &a = x.terms()[i];
+        const Term &b = y.terms()[i];
+        if (!sameFactor(a, b) || a.coefficient != ratio * b.coefficient)
+            return std::nullopt;
+    }
+    x.setRational(ratio.get_mpq_t());
+    return settleExact(x);
 }
 
 // x := x / y for exact values and y not zero: by one term's inverse, or, for y = u + v with
 // the same power of π in both, by (u - v) / (u² - v²), whose denominator is one term.
 std::optional<Refusal> divideExactly(Number &x, const Number &y)
 {
+    if (holdsLogarithm(y))
+        return divideProportional(x, y);
     Number divisor = y;
     Terms terms = termsOf(y);
     if (terms.size() == 2 && terms[0].piPower == terms[1].piPower) {
@@ -675,9 +728,11 @@ Refusal percent(Number &x)
 
 namespace {
 
-// |x|^k for an approximate or outgrown x that is not zero, with the sign (-1)^k for a negative
-// x: by repeated squaring where k is small enough, otherwise as exp(k ln |x|).
-Refusal approximatePower(Number &x, mpz_srcptr k, bool negativeBase)
+// x^k for an approximate or outgrown x and a whole k, which is not zero: |x|^k by repeated
+// squaring where k is small enough, otherwise as exp(k ln |x|), then the sign (-1)^k for a
+// negative x. Where x's sign is not known (`sign` is nothing) and k > 0, the power of an odd k
+// lies between the powers' ends -|x|^k and |x|^k, of an even one between 0 and |x|^k.
+Refusal approximatePower(Number &x, mpz_srcptr k, std::optional<int> sign)
 {
     Interval power(x.precision());
     boundsOf(x, power.i);
@@ -699,8 +754,17 @@ Refusal approximatePower(Number &x, mpz_srcptr k, bool negativeBase)
         mpfi_mul_z(power.i, power.i, k);
         mpfi_exp(power.i, power.i);
     }
-    if (negativeBase && mpz_odd_p(k))
-        mpfi_neg(power.i, power.i);
+    if (mpz_odd_p(k)) {
+        if (!sign) {
+            Real end(x.precision());
+            mpfi_get_right(end.r, power.i);
+            mpfi_interv_fr(power.i, end.r, end.r);
+            mpfr_neg(end.r, end.r, MPFR_RNDN);
+            mpfi_put_fr(power.i, end.r);
+        } else if (*sign < 0) {
+            mpfi_neg(power.i, power.i);
+        }
+    }
     mpfi_swap(x.approximate(), power.i);
     return settleApproximate(x);
 }
@@ -726,22 +790,20 @@ Refusal exactPower(Number &x, unsigned long n)
     return Refusal::none;
 }
 
-// x := x^k for a whole k.
+// x := x^k for a whole k. The base's sign is asked only where the power needs it: for k < 0
+// (a divisor that may be zero), never for an exact irrational base (which is never zero).
 Refusal raiseWhole(Number &x, mpz_srcptr k)
 {
     if (mpz_sgn(k) == 0) {
         setInteger(x, 1); // 0^0 too
         return Refusal::none;
     }
-    const std::optional<int> sign = decideSign(x);
-    if (!sign)
-        return Refusal::undecided;
-    if (*sign == 0) // 0^k: zero, or no value for k < 0
-        return mpz_sgn(k) > 0 ? Refusal::none : Refusal::divisionByZero;
     if (x.isRational()) {
         mpq_srcptr v = x.rational();
+        if (mpq_sgn(v) == 0) // 0^k: zero, or no value for k < 0
+            return mpz_sgn(k) > 0 ? Refusal::none : Refusal::divisionByZero;
         if (mpz_cmpabs_ui(mpq_numref(v), 1) == 0 && mpz_cmp_ui(mpq_denref(v), 1) == 0) {
-            setInteger(x, *sign < 0 && mpz_odd_p(k) ? -1 : 1);
+            setInteger(x, mpq_sgn(v) < 0 && mpz_odd_p(k) ? -1 : 1);
             return Refusal::none;
         }
         // A power whose size certainly exceeds exactBits is not computed: each of the n factors
@@ -755,7 +817,9 @@ Refusal raiseWhole(Number &x, mpz_srcptr k)
             mpz_pow_ui(mpq_denref(x.rational()), mpq_denref(x.rational()), n);
             return settleExact(x);
         }
-    } else if (x.isExact() && mpz_cmpabs_ui(k, exactBits) <= 0) {
+        return approximatePower(x, k, mpq_sgn(v));
+    }
+    if (x.isExact() && mpz_cmpabs_ui(k, exactBits) <= 0) {
         if (const Refusal refusal = exactPower(x, mpz_get_ui(k)); refusal != Refusal::none)
             return refusal;
         if (mpz_sgn(k) > 0)
@@ -766,7 +830,10 @@ Refusal raiseWhole(Number &x, mpz_srcptr k)
         x = one;
         return refusal;
     }
-    return approximatePower(x, k, *sign < 0);
+    const std::optional<int> sign = decideSign(x);
+    if (!sign && mpz_sgn(k) < 0)
+        return Refusal::undecided; // a divisor that may be zero
+    return approximatePower(x, k, sign);
 }
 
 // Whether the exact value v is a perfect nth power of a rational; its root goes to `root`.
@@ -789,32 +856,14 @@ bool exactRoot(mpq_srcptr v, unsigned long n, mpq_ptr root)
 // The largest denominator of an exponent tried for an exact root: 4^0.5 = 2, 27^(1/3) = 3.
 constexpr unsigned long mostRootDegree = 64;
 
-// The primes that a radicand is divided by to find its square factors: those below 2^16, so
+// A radicand is divided by the trial primes (those below 2^16) to find its square factors, so
 // that a rest below 2^48 left over without such a factor is 1, a prime, a product of two
 // distinct primes or the square of one.
-constexpr unsigned long trialPrimeLimit = 1UL << 16;
 // A radicand fits in 64 bits, so a rest of more than restBits bits can only be a square times
 // one: such a rest stops the search before the primes above smallPrimeLimit, each of which
 // costs a division of the whole rest.
 constexpr unsigned long smallPrimeLimit = 100;
 constexpr std::size_t restBits = 128;
-
-const std::vector<unsigned long> &trialPrimes()
-{
-    static const std::vector<unsigned long> primes = [] {
-        std::vector<bool> composite(trialPrimeLimit, false);
-        std::vector<unsigned long> found;
-        for (unsigned long p = 2; p < trialPrimeLimit; ++p) {
-            if (composite[p])
-                continue;
-            found.push_back(p);
-            for (unsigned long m = p * p; m < trialPrimeLimit; m += p)
-                composite[m] = true;
-        }
-        return found;
-    }();
-    return primes;
-}
 
 // n = s² r with r square-free and fitting in an unsigned long; false where the search cannot
 // tell (a large rest without small prime factors).
@@ -883,6 +932,48 @@ bool exactSquareRoot(Number &x)
 
 } // namespace
 
+namespace {
+
+// x := x^y for a power of ten x > 0 and an exponent y that is a sum of a rational and rational
+// multiples of common logarithms: 10^(a + Σ q lg p) = 10^a · Π p^q, each factor exact where its
+// root is (10^(lg 2) = 2, 100^(lg 3 / 2) = 3); nothing for any other x or y.
+std::optional<Refusal> raiseToLogarithm(Number &x, const Number &y)
+{
+    if (!x.isRational() || !holdsLogarithm(y) || mpq_sgn(x.rational()) <= 0)
+        return std::nullopt;
+    for (const Term &term : y.terms()) {
+        if (term.radicand != 1 || term.log.base != LogBase::common)
+            return std::nullopt;
+    }
+    const std::optional<LogarithmForm> decades =
+        logarithmOf(mpq_class(x.rational()), LogBase::common);
+    if (!decades || !decades->multiples.empty())
+        return std::nullopt; // no power of ten
+    const mpq_class &m = decades->rational;
+    Number result(std::max(x.precision(), y.precision()));
+    setInteger(result, 1);
+    const auto times = [&](unsigned long base, const mpq_class &exponent) {
+        Number factor(result.precision());
+        Number power(result.precision());
+        setInteger(factor, long(base));
+        power.setRational(exponent.get_mpq_t());
+        if (const Refusal refusal = raise(factor, power); refusal != Refusal::none)
+            return refusal;
+        return multiply(result, factor);
+    };
+    if (const Refusal refusal = times(10, m * mpq_class(y.rational())); refusal != Refusal::none)
+        return refusal;
+    for (const Term &term : y.terms()) {
+        if (const Refusal refusal = times(term.log.prime, m * term.coefficient);
+            refusal != Refusal::none)
+            return refusal;
+    }
+    x = result;
+    return Refusal::none;
+}
+
+} // namespace
+
 Refusal raise(Number &x, int exponent)
 {
     Whole k;
@@ -890,25 +981,29 @@ Refusal raise(Number &x, int exponent)
     return raiseWhole(x, k.z);
 }
 
+// x^y asks only what its value needs: a whole exponent known from its exact value is a whole
+// power, whatever the base; a positive base has a power for every exponent and needs no
+// decision on the exponent; only a base that may be negative needs to know whether its exponent
+// is whole, and a zero base the exponent's sign.
 Refusal raise(Number &x, const Number &y)
 {
-    const Wholeness wholeness = decideWhole(y);
-    if (wholeness == Wholeness::undecided)
-        return Refusal::undecided;
-    if (wholeness == Wholeness::whole)
+    if (y.isRational() && mpz_cmp_ui(mpq_denref(y.rational()), 1) == 0)
         return raiseWhole(x, mpq_numref(y.rational()));
-    // An exponent that is no whole number: a negative base has no real power.
     const std::optional<int> sign = decideSign(x);
-    if (!sign)
-        return Refusal::undecided;
-    if (*sign < 0)
-        return Refusal::domain;
-    if (*sign == 0) {
+    if (sign == 0) {
         const std::optional<int> exponentSign = decideSign(y);
         if (!exponentSign)
             return Refusal::undecided;
         return *exponentSign > 0 ? Refusal::none : Refusal::divisionByZero;
     }
+    if (sign != 1) {
+        // Past here the exponent is known to be no whole number, or not known to be one.
+        if (decideWhole(y) == Wholeness::undecided || !sign)
+            return Refusal::undecided;
+        return Refusal::domain; // a negative base has no real power of a fraction
+    }
+    if (const std::optional<Refusal> refusal = raiseToLogarithm(x, y))
+        return *refusal;
     if (x.isRational() && y.isRational()) {
         mpq_srcptr e = y.rational();
         if (mpz_cmp_ui(mpq_denref(e), 2) == 0) {
@@ -943,8 +1038,16 @@ Refusal raise(Number &x, const Number &y)
 // range, and takes microseconds.
 constexpr unsigned long mostFactorial = 1000;
 
+// The range 0 to mostFactorial is asked before wholeness, which an interval may leave open while
+// it lies certainly outside: (sin(1)*1e9000)! is outside the domain.
 Refusal factorial(Number &x)
 {
+    if (!x.isRational()) {
+        Interval bounds(x.precision());
+        boundsOf(x, bounds.i);
+        if (mpfi_cmp_ui(bounds.i, mostFactorial) > 0 || mpfi_is_strictly_neg(bounds.i))
+            return Refusal::domain;
+    }
     const Wholeness wholeness = decideWhole(x);
     if (wholeness == Wholeness::undecided)
         return Refusal::undecided;
@@ -981,6 +1084,43 @@ Refusal cubeRoot(Number &x)
     return approximately(x, mpfi_cbrt);
 }
 
+namespace {
+
+// x := log_base(x) for a positive x that is a rational or q·√r, where the primes of q and r are
+// found: lg 1000 = 3, lg 2.5 = 1 - 2 lg 2, ln(√2) = ln 2 / 2; nothing otherwise.
+std::optional<Refusal> exactLogarithm(Number &x, LogBase base)
+{
+    mpq_class argument;
+    unsigned long radicand = 1;
+    if (x.isRational()) {
+        argument = mpq_class(x.rational());
+    } else if (x.isExact() && x.terms().size() == 1 && mpq_sgn(x.rational()) == 0 &&
+               x.terms().front().piPower == 0 && !x.terms().front().log) {
+        argument = x.terms().front().coefficient;
+        radicand = x.terms().front().radicand;
+    } else {
+        return std::nullopt;
+    }
+    std::optional<LogarithmForm> form = logarithmOf(argument, base);
+    if (!form)
+        return std::nullopt;
+    Terms terms;
+    terms.push_back({form->rational, 1, 0, {}});
+    for (const auto &[log, multiple] : form->multiples)
+        terms.push_back({multiple, 1, 0, log});
+    if (radicand != 1) {
+        const std::optional<LogarithmForm> root = logarithmOf(mpq_class(radicand), base);
+        if (!root)
+            return std::nullopt;
+        terms.push_back({root->rational / 2, 1, 0, {}});
+        for (const auto &[log, multiple] : root->multiples)
+            terms.push_back({multiple / 2, 1, 0, log});
+    }
+    return setSum(x, std::move(terms));
+}
+
+} // namespace
+
 Refusal commonLog(Number &x)
 {
     const std::optional<int> sign = decideSign(x);
@@ -988,22 +1128,8 @@ Refusal commonLog(Number &x)
         return Refusal::undecided;
     if (*sign <= 0)
         return Refusal::domain;
-    if (x.isRational()) {
-        // A power of ten: its numerator or its denominator is 1, the other 10^n.
-        mpq_srcptr v = x.rational();
-        const bool whole = mpz_cmp_ui(mpq_denref(v), 1) == 0;
-        if (whole || mpz_cmp_ui(mpq_numref(v), 1) == 0) {
-            Whole rest;
-            Whole ten;
-            mpz_set_ui(ten.z, 10);
-            const auto n =
-                static_cast<long>(mpz_remove(rest.z, whole ? mpq_numref(v) : mpq_denref(v), ten.z));
-            if (mpz_cmp_ui(rest.z, 1) == 0) {
-                setInteger(x, whole ? n : -n);
-                return Refusal::none;
-            }
-        }
-    }
+    if (const std::optional<Refusal> refusal = exactLogarithm(x, LogBase::common))
+        return *refusal;
     return approximately(x, mpfi_log10);
 }
 
@@ -1014,10 +1140,8 @@ Refusal naturalLog(Number &x)
         return Refusal::undecided;
     if (*sign <= 0)
         return Refusal::domain;
-    if (x.isRational() && mpq_cmp_ui(x.rational(), 1, 1) == 0) {
-        setInteger(x, 0);
-        return Refusal::none;
-    }
+    if (const std::optional<Refusal> refusal = exactLogarithm(x, LogBase::natural))
+        return *refusal;
     return approximately(x, mpfi_log);
 }
 
@@ -1025,7 +1149,7 @@ void setPi(Number &x, mpfr_prec_t precision)
 {
     Rational zero;
     x.setPrecision(precision);
-    x.setTerms(zero.q, {Term{1, 1, 1}});
+    x.setTerms(zero.q, {Term{1, 1, 1, {}}});
 }
 
 namespace {
@@ -1108,7 +1232,7 @@ std::optional<Number> sineFromRow(long degrees)
         const long sign = negative ? -1 : 1;
         const auto share = [&](long count, unsigned long radicand) {
             if (count != 0)
-                terms.push_back({mpq_class(sign * count, row.denominator), radicand, 0});
+                terms.push_back({mpq_class(sign * count, row.denominator), radicand, 0, {}});
         };
         share(row.whole, 1);
         share(row.first, row.firstRadicand);
@@ -1450,6 +1574,30 @@ static_assert(sizeof(unsigned long) * CHAR_BIT >= 64);
 
 } // namespace
 
+namespace {
+
+// digits * 10^scale for a scale far below zero, as an interval at x's precision.
+Refusal tinyDecimal(Number &x, const std::string &digits, long long scale, bool negative)
+{
+    Whole whole;
+    mpz_set_str(whole.z, digits.c_str(), 10);
+    const mpfr_prec_t precision = x.precision();
+    Real ten(precision);
+    Real low(precision);
+    Real high(precision);
+    mpfr_set_ui(ten.r, 10, MPFR_RNDN);
+    mpfr_pow_si(low.r, ten.r, static_cast<long>(scale), MPFR_RNDD);
+    mpfr_pow_si(high.r, ten.r, static_cast<long>(scale), MPFR_RNDU);
+    mpfi_ptr bounds = x.approximate();
+    mpfi_interv_fr(bounds, low.r, high.r);
+    mpfi_mul_z(bounds, bounds, whole.z);
+    if (negative)
+        mpfi_neg(bounds, bounds);
+    return settleApproximate(x);
+}
+
+} // namespace
+
 Refusal fromDecimal(Number &x, const numbertext::DecimalParts &parts, mpfr_prec_t precision)
 {
     x.setPrecision(precision);
@@ -1479,11 +1627,12 @@ Refusal fromDecimal(Number &x, const numbertext::DecimalParts &parts, mpfr_prec_
     const long long leadingDecade = scale + count - 1;
     if (leadingDecade >= rangeDecades)
         return Refusal::tooLarge;
-    if (leadingDecade < -rangeDecades) {
-        setInteger(x, 0);
-        return Refusal::none;
-    }
     const long long decades = scale < 0 ? -scale : scale;
+    // Below 1e-10000 a number is exact where its power of ten fits in exactBits, as a computed
+    // value is; else the interval that holds it (1e-1000000000000 as typed).
+    if (leadingDecade<-rangeDecades &&double(decades + count) * 3.3219280948873623> double(
+            exactBits))
+        return tinyDecimal(x, digits, scale, parts.negative);
     if (count <= mostSmallDecade && decades <= mostSmallDecade) {
         // Digits and power of ten are 64-bit whole numbers: the common case, without temporaries.
         unsigned long whole = 0;
@@ -1581,12 +1730,19 @@ long long decimalExponent(mpq_srcptr v)
     return e;
 }
 
-QString significantText(mpq_srcptr v)
+// The value's numbertext::resultDigits significant digits, written with the point moved
+// `shift` places to the left: the text of v * 10^-shift.
+QString significantText(mpq_srcptr v, long long shift)
 {
     if (mpq_sgn(v) == 0)
         return QStringLiteral("0");
     const Digits digits = roundedDigits(v, numbertext::resultDigits - 1 - decimalExponent(v));
-    return numbertext::resultText(digits.text, digits.pointPosition);
+    return numbertext::resultText(digits.text, digits.pointPosition - shift);
+}
+
+QString significantText(mpq_srcptr v)
+{
+    return significantText(v, 0);
 }
 
 // Rounded to `places`; a value of 10^50 or more, which has no places to round, keeps 50
@@ -1604,22 +1760,31 @@ QString placesText(mpq_srcptr v, int places)
 }
 
 // The text that write(value) gives for both ends of the interval, where they agree.
-template <typename Write> std::optional<QString> provenText(const Number &x, Write write)
+template <typename Write> std::optional<QString> provenText(mpfi_srcptr bounds, Write write)
 {
-    if (x.isRational())
-        return write(x.rational());
-    Interval bounds(x.precision());
-    boundsOf(x, bounds.i);
-    Real end(mpfi_get_prec(bounds.i));
+    Real end(mpfi_get_prec(bounds));
     Rational value;
-    mpfi_get_left(end.r, bounds.i);
+    mpfi_get_left(end.r, bounds);
     mpfr_get_q(value.q, end.r);
     const QString low = write(value.q);
-    mpfi_get_right(end.r, bounds.i);
+    mpfi_get_right(end.r, bounds);
     mpfr_get_q(value.q, end.r);
     if (write(value.q) != low)
         return std::nullopt;
     return low;
+}
+
+// Below 2^-farBits in magnitude (about 1e-40000) an interval's ends are not written from their
+// fractions, which would have denominators of that many bits, but scaled by a power of ten.
+constexpr long farBits = 4 * static_cast<long>(exactBits);
+
+// The interval of x, and whether all of it lies below 2^-farBits in magnitude.
+bool farBelow(const Number &x, mpfi_ptr bounds)
+{
+    boundsOf(x, bounds);
+    Real magnitude(mpfi_get_prec(bounds));
+    mpfi_mag(magnitude.r, bounds);
+    return !mpfr_zero_p(magnitude.r) && mpfr_get_exp(magnitude.r) < -farBits;
 }
 
 } // namespace
@@ -1682,12 +1847,41 @@ bool shownBeyondRange(const Number &x)
 
 std::optional<QString> toText(const Number &x)
 {
-    return provenText(x, significantText);
+    if (x.isRational())
+        return significantText(x.rational());
+    Interval bounds(x.precision());
+    if (!farBelow(x, bounds.i))
+        return provenText(bounds.i, [](mpq_srcptr v) { return significantText(v); });
+    // The digits of x * 10^shift, near 1, with the point moved back: about -log10 of the
+    // magnitude, the power of ten rounded outwards with the interval.
+    Real magnitude(mpfi_get_prec(bounds.i));
+    mpfi_mag(magnitude.r, bounds.i);
+    const auto shift = static_cast<unsigned long>(-double(mpfr_get_exp(magnitude.r)) * 0.30103);
+    const mpfr_prec_t precision = mpfi_get_prec(bounds.i) + 64;
+    Real low(precision);
+    Real high(precision);
+    mpfr_ui_pow_ui(low.r, 10, shift, MPFR_RNDD);
+    mpfr_ui_pow_ui(high.r, 10, shift, MPFR_RNDU);
+    Interval power(precision);
+    mpfi_interv_fr(power.i, low.r, high.r);
+    Interval scaled(precision);
+    mpfi_mul(scaled.i, bounds.i, power.i);
+    return provenText(scaled.i, [shift](mpq_srcptr v) {
+        return significantText(v, static_cast<long long>(shift));
+    });
 }
 
 std::optional<QString> toRoundedText(const Number &x, int places)
 {
-    return provenText(x, [places](mpq_srcptr v) { return placesText(v, places); });
+    const auto write = [places](mpq_srcptr v) { return placesText(v, places); };
+    if (x.isRational())
+        return write(x.rational());
+    Interval bounds(x.precision());
+    if (!farBelow(x, bounds.i))
+        return provenText(bounds.i, write);
+    // Far below any place shown: both ends round to zero.
+    Rational zero;
+    return write(zero.q);
 }
 
 } // namespace evaluator

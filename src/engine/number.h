@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "logarithm.h"
 #include "numbertext.h"
 #include "outcome.h"
 
@@ -18,14 +19,15 @@
 
 // The numbers the evaluator computes with. A value is exact where school mathematics is exact:
 // a sum of a rational and a few terms q·√r·π^k (q rational, r a square-free whole number, k a
-// small whole number), each coefficient a GMP rational. Products and quotients of such values
+// small whole number) or q·√r·log p (the logarithm of a prime p in base 10 or e, logarithm.h),
+// each coefficient a GMP rational. Products and quotients of such values
 // combine (√2·√3 = √6, √3·√3 = 3, (√6+√2)/4 · 4/(√6+√2) = 1), sums collect like terms, and
 // because such a form is unique, a value is zero, whole or equal to another exactly when its form
 // says so. Exact values come from numbers as typed, π, + - * /, whole powers, signs, %, ! and
 // abs, √ of a rational (where its square-free part is found: always when numerator times
 // denominator is below 2^48), and every function where its value has such a form (sin at
 // multiples of 15 and 18 degrees where the value needs no nested root, tan 30, arcsin(√2/2),
-// lg 1000, ...).
+// lg and ln of a rational whose primes are found, 10^(lg 2), ...).
 // Any other value, and an exact value that outgrows exactBits, is an approximation: an MPFI
 // interval that is guaranteed to hold the true value, at the precision the value carries.
 //
@@ -46,11 +48,12 @@ inline constexpr long long rangeDecades = 10'000;
 
 // The most bits an exact value takes: the bits of the numerators and denominators of all its
 // coefficients together (exactSize in number.cpp counts them, the one place that does). Every
-// whole number in the range (10^10000 < 2^33220) fits, with room for a small denominator, so a
-// whole angle of any size typed or summed reduces exactly modulo 360 and π·1e4931+0.3-π·1e4931
-// is 0.3; beyond it a value is approximated, so that a line built to make fractions grow
-// (1/3/7/11/13/...) still takes a bounded time for each operation.
-inline constexpr std::size_t exactBits = 34'000;
+// whole number in the range (10^10000 < 2^33220) fits, so a whole angle of any size typed or
+// summed reduces exactly modulo 360 and π·1e4931+0.3-π·1e4931 is 0.3, and so does a whole
+// number beside a fraction of 1e-10001 (3+1e-10001 is exactly no whole number); beyond it a
+// value is approximated, so that a line built to make fractions grow (1/3/7/11/13/...) still
+// takes a bounded time for each operation.
+inline constexpr std::size_t exactBits = 67'000;
 
 // The precisions, in bits, that an evaluation is tried at: the first, about 77 digits, leaves
 // room over a result's 50 and almost always decides; each next one is four times finer, so that
@@ -63,13 +66,15 @@ constexpr mpfr_prec_t precisionBits(int level)
     return firstPrecisionBits << (2 * level);
 }
 
-// An irrational part of an exact value: coefficient · √radicand · π^piPower, where radicand is a
-// square-free whole number and radicand and piPower are not both 1 and 0.
+// An irrational part of an exact value: coefficient · √radicand · π^piPower · log, where radicand
+// is a square-free whole number, log the logarithm of a prime or none (then radicand and piPower
+// are not both 1 and 0), and a term with a logarithm has no power of π (logarithm.h).
 struct Term
 {
     mpq_class coefficient;
     unsigned long radicand = 1;
     int piPower = 0;
+    Logarithm log;
 };
 
 // One value, exact or approximate; never NaN or infinite. It carries the precision, in bits,
@@ -94,7 +99,7 @@ public:
     bool isZero() const; // exactly zero
     // The rational part of an exact value; the whole value when isRational().
     mpq_srcptr rational() const { return m_rational; }
-    // The irrational parts of an exact value, ordered by piPower, then radicand.
+    // The irrational parts of an exact value, ordered by piPower, then radicand, then logarithm.
     const std::vector<Term> &terms() const { return m_terms; }
     mpfi_srcptr bounds() const { return m_bounds; } // the interval, when approximate
 

@@ -22,8 +22,10 @@ enum class Refusal
     pole,           // an angle where the function has no value: tan 90, cot 0
     domain,         // outside a function's domain: √-1, lg 0, arcsin 2, (-2)^0.5, 3.5!, 1001!
     tooLarge,       // a value of 1e10000 or more in magnitude, or a result written as 1e+10000
+    tooSmall,       // a value nearer zero than the number library can tell from zero
     undecided,      // the highest precision cannot settle a decision or a shown digit
     tooCostly,      // the line needs more work than one line may take
+    tooDeep,        // parentheses nested deeper than maxNesting (parser.h), 1000 levels
     unknownName,    // a name the caller does not know; Outcome::name says which
 };
 

@@ -3,6 +3,7 @@
 
 #include "parser.h"
 
+#include "fullwidth.h"
 #include "tokens.h"
 
 #include <optional>
@@ -188,7 +189,7 @@ void Parser::emitNumber()
 bool Parser::openLevel(Function applied)
 {
     if (m_levels.size() > static_cast<std::size_t>(maxNesting)) {
-        m_reading.refusal = Refusal::tooCostly;
+        m_reading.refusal = Refusal::tooDeep;
         return false;
     }
     m_levels.emplace_back();
@@ -541,12 +542,12 @@ QStringView withoutClosingEquals(QStringView text)
 {
     qsizetype end = text.size();
     const auto blank = [&](qsizetype i) {
-        const char16_t u = text[i].unicode();
-        return u == u' ' || u == u'\t' || u == u'\u3000';
+        const char16_t u = fullwidth::halfWidth(text[i].unicode());
+        return u == u' ' || u == u'\t';
     };
     while (end > 0 && blank(end - 1))
         --end;
-    if (end > 0 && (text[end - 1] == u'=' || text[end - 1] == u'＝'))
+    if (end > 0 && fullwidth::halfWidth(text[end - 1]) == u'=')
         return text.first(end - 1);
     return text;
 }

@@ -13,7 +13,7 @@
 // The grammar of evaluator.h read from the tokens of tokens.h into a program.
 namespace evaluator {
 
-// Nesting deeper than this many parentheses (a function's count too) is refused as too costly.
+// Nesting deeper than this many parentheses (a function's count too) is refused as too deep.
 inline constexpr int maxNesting = 1000;
 
 // The line as read, without one "=" closing it, or nothing, with `outcome` saying why: its

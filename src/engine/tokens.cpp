@@ -3,6 +3,8 @@
 
 #include "tokens.h"
 
+#include "fullwidth.h"
+
 #include <optional>
 #include <string_view>
 
@@ -19,40 +21,18 @@ constexpr char piSign = static_cast<char>(0x83);       // π
 constexpr char cubeRootSign = static_cast<char>(0x84); // ∛
 
 // The character read for one typed character, or 0 for one outside the language.
-char languageChar(char16_t u)
+char languageChar(char16_t typed)
 {
+    const char16_t u = fullwidth::halfWidth(typed);
     if (u < 0x80)
         return static_cast<char>(u);
-    if (u >= u'０' && u <= u'９')
-        return static_cast<char>('0' + (u - u'０'));
     switch (u) {
-    case u'＋':
-        return '+';
-    case u'－':
     case u'−': // the minus sign
         return '-';
-    case u'＊':
     case u'×':
         return '*';
-    case u'／':
     case u'÷':
         return '/';
-    case u'（':
-        return '(';
-    case u'）':
-        return ')';
-    case u'．':
-        return '.';
-    case u'＾':
-        return '^';
-    case u'％':
-        return '%';
-    case u'！':
-        return '!';
-    case u'，':
-        return ',';
-    case u'\u3000': // the full-width space
-        return ' ';
     case u'√':
         return rootSign;
     case u'²':

@@ -4,7 +4,6 @@
 #include "keypad.h"
 
 #include "amounts.h"
-#include "appstate.h"
 #include "controls.h"
 #include "controltable.h"
 #include "docking.h"
@@ -12,6 +11,7 @@
 #include "keypadwindow.h"
 #include "mainwindow.h"
 #include "numbertext.h"
+#include "settings.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -74,8 +74,8 @@ QString keypadNumberText(const QLineEdit *box)
 
 } // namespace
 
-Keypad::Keypad(MainWindow &mainWindow, ExpressionEntry &expressionEntry, AppState &state)
-    : m_mainWindow(mainWindow), m_entry(expressionEntry), m_state(state)
+Keypad::Keypad(MainWindow &mainWindow, ExpressionEntry &expressionEntry, Settings &settings)
+    : m_mainWindow(mainWindow), m_entry(expressionEntry), m_settings(settings)
 {
     connect(&m_mainWindow, &MainWindow::keypadToggleRequested, this, &Keypad::toggleKeypad);
     connect(&m_mainWindow, &MainWindow::moved, this, &Keypad::onMainWindowMoved);
@@ -106,7 +106,7 @@ void Keypad::toggleKeypad()
 {
     if (windowExists()) {
         destroyWindow();
-        m_state.keypadShown = 0;
+        m_settings.setKeypadShown(0);
         focusExpressionBox();
         return;
     }
@@ -116,7 +116,7 @@ void Keypad::toggleKeypad()
     connectKeys();
     m_window->open();
     onKeypadCreated();
-    m_state.keypadShown = 1;
+    m_settings.setKeypadShown(1);
 }
 
 void Keypad::connectKeys()
@@ -258,7 +258,7 @@ void Keypad::functionKey(FunctionKey function)
     if (!keypadfunctions::passesInputCheck(input, keypadfunctions::InputPattern::Function))
         return;
     const keypadfunctions::Shown shown =
-        keypadfunctions::functionText(function, input, m_state.decimalPlaces);
+        keypadfunctions::functionText(function, input, m_settings.decimalPlaces());
     if (!shown.value) {
         setText(box, shown.text);
         return;

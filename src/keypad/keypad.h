@@ -12,7 +12,7 @@
 
 class ExpressionEntry;
 class MainWindow;
-struct AppState;
+class Settings;
 
 // Opens, closes and docks the floating keypad window beside the main window, and runs its
 // keys: typing into the expression box through its slots (or into the keypad box while "↓" is
@@ -22,7 +22,7 @@ class Keypad : public QObject
     Q_OBJECT
 
 public:
-    Keypad(MainWindow &mainWindow, ExpressionEntry &expressionEntry, AppState &state);
+    Keypad(MainWindow &mainWindow, ExpressionEntry &expressionEntry, Settings &settings);
     ~Keypad() override;
 
     // What the keypad keeps between its keys and moves.
@@ -36,7 +36,7 @@ public:
 
     // The open keypad window, or nullptr while it is closed.
     KeypadWindow *window() const { return m_window; }
-    Status &status() { return m_status; }
+    const Status &status() const { return m_status; }
 
     // Opening and docking.
     void toggleKeypad();
@@ -72,7 +72,7 @@ private:
 
     MainWindow &m_mainWindow;
     ExpressionEntry &m_entry;
-    AppState &m_state;
+    Settings &m_settings;
     QPointer<KeypadWindow> m_window;
     Status m_status;
     // Activates the main window once more shortly after a key handed it the focus: openbox

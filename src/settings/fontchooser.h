@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "settings.h"
+
 #include <QString>
 
 #include <optional>
@@ -20,21 +22,16 @@ struct FontChoice
     bool operator==(const FontChoice &) const = default;
 };
 
-// Font sizes the program applies; a stored size outside them keeps the box's designed font.
-inline constexpr int smallestFontSize = 1;
-inline constexpr int largestFontSize = 200;
-// The history box's designed size: a character height of 19 pixels, 14 points at 96 dpi.
-inline constexpr int designedFontSize = 14;
-
+// A stored size or colour that the settings model would not apply keeps the box's font.
 inline bool isUsableFontSize(int size)
 {
-    return size >= smallestFontSize && size <= largestFontSize;
+    return size >= Settings::smallestFontSize && size <= Settings::largestFontSize;
 }
 
-// A colour is three bytes; anything else in the settings file is not a colour and is ignored.
 inline bool isUsableColour(int colour)
 {
-    return colour >= 0 && colour <= 0xFFFFFF;
+    const Settings::Declaration &colours = Settings::declaration(Settings::Item::fontColour);
+    return colour >= colours.lowest && colour <= colours.highest;
 }
 
 // Asks the user for the history box's font, primed with a previous choice; nothing when the user

@@ -34,8 +34,8 @@ FontDialog::FontDialog(const FontChoice &primed, QWidget *parent) : QDialog(pare
 
     m_sizeBox = new QSpinBox(this);
     m_sizeBox->setObjectName(QStringLiteral("size"));
-    m_sizeBox->setRange(smallestFontSize, largestFontSize);
-    m_sizeBox->setValue(isUsableFontSize(primed.size) ? primed.size : designedFontSize);
+    m_sizeBox->setRange(Settings::smallestFontSize, Settings::largestFontSize);
+    m_sizeBox->setValue(isUsableFontSize(primed.size) ? primed.size : Settings::designedFontSize);
 
     m_colourButton = new QPushButton(QStringLiteral("选择颜色…"), this);
     m_colourButton->setObjectName(QStringLiteral("colour"));

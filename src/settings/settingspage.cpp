@@ -5,79 +5,60 @@
 
 #include "appstate.h"
 #include "controls.h"
-#include "expressionentry.h"
 #include "fontdialog.h"
-#include "history.h"
-#include "mainwindow.h"
+#include "settings.h"
 #include "settingsstore.h"
+#include "settingsview.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace controls;
 
 namespace {
 
-void onDecimalPlacesSelected(const MainWindow &window, AppState &state)
-{
-    state.decimalPlaces = window.settingsView().decimalPlaces();
-}
-
-void onAlwaysOnTopClicked(MainWindow &window)
-{
-    setAlwaysOnTop(&window, getChecked(window.settingsView().alwaysOnTopBox()));
-    setFocus(window.expressionBox());
-}
-
 // The two auto-copy boxes exclude each other; ticking either copies the last result alone.
-void onAutoCopyClicked(QCheckBox *clicked, QCheckBox *other, const MainWindow &window)
+void onAutoCopyClicked(bool ticked, Settings &settings, Settings::Item other,
+                       const QString &lastResult)
 {
-    if (!getChecked(clicked))
+    if (!ticked)
         return;
-    setChecked(other, false);
-    QGuiApplication::clipboard()->setText(window.expressionBox()->lastResult());
-}
-
-void onAutoClearClicked(MainWindow &window, AppState &state)
-{
-    state.autoClear = getChecked(window.settingsView().autoClearBox()) ? 1 : 0;
-    setFocus(window.expressionBox());
-}
-
-// The skin is attached at the next start; its items are written at once all the same.
-void onSkinSelected(const MainWindow &window, AppState &state)
-{
-    writeSkinItems(state, getListIndex(window.settingsView().skinList()));
+    settings.setValue(other, false);
+    QGuiApplication::clipboard()->setText(lastResult);
 }
 
 } // namespace
 
-SettingsPage::SettingsPage(MainWindow &window, AppState &state)
-    : m_window(window), m_state(state), m_fontChooser(std::make_unique<FontDialogChooser>())
+SettingsPage::SettingsPage(const Wiring &wiring, Settings &settings, AppState &state)
+    : m_window(wiring.mainWindow), m_settings(settings), m_state(state),
+      m_fontChooser(std::make_unique<FontDialogChooser>())
 {
-    const SettingsView &view = window.settingsView();
-    connect(view.decimalPlacesList(), &QComboBox::activated, this,
-            [&window, &state] { onDecimalPlacesSelected(window, state); });
-    connect(view.alwaysOnTopBox(), &QCheckBox::clicked, this,
-            [&window] { onAlwaysOnTopClicked(window); });
-    connect(view.copyResultBox(), &QCheckBox::clicked, this, [&window, &view] {
-        onAutoCopyClicked(view.copyResultBox(), view.copyFormulaBox(), window);
+    using Item = Settings::Item;
+    const SettingsView &view = wiring.view;
+    QWidget &window = wiring.mainWindow;
+    QWidget *expressionBox = &wiring.expressionBox;
+    const std::function<QString()> lastResult = wiring.lastResult;
+    connect(view.alwaysOnTopBox(), &QCheckBox::clicked, this, [&window, &settings, expressionBox] {
+        setAlwaysOnTop(&window, settings.alwaysOnTop());
+        setFocus(expressionBox);
     });
-    connect(view.copyFormulaBox(), &QCheckBox::clicked, this, [&window, &view] {
-        onAutoCopyClicked(view.copyFormulaBox(), view.copyResultBox(), window);
+    connect(view.copyResultBox(), &QCheckBox::clicked, this, [&settings, lastResult](bool ticked) {
+        onAutoCopyClicked(ticked, settings, Item::copyFormula, lastResult());
+    });
+    connect(view.copyFormulaBox(), &QCheckBox::clicked, this, [&settings, lastResult](bool ticked) {
+        onAutoCopyClicked(ticked, settings, Item::copyResult, lastResult());
     });
     connect(view.autoClearBox(), &QCheckBox::clicked, this,
-            [&window, &state] { onAutoClearClicked(window, state); });
+            [expressionBox] { setFocus(expressionBox); });
     connect(view.fontButton(), &QPushButton::clicked, this, &SettingsPage::chooseHistoryFont);
+    // The skin is attached at the next start; its items are written at once all the same.
     connect(view.skinList(), &QComboBox::activated, this,
-            [&window, &state] { onSkinSelected(window, state); });
+            [&settings, &state] { writeSkinItems(settings, state); });
     connect(view.saveSettingsButton(), &QPushButton::clicked, this,
-            [&window, &state] { saveSettings(window, state); });
+            [&window, &settings, &state] { saveSettings(window, settings, state); });
 }
 
 SettingsPage::~SettingsPage() = default;
@@ -87,16 +68,13 @@ void SettingsPage::setFontChooser(std::unique_ptr<FontChooser> chooser)
     m_fontChooser = chooser ? std::move(chooser) : std::make_unique<FontDialogChooser>();
 }
 
-// The dialog is primed from the settings file, not from the box; Cancel changes nothing.
+// The dialog is primed from the settings file, not from the model; Cancel changes nothing.
 void SettingsPage::chooseHistoryFont()
 {
     const std::optional<FontChoice> choice =
         m_fontChooser->choose(&m_window, readFontItems(m_state.settingsFile));
     if (!choice)
         return;
-    HistoryBox *box = m_window.historyBox();
-    setFontSize(box, choice->size);
-    setFontFace(box, choice->face);
-    setTextColour(box, choice->colour);
-    writeFontItems(m_window, m_state);
+    m_settings.setFont(choice->size, choice->face, choice->colour);
+    writeFontItems(m_settings, m_state);
 }

@@ -5,22 +5,16 @@
 
 #include "appstate.h"
 #include "controls.h"
-#include "decimalplaces.h"
 #include "filecodec.h"
-#include "history.h"
-#include "inifile.h"
-#include "mainwindow.h"
-#include "numbertext.h"
 #include "savelock.h"
+#include "settings.h"
+#include "settingsfile.h"
 #include "settingsmerge.h"
 #include "skin.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QScreen>
+#include <QWidget>
 
 #include <optional>
 
@@ -28,47 +22,13 @@ using namespace controls;
 
 namespace {
 
-struct Item
-{
-    const char16_t *section;
-    const char16_t *key;
-};
-
-constexpr Item decimalPlacesItem{decimalplaces::section, decimalplaces::key};
-constexpr Item alwaysOnTopItem{u"总在最前", u"总在最前"};
-constexpr Item copyResultItem{u"自动复制结果", u"自动复制结果"};
-constexpr Item copyFormulaItem{u"自动复制结果", u"自动复制算式"};
-constexpr Item savePositionItem{u"保存窗口位置", u"保存窗口位置"};
-constexpr Item windowLeftItem{u"保存窗口位置", u"窗口左边"};
-constexpr Item windowTopItem{u"保存窗口位置", u"窗口顶边"};
-constexpr Item saveSettingsOnExitItem{u"退出自动保存设置", u"退出自动保存设置"};
-constexpr Item saveRecordsOnExitItem{u"退出自动保存记录", u"退出自动保存记录"};
-constexpr Item groupDigitsItem{u"千位分隔", u"千位分隔"};
-constexpr Item fontSizeItem{u"字体设置", u"文字大小"};
-constexpr Item fontFaceItem{u"字体设置", u"文字字体"};
-constexpr Item fontColourItem{u"字体设置", u"文字颜色"};
-constexpr Item keypadShownItem{u"显示键盘", u"显示键盘"};
-constexpr Item skinIndexItem{u"皮肤文件", u"组合框2现行选中项"};
-constexpr Item skinFileItem{u"皮肤文件", u"皮肤文件"};
-
-constexpr char16_t trueText[] = u"真";
-constexpr char16_t falseText[] = u"假";
-
 using ItemValue = settingsmerge::Item;
 
-ItemValue text(const Item &item, const QString &value)
+std::optional<QString> skinFileAt(int index)
 {
-    return {QString::fromUtf16(item.section), QString::fromUtf16(item.key), value};
-}
-
-ItemValue flag(const Item &item, bool flag)
-{
-    return text(item, QString::fromUtf16(flag ? trueText : falseText));
-}
-
-ItemValue integer(const Item &item, int value)
-{
-    return text(item, QString::number(value));
+    if (const std::optional<Skin> skin = skinAt(index))
+        return QString::fromUtf16(skin->file);
+    return std::nullopt;
 }
 
 enum class Write
@@ -102,47 +62,8 @@ void writeItems(AppState &state, const QList<ItemValue> &items, Write which)
         asRead = settingsmerge::withItems(asRead.value_or(disk), items);
 }
 
-QString readText(const QByteArray &content, const Item &item)
-{
-    return inifile::valueIn(content, QString::fromUtf16(item.section),
-                            QString::fromUtf16(item.key));
-}
-
-// Only "真" is true; "1", "true" and the empty text are all false.
-bool readFlag(const QByteArray &content, const Item &item)
-{
-    return readText(content, item) == QStringView(trueText);
-}
-
-// Non-numeric text reads as 0; values beyond the int range are clamped before conversion.
-int readInteger(const QByteArray &content, const Item &item)
-{
-    return numbertext::toInteger(numbertext::textToNumber(readText(content, item)));
-}
-
-FontChoice fontItemsIn(const QByteArray &content)
-{
-    return {readInteger(content, fontSizeItem), readText(content, fontFaceItem),
-            readInteger(content, fontColourItem)};
-}
-
-QList<ItemValue> fontItems(const MainWindow &window)
-{
-    const HistoryBox *box = window.historyBox();
-    return {integer(fontSizeItem, getFontSize(box)), text(fontFaceItem, getFontFace(box)),
-            integer(fontColourItem, getTextColour(box))};
-}
-
-QList<ItemValue> skinItems(int skinIndex)
-{
-    QList<ItemValue> items{integer(skinIndexItem, skinIndex)};
-    if (const std::optional<Skin> skin = skinAt(skinIndex))
-        items.append(text(skinFileItem, QString::fromUtf16(skin->file)));
-    return items;
-}
-
 // A stored position is used only when it lies strictly inside the primary screen.
-void applyStoredPosition(MainWindow &window, int left, int top)
+void applyStoredPosition(QWidget &window, int left, int top)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -158,69 +79,37 @@ void applyStoredPosition(MainWindow &window, int left, int top)
 
 FontChoice readFontItems(const FilePlace &settingsFile)
 {
-    return fontItemsIn(filecodec::readWholeFile(settingsFile.readPath()));
+    using Item = Settings::Item;
+    const QByteArray content = filecodec::readWholeFile(settingsFile.readPath());
+    return {settingsfile::storedValue(content, Item::fontSize).toInt(),
+            settingsfile::storedValue(content, Item::fontFace).toString(),
+            settingsfile::storedValue(content, Item::fontColour).toInt()};
 }
 
-void writeFontItems(const MainWindow &window, AppState &state)
+void writeFontItems(const Settings &settings, AppState &state)
 {
-    writeItems(state, fontItems(window), Write::givenItems);
+    writeItems(state, settingsfile::fontItems(settings), Write::givenItems);
 }
 
-void writeSkinItems(AppState &state, int skinIndex)
+void writeSkinItems(const Settings &settings, AppState &state)
 {
-    writeItems(state, skinItems(skinIndex), Write::givenItems);
+    writeItems(state, settingsfile::skinItems(settings, skinFileAt), Write::givenItems);
 }
 
-void saveSettings(const MainWindow &window, AppState &state)
+void saveSettings(const QWidget &mainWindow, Settings &settings, AppState &state)
 {
-    const SettingsView &view = window.settingsView();
-    QList<ItemValue> items{
-        integer(decimalPlacesItem, getListIndex(view.decimalPlacesList())),
-        flag(alwaysOnTopItem, getChecked(view.alwaysOnTopBox())),
-        flag(copyResultItem, getChecked(view.copyResultBox())),
-        flag(copyFormulaItem, getChecked(view.copyFormulaBox())),
-        flag(savePositionItem, getChecked(view.savePositionBox())),
-    };
-    if (getChecked(view.savePositionBox())) {
-        const Bounds bounds = getBounds(&window);
-        items.append({integer(windowLeftItem, bounds.left), integer(windowTopItem, bounds.top)});
+    if (settings.savesPosition()) {
+        const Bounds bounds = getBounds(&mainWindow);
+        settings.setWindowPosition(bounds.left, bounds.top);
     }
-    items.append({flag(saveSettingsOnExitItem, getChecked(view.saveSettingsOnExitBox())),
-                  flag(saveRecordsOnExitItem, getChecked(view.saveRecordsOnExitBox())),
-                  flag(groupDigitsItem, getChecked(view.groupDigitsBox()))});
-    items.append(fontItems(window));
-    items.append(integer(keypadShownItem, state.keypadShown));
-    items.append(skinItems(getListIndex(view.skinList())));
-    writeItems(state, items, Write::changedItems);
+    writeItems(state, settingsfile::itemsToSave(settings, skinFileAt), Write::changedItems);
 }
 
-void loadSettings(MainWindow &window, AppState &state)
+void loadSettings(QWidget &mainWindow, Settings &settings, AppState &state)
 {
-    const SettingsView &view = window.settingsView();
     const QByteArray content = filecodec::readWholeFile(state.settingsFile.readPath());
     state.settingsAsRead = content;
-    setListIndex(view.decimalPlacesList(),
-                 decimalplaces::storedIndex(readText(content, decimalPlacesItem)));
-    setChecked(view.alwaysOnTopBox(), readFlag(content, alwaysOnTopItem));
-    setChecked(view.copyResultBox(), readFlag(content, copyResultItem));
-    setChecked(view.copyFormulaBox(), readFlag(content, copyFormulaItem));
-    setChecked(view.savePositionBox(), readFlag(content, savePositionItem));
+    settingsfile::readItems(content, settings);
     // Applied whatever "保存窗口位置" says: a position saved earlier still counts.
-    applyStoredPosition(window, readInteger(content, windowLeftItem),
-                        readInteger(content, windowTopItem));
-    setChecked(view.saveSettingsOnExitBox(), readFlag(content, saveSettingsOnExitItem));
-    setChecked(view.saveRecordsOnExitBox(), readFlag(content, saveRecordsOnExitItem));
-    setChecked(view.groupDigitsBox(), readFlag(content, groupDigitsItem));
-
-    HistoryBox *box = window.historyBox();
-    const FontChoice font = fontItemsIn(content);
-    if (isUsableFontSize(font.size))
-        setFontSize(box, font.size);
-    setFontFace(box, font.face);
-    if (isUsableColour(font.colour))
-        setTextColour(box, font.colour);
-
-    state.keypadShown = readInteger(content, keypadShownItem);
-    setListIndex(view.skinList(), readInteger(content, skinIndexItem));
-    state.skinFile = readText(content, skinFileItem);
+    applyStoredPosition(mainWindow, settings.windowLeft(), settings.windowTop());
 }

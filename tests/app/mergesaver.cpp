@@ -58,10 +58,11 @@ int main(int argc, char **argv)
             window.historyBox()->saveRecords();
         } else {
             if (name == u"places")
-                setListIndex(window.settingsView().decimalPlacesList(), i % 10);
+                app.settings().setDecimalPlacesIndex(i % 10);
             else
-                setFontSize(window.historyBox(), 8 + i % 40);
-            saveSettings(window, app.state());
+                app.settings().setFont(8 + i % 40, app.settings().fontFace(),
+                                       app.settings().fontColour());
+            saveSettings(window, app.settings(), app.state());
         }
     }
     return 0;

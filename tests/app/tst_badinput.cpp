@@ -126,7 +126,7 @@ void TestBadInput::pastedExpression()
 
     RunningProgram p;
     MainWindow &w = p.window();
-    setListIndex(w.settingsView().decimalPlacesList(), 1); // "2"
+    p.settings().setDecimalPlacesIndex(1); // "2"
     QLineEdit *box = w.expressionBox();
     setText(w.historyBox(), u"1+1=2\r\n"_s);
     w.expressionBox()->showResult(u"1+1"_s, u"2"_s, u"2"_s); // the last result, then an empty box
@@ -154,17 +154,18 @@ void TestBadInput::pastedExpression()
 void TestBadInput::historyLine_data()
 {
     QTest::addColumn<QString>("history");
-    QTest::addColumn<QString>("after"); // the box's text after Enter: a refused line stays whole
+    // The box's text after Enter: a refused line stays whole, and the caret moves on below it.
+    QTest::addColumn<QString>("after");
 
-    QTest::newRow("control characters") << u"1\u0001+2"_s << u"1\u0001+2"_s;
-    QTest::newRow("zero character") << u"1+\u00002"_s << u"1+\u00002"_s;
+    QTest::newRow("control characters") << u"1\u0001+2"_s << u"1\u0001+2\r\n"_s;
+    QTest::newRow("zero character") << u"1+\u00002"_s << u"1+\u00002\r\n"_s;
     QTest::newRow("a lone CR is a line break: the last line counts")
         << u"x\r3*3"_s << u"x\r\n3*3=9\r\n"_s;
-    QTest::newRow("a line separator inside the line") << u"1+\u20282"_s << u"1+\u20282"_s;
-    QTest::newRow("outside GBK") << u"😀"_s << u"😀"_s;
+    QTest::newRow("a line separator inside the line") << u"1+\u20282"_s << u"1+\u20282\r\n"_s;
+    QTest::newRow("outside GBK") << u"😀"_s << u"😀\r\n"_s;
     QTest::newRow("a million nested parentheses")
         << repeated(u"(", 1'000'000) + u"1"_s + repeated(u")", 1'000'000)
-        << repeated(u"(", 1'000'000) + u"1"_s + repeated(u")", 1'000'000);
+        << repeated(u"(", 1'000'000) + u"1"_s + repeated(u")", 1'000'000) + u"\r\n"_s;
     QTest::newRow("a million operators") << u"0"_s + repeated(u"+1", 1'000'000)
                                          << u"0"_s + repeated(u"+1", 1'000'000) + u"=1000000\r\n"_s;
     QTest::newRow("only blanks") << u"  \t "_s << u"  \t \r\n"_s;
@@ -386,7 +387,7 @@ QString reading(Reading what, RunningProgram &p)
     switch (what) {
     case Reading::decimalPlaces:
         return u"index %1, places %2"_s.arg(getListIndex(view.decimalPlacesList()))
-            .arg(p.state().decimalPlaces);
+            .arg(p.settings().decimalPlaces());
     case Reading::flags: {
         const QCheckBox *boxes[] = {view.alwaysOnTopBox(),        view.copyResultBox(),
                                     view.copyFormulaBox(),        view.savePositionBox(),
@@ -414,12 +415,12 @@ QString reading(Reading what, RunningProgram &p)
     case Reading::fontFace:
         return getFontFace(w.historyBox());
     case Reading::keypad:
-        return u"%1, %2"_s.arg(p.state().keypadShown)
+        return u"%1, %2"_s.arg(p.settings().keypadShown())
             .arg(p.keypad().windowExists() ? u"open"_s : u"closed"_s);
     case Reading::skinIndex:
         return QString::number(getListIndex(view.skinList()));
     case Reading::skinFile:
-        return p.state().skinFile;
+        return p.settings().skinFile();
     }
     return {};
 }
@@ -602,9 +603,9 @@ void TestBadInput::settingsFileAsAWhole()
     MainWindow &w = p.window();
     QCOMPARE(getListIndex(w.settingsView().decimalPlacesList()), placesIndex);
 
-    setListIndex(w.settingsView().decimalPlacesList(), 6);
-    setChecked(w.settingsView().alwaysOnTopBox(), true);
-    saveSettings(w, p.state());
+    p.settings().setDecimalPlacesIndex(6);
+    p.settings().setAlwaysOnTop(true);
+    saveSettings(w, p.settings(), p.state());
     const QString path = p.filePath(settingsName);
     QCOMPARE(inifile::readItem(path, u"保留位数"_s, u"保留位数"_s), u"6"_s);
     QCOMPARE(inifile::readItem(path, u"总在最前"_s, u"总在最前"_s), u"真"_s);
@@ -622,9 +623,10 @@ void TestBadInput::keypadBox_data()
 
     const QString error = u"错误！除数为0"_s;
     QTest::newRow("a megabyte of digits, square root")
-        << repeated(u"9", 1 << 20) << QStringList{u"开方键"_s} << u"无穷大"_s;
+        << repeated(u"9", 1 << 20) << QStringList{u"开方键"_s} << u"数值过大"_s;
+    // (10^400 - 1)^2 = 10^800 - 2·10^400 + 1, shown with 50 significant digits.
     QTest::newRow("400 nines squared")
-        << repeated(u"9", 400) << QStringList{u"乘方键"_s} << u"无穷大"_s;
+        << repeated(u"9", 400) << QStringList{u"乘方键"_s} << u"1e+800"_s;
     QTest::newRow("minus and points only, reciprocal")
         << u"-.-."_s << QStringList{u"倒数键"_s} << error;
     QTest::newRow("two minus signs read as 0") << u"--5"_s << QStringList{u"开方键"_s} << u"0"_s;
@@ -636,7 +638,7 @@ void TestBadInput::keypadBox_data()
     QTest::newRow("just above the reciprocal's threshold")
         << u"0.00000010000000001"_s << QStringList{u"倒数键"_s} << u"10000000"_s;
     QTest::newRow("tan of 90 written with a point")
-        << u"90."_s << QStringList{u"tan键"_s} << u"22273405433.95"_s;
+        << u"90."_s << QStringList{u"tan键"_s} << error;
     QTest::newRow("power with a megabyte exponent")
         << u"2"_s << QStringList{u"次方键"_s, repeated(u"9", 1 << 20)} << u"无穷大"_s;
     QTest::newRow("power with letters as exponent")
@@ -651,7 +653,7 @@ void TestBadInput::keypadBox()
     QFETCH(QStringList, keys);
 
     RunningProgram p;
-    p.state().decimalPlaces = 2;
+    p.settings().setDecimalPlacesIndex(1);                        // 2 places
     p.window().onToolbarClicked(MainWindow::ToolbarItem::Keypad); // opens the keypad
     KeypadWindow *keypad = p.keypad().window();
     QVERIFY(keypad);
@@ -705,7 +707,7 @@ void TestBadInput::specialFiles()
 
     setText(w.historyBox(), u"1+1=2"_s);
     w.historyBox()->saveRecords();
-    saveSettings(w, p.state());
+    saveSettings(w, p.settings(), p.state());
     for (const QString &path : paths) {
         const QFileInfo file(path);
         QVERIFY2(kind == u"fifo"     ? !file.isSymLink() && !file.isFile() && !file.isDir()

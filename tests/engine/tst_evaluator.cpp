@@ -23,6 +23,8 @@ private Q_SLOTS:
     void everydayNotation();
     void exactWhereRational_data();
     void exactWhereRational();
+    void exactLogarithms_data();
+    void exactLogarithms();
     void decidedOnTheValue_data();
     void decidedOnTheValue();
     void refusalKinds_data();
@@ -96,7 +98,26 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("largest double") << u"1.7976931348623157e+308"_s << u"1.7976931348623157e+308"_s;
     QTest::newRow("smallest subnormal") << u"5e-324"_s << u"5e-324"_s;
     QTest::newRow("product below a double's range") << u"1e-200*1e-200"_s << u"1e-400"_s;
-    QTest::newRow("product below the range is zero") << u"1e-6000*1e-6000"_s << u"0"_s;
+    QTest::newRow("product below 1e-10000 keeps its value")
+        << u"1e-6000*1e-6000"_s << u"1e-12000"_s;
+    // Below 1e-10000 a value stays exact or an interval that holds it: nothing becomes zero
+    // unless it is zero. The last value is 10^(-10^12 lg 2), from 80-digit decimal arithmetic.
+    QTest::newRow("tiny product scaled back") << u"1e-6000*1e-6000*1e6000*1e6000"_s << u"1"_s;
+    QTest::newRow("tiny power scaled back") << u"0.1^10001*1e9999"_s << u"0.01"_s;
+    QTest::newRow("zero to a tiny power") << u"0^(0.1^10001)"_s << u"0"_s;
+    QTest::newRow("logarithm of a tiny number") << u"lg(1e-10001)"_s << u"-10001"_s;
+    QTest::newRow("typed far below 1e-10000") << u"1e-1000000000000*3"_s << u"3e-1000000000000"_s;
+    QTest::newRow("power far below 1e-10000")
+        << u"0.5^(10^12)"_s
+        << u"1.0442507269304682029524367813101711215756662910122e-301029995664"_s;
+    // A positive base has a power for every exponent: whether the exponent is whole is not
+    // asked, so an exponent known only as an interval around a whole number does not stop it.
+    QTest::newRow("power of ten, sum of logarithms") << u"10^(lg 2+lg 5)"_s << u"10"_s;
+    QTest::newRow("change of base in the exponent") << u"2^(ln 8/ln 2)"_s << u"8"_s;
+    QTest::newRow("exponent a product of cube roots") << u"2^(∛2*∛4)"_s << u"4"_s;
+    QTest::newRow("exponent a product of tangents") << u"3^(tan(36)*tan(54))"_s << u"3"_s;
+    QTest::newRow("one to an exponent near a whole number")
+        << u"1^(2e95∛5+1^(2e4412∛5))"_s << u"1"_s;
     QTest::newRow("largest in range") << (u"9."_s + QString(49, u'9') + u"e9999"_s)
                                       << (u"9."_s + QString(49, u'9') + u"e+9999"_s);
     QTest::newRow("largest that rounds below the range's end")
@@ -492,6 +513,59 @@ void TestEvaluator::exactWhereRational()
     QCOMPARE(evaluator::evaluate(expression), result);
 }
 
+// Logarithms of rationals are rational combinations of the logarithms of primes, so the
+// identities of school mathematics give their rational value, every digit of it; products of
+// logarithms, sums of both bases and logarithms of numbers whose primes are not found are
+// intervals, their 50 digits proven.
+void TestEvaluator::exactLogarithms_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("result");
+
+    // Differences from the value: an interval around it would leave every digit of 0 open.
+    QTest::newRow("lg 2 + lg 5 is 1") << u"lg 2+lg 5-1"_s << u"0"_s;
+    QTest::newRow("lg 25 + lg 4 is 2") << u"lg 25+lg 4-2"_s << u"0"_s;
+    QTest::newRow("lg 0.05 + lg 20 is 0") << u"log 0.05+lg(20)"_s << u"0"_s;
+    QTest::newRow("ln 6 - ln 2 - ln 3 is 0") << u"ln 6-ln 2-ln 3"_s << u"0"_s;
+    QTest::newRow("change of base") << u"lg 8/lg 2-3"_s << u"0"_s;
+    QTest::newRow("change of base to a smaller share") << u"lg 2/lg 16-1/4"_s << u"0"_s;
+    QTest::newRow("change of base through lg 5") << u"lg 25/(1-lg 2)-2"_s << u"0"_s;
+    QTest::newRow("change of base, natural") << u"2^(ln 8/ln 2)-8"_s << u"0"_s;
+    QTest::newRow("power of a change of base") << u"2^(lg 8/lg 2)-8"_s << u"0"_s;
+    QTest::newRow("factorial of a change of base") << u"(lg 8/lg 2)!"_s << u"6"_s;
+    QTest::newRow("ten to a logarithm") << u"10^(lg 2)-2"_s << u"0"_s;
+    QTest::newRow("ten to a sum of logarithms") << u"10^(lg 2+lg 5)-10"_s << u"0"_s;
+    QTest::newRow("ten to a difference of multiples") << u"10^(2lg 3-lg 2)-4.5"_s << u"0"_s;
+    QTest::newRow("a hundred to half a logarithm") << u"100^(lg 3/2)-3"_s << u"0"_s;
+    QTest::newRow("ten to half a logarithm")
+        << u"10^(lg 2/2)"_s << u"1.4142135623730950488016887242096980785696718753769"_s;
+    QTest::newRow("square of a sum that is zero") << u"(lg 2+lg 5-1)^2"_s << u"0"_s;
+    QTest::newRow("logarithm of a root") << u"lg(√10)+ln(√8)/ln 2-2"_s << u"0"_s;
+    QTest::newRow("logarithm of a huge number")
+        << u"lg(9e9999)-9999"_s << u"0.95424250943932487459005580651023061840025772838139"_s;
+    QTest::newRow("logarithm of a prime, proven")
+        << u"lg(1000003*1000033)"_s << u"12.000015634362926052694394111596641121901700283181"_s;
+    QTest::newRow("logarithm of a number whose primes are not found")
+        << u"lg(2^61-1)"_s << u"18.362829735502852907849727369882885744006213166872"_s;
+    QTest::newRow("quotient that is no multiple")
+        << u"lg 5/lg 2"_s << u"2.3219280948873623478703194294893901758648313930246"_s;
+    QTest::newRow("product of logarithms")
+        << u"lg 2*lg 5"_s << u"0.21041093737452465802229618030658846379708328262746"_s;
+    QTest::newRow("sum of both bases")
+        << u"ln 2+lg 2"_s << u"0.99417717622392650463097101618266959484369001582236"_s;
+    QTest::newRow("quotient of both bases")
+        << u"ln 3/lg 3"_s << u"2.3025850929940456840179914546843642076011014886288"_s;
+    QTest::newRow("π beside a common logarithm")
+        << u"π+lg 2-π"_s << u"0.30102999566398119521373889472449302676818988146211"_s;
+}
+
+void TestEvaluator::exactLogarithms()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, result);
+    QCOMPARE(evaluator::evaluate(expression), result);
+}
+
 // Where a value is undefined the evaluation fails, and where it is defined the decision is
 // taken on the value: the rows of the table in which binary arithmetic got it wrong, at 9 places
 // (2 where the rounding is the point).
@@ -517,6 +591,7 @@ void TestEvaluator::decidedOnTheValue_data()
     QTest::newRow("rounded once, from the value") << u"0.125-1e-60"_s << 2 << u"0.12"_s;
     QTest::newRow("negative value rounded once") << u"-0.125+1e-60"_s << 2 << u"-0.12"_s;
     QTest::newRow("exact tie") << u"0.125"_s << 2 << u"0.13"_s;
+    QTest::newRow("change of base, an exact tie") << u"lg(2)/lg(16)"_s << 1 << u"0.3"_s;
     // The inner exponent, about 3.4e4412, is told from a whole number only at the finest
     // precision; 2e95∛5 beside it was kept from the first run, too wide to tell the outer
     // exponent from one.
@@ -541,6 +616,9 @@ void TestEvaluator::decidedOnTheValue_data()
     QTest::newRow("exact pole of the cotangent") << u"cot(360*3)"_s << 9 << QString();
     QTest::newRow("logarithm of an approximate zero") << u"ln(√2*√2-2)"_s << 9 << QString();
     QTest::newRow("exact zero divisor") << u"1/(0.1+0.2-0.3)"_s << 9 << QString();
+    // A whole exponent needs no sign of its base: an interval around 0, squared, is about 0.
+    QTest::newRow("square of an approximate zero") << u"(lg 2+lg 5-1)^2"_s << 9 << u"0"_s;
+    QTest::newRow("cube of an approximate zero") << u"(√2*√2-2)^3*1e9"_s << 9 << u"0"_s;
 }
 
 void TestEvaluator::decidedOnTheValue()
@@ -577,6 +655,8 @@ void TestEvaluator::refusalKinds_data()
     QTest::newRow("root of minus π") << u"√-π"_s << Refusal::domain << 0;
     QTest::newRow("division by an exact difference")
         << u"1/(0.1+0.2-0.3)"_s << Refusal::divisionByZero << 0;
+    QTest::newRow("division by logarithms that cancel")
+        << u"1/(lg 2+lg 5-1)"_s << Refusal::divisionByZero << 0;
     QTest::newRow("zero to a negative power") << u"0^-1"_s << Refusal::divisionByZero << 0;
     QTest::newRow("tangent at 90") << u"tan 90"_s << Refusal::pole << 0;
     QTest::newRow("cotangent at 0") << u"cot 0"_s << Refusal::pole << 0;
@@ -586,6 +666,8 @@ void TestEvaluator::refusalKinds_data()
     QTest::newRow("negative base, exponent not whole") << u"(-2)^0.5"_s << Refusal::domain << 0;
     QTest::newRow("factorial of a fraction") << u"3.5!"_s << Refusal::domain << 0;
     QTest::newRow("factorial beyond 1000") << u"1001!"_s << Refusal::domain << 0;
+    QTest::newRow("factorial of 3 plus a tiny logarithm")
+        << u"(3+lg(2)*1e-5000)!"_s << Refusal::domain << 0;
     QTest::newRow("number too large") << u"1e10000"_s << Refusal::tooLarge << 0;
     QTest::newRow("product too large") << u"1e6000*1e6000"_s << Refusal::tooLarge << 0;
     // In range, but written with 50 digits they are 1e+10000, a text that reads as too large.
@@ -595,6 +677,25 @@ void TestEvaluator::refusalKinds_data()
         << (u"-9."_s + QString(49, u'9') + u"5e9999"_s) << Refusal::tooLarge << 0;
     QTest::newRow("computed, rounds to the range's end")
         << u"(1e5000-5)*1e5000"_s << Refusal::tooLarge << 0;
+    // Too large also past the number library's own range, where an end is infinite.
+    QTest::newRow("tower of nines") << u"9^9^9"_s << Refusal::tooLarge << 0;
+    QTest::newRow("tower of tens") << u"10^10^10"_s << Refusal::tooLarge << 0;
+    QTest::newRow("two to the 2^31") << u"2^(2^31)"_s << Refusal::tooLarge << 0;
+    QTest::newRow("factorial to a factorial") << u"100!^100!"_s << Refusal::tooLarge << 0;
+    QTest::newRow("pi to 10^20") << u"π^(10^20)"_s << Refusal::tooLarge << 0;
+    QTest::newRow("reciprocal of a tiny number") << u"1/1e-10001"_s << Refusal::tooLarge << 0;
+    // Nothing below 1e-10000 is zero: the domain is decided on the value itself.
+    QTest::newRow("root of a tiny negative number") << u"√(-1e-10001)"_s << Refusal::domain << 0;
+    QTest::newRow("factorial beside a tiny fraction") << u"(3+1e-10001)!"_s << Refusal::domain << 0;
+    // ! asks its range before wholeness, which the interval leaves open.
+    QTest::newRow("factorial of a huge approximate value")
+        << u"(sin(1)*1e9000)!"_s << Refusal::domain << 0;
+    QTest::newRow("factorial just beyond 1000, approximate")
+        << u"(1001+sin(1)*1e-6000)!"_s << Refusal::domain << 0;
+    QTest::newRow("factorial of a negative approximate value")
+        << u"(-sin(1)*1e9000)!"_s << Refusal::domain << 0;
+    // Nearer zero than 2^-(2^62), where the number library cannot tell a value from zero.
+    QTest::newRow("too near zero") << u"0.1^(10^20)"_s << Refusal::tooSmall << 0;
     QTest::newRow("empty") << u"  "_s << Refusal::empty << 0;
     QTest::newRow("only an equals sign") << u" = "_s << Refusal::empty << 0;
     QTest::newRow("two operators") << u"2+*3"_s << Refusal::syntax << 3;
@@ -604,9 +705,8 @@ void TestEvaluator::refusalKinds_data()
     QTest::newRow("character outside the language") << u"1+2#3"_s << Refusal::syntax << 4;
     QTest::newRow("column counts characters, not bytes") << u"√4+（2*）"_s << Refusal::syntax << 7;
     QTest::newRow("syntax before arithmetic") << u"1/0+"_s << Refusal::syntax << 5;
-    QTest::newRow("nesting too deep") << QString(evaluator::maxNesting + 1, u'(') + u'1' +
-                                             QString(evaluator::maxNesting + 1, u')')
-                                      << Refusal::tooCostly << 0;
+    QTest::newRow("nesting too deep")
+        << QString(1001, u'(') + u'1' + QString(1001, u')') << Refusal::tooDeep << 0;
     QTest::newRow("unknown name") << u"2*房租"_s << Refusal::unknownName << 0;
     QString cosines;
     for (int degrees = 0; degrees < 360; ++degrees)
@@ -768,8 +868,9 @@ void TestEvaluator::nestingBound_data()
     QTest::addColumn<bool>("accepted");
 
     QTest::newRow("one level") << 1 << true;
-    QTest::newRow("at the limit") << evaluator::maxNesting << true;
-    QTest::newRow("one beyond the limit") << evaluator::maxNesting + 1 << false;
+    // The documented limit, written out: raising the constant must fail here.
+    QTest::newRow("at the limit") << 1000 << true;
+    QTest::newRow("one beyond the limit") << 1001 << false;
     QTest::newRow("a million levels") << 1'000'000 << false;
 }
 

@@ -1080,7 +1080,7 @@ void TestExactness::decidesExactly_data()
     // Undecidable at any precision tried, or undefined: refused.
     QTest::newRow("factorial of 3 plus a tiny exact part") << u"(3+1e-5000)!"_s << 9 << QString();
     QTest::newRow("factorial of 3 plus a tiny approximate part")
-        << u"(3+lg(2)*1e-5000)!"_s << 9 << QString();
+        << u"(3+sin(1)*1e-5000)!"_s << 9 << QString();
     QTest::newRow("negative base, exponent 2.3 after cancelling π")
         << u"(-2)^(π*3e4930+2.3-π*3e4930)"_s << 9 << QString();
     QTest::newRow("tan near 45 degrees, beyond the finest precision")
@@ -1190,17 +1190,21 @@ void TestExactness::refusesWithItsKind_data()
     QTest::newRow("10^10000") << u"^"_s << u"10"_s << u"10000"_s << Refusal::tooLarge;
     QTest::newRow("π 1e9999 * 10") << u"*"_s << u"π*1e9999"_s << u"10"_s << Refusal::tooLarge;
     QTest::newRow("factorial of an interval around 3")
-        << u"!"_s << u"3+lg(2)*1e-5000"_s << QString() << Refusal::undecided;
+        << u"!"_s << u"3+sin(1)*1e-5000"_s << QString() << Refusal::undecided;
+    QTest::newRow("factorial of 3 plus an exact logarithm")
+        << u"!"_s << u"3+lg(2)*1e-5000"_s << QString() << Refusal::domain;
     QTest::newRow("divisor an interval around 0")
-        << u"/"_s << u"1"_s << u"lg(2)*1e-5000"_s << Refusal::none;
+        << u"/"_s << u"1"_s << u"sin(1)*1e-5000"_s << Refusal::none;
     QTest::newRow("divisor an interval that holds 0")
-        << u"/"_s << u"1"_s << u"lg(2)-lg(2)"_s << Refusal::undecided;
+        << u"/"_s << u"1"_s << u"sin(1)-sin(1)"_s << Refusal::undecided;
+    QTest::newRow("divisor logarithms that cancel exactly")
+        << u"/"_s << u"1"_s << u"lg(25)-2lg(5)"_s << Refusal::divisionByZero;
     QTest::newRow("zero over an interval that holds 0")
-        << u"/"_s << u"0"_s << u"lg(2)-lg(2)"_s << Refusal::undecided;
+        << u"/"_s << u"0"_s << u"sin(1)-sin(1)"_s << Refusal::undecided;
     QTest::newRow("arcsin of an interval that reaches past 1")
-        << u"arcsin"_s << u"1+lg(2)*1e-5000"_s << QString() << Refusal::undecided;
+        << u"arcsin"_s << u"1+sin(1)*1e-5000"_s << QString() << Refusal::undecided;
     QTest::newRow("(-2)^ an interval around 2")
-        << u"^"_s << u"-2"_s << u"2+lg(2)*1e-5000"_s << Refusal::undecided;
+        << u"^"_s << u"-2"_s << u"2+sin(1)*1e-5000"_s << Refusal::undecided;
 }
 
 void TestExactness::refusesWithItsKind()

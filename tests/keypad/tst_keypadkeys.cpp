@@ -212,7 +212,7 @@ void TestKeypadKeys::longResultShowsWhole()
     KeypadFixture f;
     KeypadWindow *window = f.openKeypad();
     QLineEdit *box = window->keypadBox();
-    f.state().decimalPlaces = 9;
+    f.settings().setDecimalPlacesIndex(8); // 9 places
     setText(box, u"89.9999999"_s);
     f.click(u"tan键"_s);
     QCOMPARE(getText(box), u"572957795.130823208"_s);
@@ -374,7 +374,7 @@ void TestKeypadKeys::functionKeys()
 
     KeypadFixture f;
     KeypadWindow *window = f.openKeypad();
-    f.state().decimalPlaces = places;
+    f.settings().setDecimalPlacesIndex(places - 1);
     setChecked(window->routingBox(), true); // no effect on these keys
     setText(window->keypadBox(), text);
     setText(f.mainWindow().expressionBox(), u"5"_s);
@@ -390,7 +390,7 @@ void TestKeypadKeys::smallResultFeedsTheNextKey()
     // Written without an exponent, a small result is a number the keys accept again.
     KeypadFixture f;
     KeypadWindow *window = f.openKeypad();
-    f.state().decimalPlaces = 9;
+    f.settings().setDecimalPlacesIndex(8); // 9 places
     setText(window->keypadBox(), u"50000000"_s);
     f.click(u"倒数键"_s);
     QCOMPARE(getText(window->keypadBox()), u"0.00000002"_s);
@@ -404,7 +404,7 @@ void TestKeypadKeys::powerWithEnter()
     KeypadWindow *window = f.openKeypad();
     QLineEdit *box = window->keypadBox();
     QSignalSpy entersThrough(box, &QLineEdit::returnPressed);
-    f.state().decimalPlaces = 2;
+    f.settings().setDecimalPlacesIndex(1); // 2 places
     setText(box, u"2"_s);
 
     f.click(u"次方键"_s);
@@ -440,7 +440,7 @@ void TestKeypadKeys::powerKeyAndFunctionKeysWhilePending()
     KeypadFixture f;
     KeypadWindow *window = f.openKeypad();
     QLineEdit *box = window->keypadBox();
-    f.state().decimalPlaces = 2;
+    f.settings().setDecimalPlacesIndex(1); // 2 places
 
     setText(box, u"3^"_s); // the power key takes a text with "^": its number is 3
     f.click(u"次方键"_s);

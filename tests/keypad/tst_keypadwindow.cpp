@@ -126,7 +126,6 @@ void TestKeypadWindow::openingDocks()
 {
     KeypadFixture f;
     f.moveWindow(&f.mainWindow(), 100, 80);
-    f.keypad().status().powerPending = true;
 
     KeypadWindow *window = f.openKeypad();
     QVERIFY(window);
@@ -135,9 +134,8 @@ void TestKeypadWindow::openingDocks()
     QCOMPARE(keypad.top, 80);
     QCOMPARE(keypad.width, 172);
     QCOMPARE(keypad.height, 330);
-    QCOMPARE(f.state().keypadShown, 1);
+    QCOMPARE(f.settings().keypadShown(), 1);
     QVERIFY(f.keypad().status().docked);
-    QVERIFY(!f.keypad().status().powerPending);
     QTRY_COMPARE(QApplication::focusWidget(), window->keypadBox());
 }
 
@@ -224,7 +222,7 @@ void TestKeypadWindow::toggleClosesAndReopens()
 
     f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(!f.keypad().windowExists());
-    QCOMPARE(f.state().keypadShown, 0);
+    QCOMPARE(f.settings().keypadShown(), 0);
     QVERIFY(f.keypad().status().docked); // kept: nothing moves while the keypad is closed
     QCOMPARE(f.mainWindow().tabControl()->currentIndex(), 2);
     QTRY_VERIFY(f.mainWindow().isActiveWindow());
@@ -235,7 +233,7 @@ void TestKeypadWindow::toggleClosesAndReopens()
 
     f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(f.keypad().windowExists());
-    QCOMPARE(f.state().keypadShown, 1);
+    QCOMPARE(f.settings().keypadShown(), 1);
     QCOMPARE(f.bounds(f.keypadWindow()).left, 462);
     QCOMPARE(f.bounds(f.keypadWindow()).top, 120);
 }
@@ -249,7 +247,7 @@ void TestKeypadWindow::closeThroughTheFrame()
     window->close();
     QTRY_VERIFY(window.isNull());
     QVERIFY(!f.keypad().windowExists());
-    QCOMPARE(f.state().keypadShown, 1);
+    QCOMPARE(f.settings().keypadShown(), 1);
 
     f.moveWindow(&f.mainWindow(), 40, 60);
     QVERIFY(!f.keypad().windowExists());
@@ -257,7 +255,7 @@ void TestKeypadWindow::closeThroughTheFrame()
     // The next toggle finds no window and opens one.
     f.mainWindow().onToolbarClicked(MainWindow::ToolbarItem::Keypad);
     QVERIFY(f.keypad().windowExists());
-    QCOMPARE(f.state().keypadShown, 1);
+    QCOMPARE(f.settings().keypadShown(), 1);
     QCOMPARE(f.bounds(f.keypadWindow()).left, 352);
     QCOMPARE(f.bounds(f.keypadWindow()).top, 60);
 }
@@ -265,7 +263,7 @@ void TestKeypadWindow::closeThroughTheFrame()
 void TestKeypadWindow::mainWindowMovesWithoutKeypad()
 {
     KeypadFixture f;
-    f.keypad().status().docked = false;
+    QVERIFY(!f.keypad().status().docked);
     // A closed keypad reads as bounds of zero: put the main window's right edge right there.
     f.moveWindow(&f.mainWindow(), -312, 0);
     f.moveWindow(&f.mainWindow(), -305, 5);
@@ -298,10 +296,10 @@ void TestKeypadWindow::startUpOpensKeypad()
         {{testfiles::settingsName, testfiles::gb18030(u"[显示键盘]\r\n显示键盘=1\r\n"_s)}},
         RunningProgram::Start::Later);
     Application &app = p.app();
-    QCOMPARE(app.state().keypadShown, 0); // until the settings are loaded
+    QCOMPARE(app.settings().keypadShown(), 0); // until the settings are loaded
     p.start();
     QVERIFY(app.keypad().windowExists());
-    QCOMPARE(app.state().keypadShown, 1);
+    QCOMPARE(app.settings().keypadShown(), 1);
     QVERIFY(app.keypad().status().docked);
     const controls::Bounds main = controls::getBounds(&app.mainWindow());
     QCOMPARE(controls::getBounds(app.keypad().window()).left, main.left + main.width);
@@ -309,7 +307,7 @@ void TestKeypadWindow::startUpOpensKeypad()
     // Shut-down destroys the keypad and leaves keypadShown for the settings file.
     app.shutDown();
     QVERIFY(!app.keypad().windowExists());
-    QCOMPARE(app.state().keypadShown, 1);
+    QCOMPARE(app.settings().keypadShown(), 1);
 }
 
 QTEST_MAIN(TestKeypadWindow)

@@ -38,6 +38,7 @@ public:
 
     Application &app() { return m_app; }
     AppState &state() { return m_app.state(); }
+    Settings &settings() { return m_app.settings(); }
     MainWindow &window() { return m_app.mainWindow(); }
     Keypad &keypad() { return m_app.keypad(); }
 

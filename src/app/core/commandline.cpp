@@ -5,11 +5,11 @@
 
 #include "amounts.h"
 #include "capitalamount.h"
-#include "decimalplaces.h"
 #include "evaluator.h"
 #include "filecodec.h"
 #include "linelength.h"
 #include "notebook.h"
+#include "settings.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -42,15 +42,22 @@ QString helpText()
            "places chosen under 设置 → 保留位数 (1 to 9; 1 on a first start), is shown\n"
            "and the whole line is added to the history box below.\n"
            "\n"
+           "保存 writes the history box into 计算记录.txt. Lines it holds that are not saved\n"
+           "when the window closes go into 计算记录-未保存-<date>-<time>-<process>.txt\n"
+           "beside it, and the next start shows them again (Ctrl+Z there gives back what\n"
+           "计算记录.txt holds); a save removes that file.\n"
+           "\n"
            "With -e it opens no window and needs no display: it prints the result of each\n"
            "expression on a line of its own and exits.\n"
            "\n"
            "With -n it reads a notebook, lines as the history box holds them, and prints\n"
            "it with every line that has a result (after \"=\"), or asks for one with a\n"
            "closing \"=\", evaluated again from top to bottom, as 全部重算 in the history\n"
-           "box's menu does. A label (\"房租：\") names its line's result for the lines\n"
-           "below; ans is the nearest result above; a line reading 合计, 小计, 总计, sum\n"
-           "or total adds up the results above it, back to an empty line or a total.\n"
+           "box's menu does; a line of text (a heading, a note) and a value typed after\n"
+           "\"=\" (\"税：=10\") stay as they are. A label (\"房租：\") names its line's\n"
+           "result for the lines below; ans is the nearest result above; a line reading\n"
+           "合计, 小计, 总计, sum or total adds up the results above it, back to an\n"
+           "empty line or a total.\n"
            "\n"
            "  -e EXPRESSION  evaluate EXPRESSION; may be given several times\n"
            "  -e -           evaluate each line of standard input (UTF-8, LF or CRLF line\n"
@@ -184,15 +191,14 @@ bool isEvaluationOption(const QString &argument)
            argument == capitalsOption;
 }
 
-// One digit from 1 to 9: a sign, blanks or a leading zero are no places.
+// One of the items of the decimal-places list, "1" to "9": a sign, blanks or a leading zero are
+// no places.
 std::optional<int> placesFrom(const QString &value)
 {
-    if (value.size() != 1)
+    const qsizetype index = decimalplaces::listItems().indexOf(value);
+    if (index < 0)
         return std::nullopt;
-    const int places = value[0].unicode() - u'0';
-    if (!decimalplaces::inRange(places))
-        return std::nullopt;
-    return places;
+    return decimalplaces::atListIndex(int(index));
 }
 
 // --places N or --places=N at arguments[i], moving i past N: the places, or what is wrong with
@@ -379,8 +385,12 @@ QString reason(const evaluator::Outcome &outcome)
         return u"outside the function's domain"_s;
     case Refusal::tooLarge:
         return u"too large (1e10000 or more)"_s;
+    case Refusal::tooSmall:
+        return u"too near zero to tell from zero"_s;
     case Refusal::undecided:
         return u"cannot be decided"_s;
+    case Refusal::tooDeep:
+        return u"parentheses nested more than 1000 deep"_s;
     case Refusal::tooCostly:
         return u"too costly to decide"_s;
     case Refusal::unknownName:

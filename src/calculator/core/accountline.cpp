@@ -5,6 +5,7 @@
 
 #include "amounts.h"
 #include "evaluator.h"
+#include "fullwidth.h"
 
 #include <array>
 
@@ -16,7 +17,7 @@ constexpr std::array<QStringView, 5> totalWords = {u"合计", u"总计", u"小�
 
 bool isColon(QChar c)
 {
-    return c == u':' || c == u'：';
+    return fullwidth::halfWidth(c) == u':';
 }
 
 // The results of the block above, joined into one sum for the evaluator: "(55)+(37)+(6)".
@@ -97,21 +98,6 @@ std::optional<QString> expressionFor(QStringView body, const LinesAbove &linesAb
     if (isTotalWord(body))
         return blockSum(linesAbove);
     return amounts::plainExpression(body);
-}
-
-std::optional<LineResult> evaluateLine(QStringView line, int places, bool grouped,
-                                       const LinesAbove &linesAbove)
-{
-    const Parts parts = splitLabel(line);
-    if (parts.body.trimmed().isEmpty())
-        return std::nullopt;
-    const std::optional<QString> expression = expressionFor(parts.body, linesAbove);
-    if (!expression)
-        return std::nullopt;
-    const QString rounded = evaluator::evaluateRounded(*expression, places);
-    if (rounded.isEmpty())
-        return std::nullopt;
-    return LineResult{grouped ? amounts::groupedResult(rounded) : rounded, rounded};
 }
 
 } // namespace accountline

@@ -15,14 +15,6 @@
 // ("合计"). Every number goes through the evaluator; nothing here computes on its own.
 namespace accountline {
 
-// The result of a line: as the boxes show it (grouped by thousands when asked) and in plain
-// digits, for the clipboard.
-struct LineResult
-{
-    QString shown;
-    QString plain;
-};
-
 // Gives the lines above the one evaluated, the nearest first, and nothing past the first line.
 using LinesAbove = std::function<std::optional<QString>()>;
 
@@ -60,12 +52,5 @@ std::optional<QString> plainCopy(QStringView selected);
 // total word ("(55)+(37)+(6)", "0" for none); else the body without grouping commas and currency
 // signs. Nothing when a comma groups no thousands.
 std::optional<QString> expressionFor(QStringView body, const LinesAbove &linesAbove);
-
-// Evaluates a line, its result rounded to `places` decimals. A total sums the results of the
-// lines above, up to the nearest empty line or line that is itself a total. Nothing when the
-// line is refused: a label with nothing after it, a comma that groups no thousands, an
-// expression the evaluator rejects.
-std::optional<LineResult> evaluateLine(QStringView line, int places, bool grouped,
-                                       const LinesAbove &linesAbove);
 
 } // namespace accountline

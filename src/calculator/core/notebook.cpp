@@ -6,6 +6,8 @@
 #include "accountline.h"
 #include "amounts.h"
 #include "evaluator.h"
+#include "fullwidth.h"
+#include "tokens.h"
 
 #include <QHash>
 
@@ -13,9 +15,15 @@ using namespace Qt::StringLiterals;
 
 namespace notebook {
 
+namespace {
+
+const QString ansName = u"ans"_s;
+
+} // namespace
+
 bool isAns(QStringView name)
 {
-    return name.compare(u"ans", Qt::CaseInsensitive) == 0;
+    return name.compare(ansName, Qt::CaseInsensitive) == 0;
 }
 
 namespace {
@@ -24,6 +32,11 @@ namespace {
 bool namesNothing(QStringView name)
 {
     return evaluator::isReservedName(name) || accountline::isTotalWord(name);
+}
+
+QString folded(QStringView name)
+{
+    return name.toString().toCaseFolded();
 }
 
 // The lines above, nearest first, as the totals read them.
@@ -59,6 +72,17 @@ std::optional<QString> valueAbove(const Above &above, QStringView name)
     return std::nullopt;
 }
 
+// Whether a line numbered 0 to `last` has one of `names` (case-folded) as its label.
+bool labelledAbove(const LineAt &lines, qsizetype last, const QSet<QString> &names)
+{
+    for (qsizetype i = last; i >= 0; --i) {
+        const QStringView name = labelName(lines(i));
+        if (!name.isEmpty() && names.contains(folded(name)))
+            return true;
+    }
+    return false;
+}
+
 LineEvaluation refused(evaluator::Refusal refusal)
 {
     LineEvaluation evaluation;
@@ -68,14 +92,14 @@ LineEvaluation refused(evaluator::Refusal refusal)
 
 // One line through the engine, with totals read from `lines` above `last` and names from
 // `names`: the one evaluation behind Enter and the recalculation.
-LineEvaluation evaluateWith(QStringView line, const LineAt &lines, qsizetype last,
+LineEvaluation evaluateWith(QStringView line, const LineAt &lines, qsizetype totalsFrom,
                             const evaluator::NameLookup &names, const Options &options)
 {
     const LineParts parts = partsOf(line);
     if (parts.expression.trimmed().isEmpty())
         return refused(evaluator::Refusal::empty);
     const std::optional<QString> expression =
-        accountline::expressionFor(parts.expression, upward(lines, last));
+        accountline::expressionFor(parts.expression, upward(lines, totalsFrom));
     if (!expression)
         return refused(evaluator::Refusal::syntax); // a comma that groups no thousands
     LineEvaluation evaluation;
@@ -111,7 +135,7 @@ LineParts partsOf(QStringView line)
     const accountline::Parts split = accountline::splitLabel(line);
     // A full-width "＝" from an input method closes an expression as "=" does.
     qsizetype equals = 0;
-    while (equals < split.body.size() && split.body[equals] != u'=' && split.body[equals] != u'＝')
+    while (equals < split.body.size() && fullwidth::halfWidth(split.body[equals]) != u'=')
         ++equals;
     if (equals == split.body.size())
         equals = -1;
@@ -140,6 +164,57 @@ QString withoutResult(QStringView line)
     return QString().append(parts.label).append(parts.expression);
 }
 
+bool isTypedValue(QStringView line)
+{
+    const LineParts parts = partsOf(line);
+    return !parts.tail.isEmpty() && parts.expression.trimmed().isEmpty() &&
+           amounts::plainNumber(parts.tail.sliced(1).trimmed()).has_value();
+}
+
+bool isTextLine(QStringView line, const DefinedAbove &definedAbove)
+{
+    const QStringView expression = partsOf(line).expression;
+    if (std::any_of(expression.begin(), expression.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    evaluator::Tokens tokens(expression);
+    QSet<QString> names;
+    qsizetype stuckAt = -1;
+    for (;;) {
+        const evaluator::Token token = tokens.next();
+        switch (token.kind) {
+        case evaluator::TokenKind::end:
+            return names.isEmpty() || !definedAbove(names);
+        case evaluator::TokenKind::invalid:
+            // Punctuation of a sentence; a lone point is not passed over, and ends the look.
+            if (token.position == stuckAt)
+                return names.isEmpty() || !definedAbove(names);
+            stuckAt = token.position;
+            continue;
+        case evaluator::TokenKind::open:
+        case evaluator::TokenKind::close:
+            continue;
+        case evaluator::TokenKind::name:
+            if (isAns(token.name) || accountline::isTotalWord(token.name))
+                return false;
+            names.insert(folded(token.name));
+            continue;
+        default:
+            return false; // a number, an operator, a function or a constant
+        }
+    }
+}
+
+qsizetype lastFilledBlock(const LineAt &lines, qsizetype last)
+{
+    while (last >= 0) {
+        const QString line = lines(last);
+        if (!line.isEmpty() && !accountline::isTotalLine(line))
+            break;
+        --last;
+    }
+    return last;
+}
+
 bool holdsResult(QStringView line)
 {
     const QStringView tail = partsOf(line).tail;
@@ -154,7 +229,7 @@ LineEvaluation evaluateLine(QStringView line, const Above &above, const Options 
     const evaluator::NameLookup names = [&above](QStringView name) {
         return valueAbove(above, name);
     };
-    return evaluateWith(line, above.lines, above.last, names, options);
+    return evaluateWith(line, above.lines, above.totalsFrom.value_or(above.last), names, options);
 }
 
 EnterEdit enter(const LineAt &lines, qsizetype lineCount, qsizetype caretLine,
@@ -166,15 +241,162 @@ EnterEdit enter(const LineAt &lines, qsizetype lineCount, qsizetype caretLine,
     const QString text = lines(caretLine);
     if (text.trimmed().isEmpty())
         return edit;
-    edit.evaluation = evaluateLine(text, Above{lines, caretLine - 1, std::nullopt}, options);
+    // Whatever Enter makes of the last line, the caret moves on to a new empty line below it.
+    edit.breakAfter = caretLine == lineCount - 1;
+    const DefinedAbove definedAbove = [&](const QSet<QString> &names) {
+        return labelledAbove(lines, caretLine - 1, names);
+    };
+    // A typed value ("税：=10") has nothing to evaluate before its "=": text as far as Enter goes.
+    if (isTextLine(text, definedAbove)) {
+        edit.action = EnterEdit::Action::kept;
+        return edit;
+    }
+    edit.evaluation =
+        evaluateLine(text, Above{lines, caretLine - 1, std::nullopt, std::nullopt}, options);
     if (!edit.evaluation.ok()) {
         edit.action = EnterEdit::Action::refused;
         return edit;
     }
     edit.action = EnterEdit::Action::written;
     edit.line = withResult(text, edit.evaluation.shown);
-    edit.breakAfter = caretLine == lineCount - 1;
     return edit;
+}
+
+namespace {
+
+// The walk of flowBelow: what the lines read so far have changed that a line further down could
+// read.
+class FlowWalk
+{
+public:
+    FlowWalk(const LineAt &lines, qsizetype from, const QString &fromText, const Options &options)
+        : m_lines(lines), m_options(options), m_ans(accountline::lineResult(fromText))
+    {
+        m_written.insert(from, fromText);
+        noteChange(fromText, true);
+        m_blockChanged = !accountline::isTotalLine(fromText);
+    }
+
+    // Nothing changed so far can be read below.
+    bool done() const { return m_names.isEmpty() && !m_ansChanged && !m_blockChanged; }
+
+    // Line `index`, the next one down: evaluated again when it reads a changed value.
+    void step(qsizetype index, Flow &flow)
+    {
+        const QString line = m_lines(index);
+        if (line.isEmpty()) {
+            m_blockChanged = false;
+            return;
+        }
+        const bool total = accountline::isTotalLine(line);
+        QString now = line;
+        if (readsChange(line, total)) {
+            bool readChanged = total && m_blockChanged;
+            const evaluator::NameLookup names = [&](QStringView name) -> std::optional<QString> {
+                if (isAns(name)) {
+                    readChanged = readChanged || m_ansChanged;
+                    return m_ans;
+                }
+                if (namesNothing(name))
+                    return std::nullopt;
+                const auto found = m_names.constFind(folded(name));
+                if (found != m_names.cend()) {
+                    readChanged = true;
+                    return *found;
+                }
+                return valueAbove(Above{view(), index - 1, std::nullopt, std::nullopt}, name);
+            };
+            LineEvaluation evaluation = evaluateWith(line, view(), index - 1, names, m_options);
+            if (readChanged)
+                now = evaluation.ok() ? withResult(line, evaluation.shown) : withoutResult(line);
+            if (now != line) {
+                m_written.insert(index, now);
+                flow.changedLines.append(index);
+                flow.lines.append(now);
+                if (!evaluation.ok()) {
+                    ++flow.failed;
+                    flow.failedLines.append(index);
+                    flow.refusals.append(std::move(evaluation));
+                }
+            }
+        }
+        const bool changed =
+            now != line && accountline::lineResult(now) != accountline::lineResult(line);
+        noteChange(now, changed);
+        // A total closes its block: the next total reads no further up than it.
+        if (total)
+            m_blockChanged = false;
+    }
+
+private:
+    // The lines as they stand with what the walk wrote so far.
+    LineAt view() const
+    {
+        return [this](qsizetype index) {
+            const auto found = m_written.constFind(index);
+            return found == m_written.cend() ? m_lines(index) : *found;
+        };
+    }
+
+    // Whether the line may read a changed value: a cheap look at its text, which the
+    // evaluation then settles.
+    bool readsChange(const QString &line, bool total) const
+    {
+        if (!holdsResult(line) || isTypedValue(line))
+            return false;
+        if (total && m_blockChanged)
+            return true;
+        if (m_ansChanged && line.contains(ansName, Qt::CaseInsensitive))
+            return true;
+        for (auto name = m_names.keyBegin(); name != m_names.keyEnd(); ++name) {
+            if (line.contains(*name, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    }
+
+    // After a line as it now stands: its label names its result for the lines below (a changed
+    // one, or one that hides a changed value of the same name), and its result is ans.
+    void noteChange(const QString &line, bool changed)
+    {
+        const std::optional<QString> result = accountline::lineResult(line);
+        const QStringView name = labelName(line);
+        if (!name.isEmpty() && !namesNothing(name)) {
+            if (changed)
+                m_names.insert(folded(name), result);
+            else
+                m_names.remove(folded(name));
+        }
+        if (result)
+            m_ans = result;
+        // A line that lost its result changes ans below as one that changed its result does.
+        if (result || changed)
+            m_ansChanged = changed;
+        if (changed)
+            m_blockChanged = true;
+    }
+
+    const LineAt &m_lines;
+    const Options &m_options;
+    QHash<qsizetype, QString> m_written;            // lines rewritten so far, by number
+    QHash<QString, std::optional<QString>> m_names; // changed values, by case-folded label
+    std::optional<QString> m_ans;                   // the nearest result so far
+    bool m_ansChanged = false;
+    bool m_blockChanged = false;
+};
+
+} // namespace
+
+Flow flowBelow(const LineAt &lines, qsizetype lineCount, qsizetype from, const QString &fromText,
+               const std::optional<QString> &oldResult, const Options &options)
+{
+    Flow flow;
+    if (oldResult && accountline::lineResult(fromText) == oldResult)
+        return flow;
+    FlowWalk walk(lines, from, fromText, options);
+    for (qsizetype i = from + 1; i < lineCount && !walk.done(); ++i)
+        walk.step(i, flow);
+    return flow;
 }
 
 Recalculation recalculateAll(const QStringList &lines, const Options &options)
@@ -185,18 +407,22 @@ Recalculation recalculateAll(const QStringList &lines, const Options &options)
     const LineAt written = [&out](qsizetype index) { return out.at(index); };
     // The names and "ans" as they stand after each line, so that no line reads upward for them.
     QHash<QString, QString> values; // by the label in case-folded letters
+    QSet<QString> labels;           // every label so far, case-folded, with a result or not
+    const DefinedAbove definedAbove = [&labels](const QSet<QString> &names) {
+        return labels.intersects(names);
+    };
     std::optional<QString> lastResult;
     const evaluator::NameLookup names = [&](QStringView name) -> std::optional<QString> {
         if (isAns(name))
             return lastResult;
         if (namesNothing(name))
             return std::nullopt;
-        const auto found = values.constFind(name.toString().toCaseFolded());
+        const auto found = values.constFind(folded(name));
         return found == values.cend() ? std::nullopt : std::optional<QString>(*found);
     };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
-        if (holdsResult(line)) {
+        if (holdsResult(line) && !isTextLine(line, definedAbove)) {
             LineEvaluation evaluation = evaluateWith(line, written, i - 1, names, options);
             if (evaluation.ok()) {
                 line = withResult(line, evaluation.shown);
@@ -214,10 +440,11 @@ Recalculation recalculateAll(const QStringList &lines, const Options &options)
             lastResult = result;
         const QStringView name = labelName(line);
         if (!name.isEmpty()) {
+            labels.insert(folded(name));
             if (result)
-                values.insert(name.toString().toCaseFolded(), *result);
+                values.insert(folded(name), *result);
             else
-                values.remove(name.toString().toCaseFolded());
+                values.remove(folded(name));
         }
         out.append(line);
     }

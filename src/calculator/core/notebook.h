@@ -6,6 +6,7 @@
 #include "outcome.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -56,6 +57,21 @@ QString withResult(QStringView line, QStringView result);
 // The line up to its first "=": what is left of a line that no longer evaluates.
 QString withoutResult(QStringView line);
 
+// Whether the line is a value the user wrote: nothing but blanks between its label and its "=",
+// and a number after it ("税：=10", "=250"). Enter and the recalculation keep it as it stands,
+// and names and totals read its number.
+bool isTypedValue(QStringView line);
+
+// Whether any of the names (case-folded) is defined by a label on a line above the one asked
+// about: asked once per line, so that a long sentence costs one look upward.
+using DefinedAbove = std::function<bool(const QSet<QString> &names)>;
+
+// Whether the line is text rather than a calculation: after its label, its expression holds no
+// digit, no operator, no function or constant, no total word, no "ans" and no name that a line
+// above defines ("一月份账目", "备注：交水电费"; a typed value too). Enter gives it no result and
+// no refusal, and the recalculation leaves it alone.
+bool isTextLine(QStringView line, const DefinedAbove &definedAbove);
+
 // Whether the line has a result to renew or asks for one: after its first "=" there is a number
 // ("1+2=3", "房租：2,500=2,500") or nothing at all ("25+30="). Anything else after "=" is the
 // user's own text and stays as it is.
@@ -75,11 +91,18 @@ struct Above
     LineAt lines;
     qsizetype last = -1;
     std::optional<QString> ans;
+    // Where a total starts reading upward, when not at `last` (lastFilledBlock).
+    std::optional<qsizetype> totalsFrom;
 };
+
+// The nearest line at or above `last` that is neither empty nor a total: where a total typed
+// below line `last` reads from, so that a total right after a total sums the block above it
+// again rather than an empty one. -1 for none.
+qsizetype lastFilledBlock(const LineAt &lines, qsizetype last);
 
 struct Options
 {
-    int places = 2;       // decimal places of every result
+    int places;           // decimal places of every result: the settings say how many
     bool grouped = false; // results written grouped by thousands ("2,684.5")
 };
 
@@ -104,13 +127,15 @@ LineEvaluation evaluateLine(QStringView line, const Above &above, const Options 
 struct EnterEdit
 {
     // lineBreak: the box inserts its line break as any text box does (an empty or blank line).
-    // written: the caret's line becomes `line`; then a line break follows when `breakAfter`
-    // (the last line: the caret goes to the new empty line), else the caret goes to the end of
-    // the line. refused: nothing changes, and `evaluation` says why.
+    // written: the caret's line becomes `line`. kept: a text line or a typed value, which stays
+    // as it is. refused: the line stays as it is, and `evaluation` says why. After any of the
+    // three, a line break follows the line when `breakAfter` (the last line: the caret goes to
+    // the new empty line), else the caret goes to the end of the line; the line is never split.
     enum class Action
     {
         lineBreak,
         written,
+        kept,
         refused
     };
     Action action = Action::lineBreak;
@@ -121,8 +146,26 @@ struct EnterEdit
 EnterEdit enter(const LineAt &lines, qsizetype lineCount, qsizetype caretLine,
                 const Options &options);
 
+// What follows below line `from` once it holds `fromText` (after Enter wrote it), whose result
+// was `oldResult` before: every line below that reads its value through its label, through
+// "ans" or through a total whose block holds it, and the lines that read those in turn,
+// evaluated again top to bottom. A line that no longer evaluates keeps its text up to its first
+// "=" and is counted in `failed`. The walk ends as soon as no changed value can be read further
+// down, so a line no one reads costs a few lines' look. Nothing when the result is unchanged.
+struct Flow
+{
+    QList<qsizetype> changedLines; // in order, below `from`
+    QStringList lines;             // the new text of each of changedLines
+    int failed = 0;
+    QList<qsizetype> failedLines;
+    QList<LineEvaluation> refusals; // one for each of failedLines, in the same order
+};
+Flow flowBelow(const LineAt &lines, qsizetype lineCount, qsizetype from, const QString &fromText,
+               const std::optional<QString> &oldResult, const Options &options);
+
 // Every line that holds a result (holdsResult) evaluated again, top to bottom, so that a changed
-// amount flows into the names and totals below it. Other lines stay as they are; a line that no
+// amount flows into the names and totals below it. Text lines and typed values stay as they
+// are, and so do lines without a result; a line that no
 // longer evaluates keeps its text up to its first "=" and is counted in `failed`, its number in
 // `failedLines`. Time linear in the number of lines. `changedLines` are the numbers of the lines
 // whose text changed: the box need only replace those, inside one edit block (one undo step).

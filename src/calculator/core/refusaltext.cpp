@@ -23,8 +23,12 @@ QString of(const evaluator::Outcome &outcome)
         return QStringLiteral("超出定义域");
     case Refusal::tooLarge:
         return QStringLiteral("数值过大");
+    case Refusal::tooSmall:
+        return QStringLiteral("数值过小，无法与0区分");
     case Refusal::undecided:
         return QStringLiteral("无法判定");
+    case Refusal::tooDeep:
+        return QStringLiteral("括号嵌套超过1000层");
     case Refusal::tooCostly:
         return QStringLiteral("计算量过大");
     case Refusal::unknownName:

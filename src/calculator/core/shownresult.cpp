@@ -3,6 +3,8 @@
 
 #include "shownresult.h"
 
+#include "fullwidth.h"
+
 namespace shownresult {
 
 bool startsNewExpression(QStringView typed)
@@ -14,15 +16,12 @@ bool startsNewExpression(QStringView typed)
     // QChar::isDigit and isLetter take the full-width digits and letters, Chinese and π too.
     if (first.isDigit() || first.isLetter())
         return true;
-    switch (first.unicode()) {
+    switch (fullwidth::halfWidth(first.unicode())) {
     case u'.':
-    case u'．':
     case u'(':
-    case u'（':
     case u'√':
     case u'∛':
     case u'¥':
-    case u'￥':
         return true;
     default:
         return false;

@@ -82,6 +82,11 @@ private Q_SLOTS:
     void enter_data();
     void enter();
     void recalculateMonth();
+    void recalculateKeepsTextAndValues();
+    void flowBelow_data();
+    void flowBelow();
+    void lastFilledBlock_data();
+    void lastFilledBlock();
     void refusalColumn_data();
     void refusalColumn();
     void enterAgreesWithRecalculation();
@@ -160,9 +165,24 @@ void TestNotebook::enter_data()
     QTest::newRow("a refused line stays whole")
         << QStringList{u"周一午饭：26+"_s, u""_s} << 0 << Action::refused << QString() << false
         << Refusal::syntax << QString();
-    QTest::newRow("a label with nothing after it")
-        << QStringList{u"午饭："_s} << 0 << Action::refused << QString() << false << Refusal::empty
+    QTest::newRow("a label with nothing after it is text")
+        << QStringList{u"午饭："_s} << 0 << Action::kept << QString() << true << none << QString();
+    QTest::newRow("a heading is text, and the caret moves on")
+        << QStringList{u"一月份账目"_s} << 0 << Action::kept << QString() << true << none
         << QString();
+    QTest::newRow("a note on an earlier line stays, unbroken")
+        << QStringList{u"1=1"_s, u"备注：交水电费（三月）。"_s, u"2"_s} << 1 << Action::kept
+        << QString() << false << none << QString();
+    QTest::newRow("a name a line above defines makes a calculation")
+        << QStringList{u"房租：3000=3000"_s, u"房租"_s} << 1 << Action::written << u"房租=3000"_s
+        << true << none << QString();
+    QTest::newRow("a digit inside a name makes a calculation")
+        << QStringList{u"发票A002"_s} << 0 << Action::refused << QString() << true
+        << Refusal::unknownName << u"发票A002"_s;
+    QTest::newRow("a typed value stays") << QStringList{u"税：=10"_s, u"税*2"_s} << 0
+                                         << Action::kept << QString() << false << none << QString();
+    QTest::newRow("a typed value without a label, last line")
+        << QStringList{u"=250"_s} << 0 << Action::kept << QString() << true << none << QString();
     QTest::newRow("empty line: a line break")
         << QStringList{u"1"_s, u""_s} << 1 << Action::lineBreak << QString() << false << none
         << QString();
@@ -170,15 +190,15 @@ void TestNotebook::enter_data()
                                               << QString() << false << none << QString();
     QTest::newRow("caret past the lines")
         << QStringList{u"1"_s} << 1 << Action::lineBreak << QString() << false << none << QString();
-    QTest::newRow("unknown name") << QStringList{u"餐费：30=30"_s, u"房租*12"_s} << 1
-                                  << Action::refused << QString() << false << Refusal::unknownName
-                                  << u"房租"_s;
+    QTest::newRow("a refused last line gets its line break")
+        << QStringList{u"餐费：30=30"_s, u"房租*12"_s} << 1 << Action::refused << QString() << true
+        << Refusal::unknownName << u"房租"_s;
     QTest::newRow("a name is the nearest label's")
         << QStringList{u"a：1=1"_s, u"a：2=2"_s, u"A*10"_s} << 2 << Action::written << u"A*10=20"_s
         << true << none << QString();
     QTest::newRow("the nearest label without a result names nothing")
         << QStringList{u"房租：3000=3000"_s, u"房租：3200"_s, u"房租*2"_s} << 2 << Action::refused
-        << QString() << false << Refusal::unknownName << u"房租"_s;
+        << QString() << true << Refusal::unknownName << u"房租"_s;
     QTest::newRow("a line's own label is the one above")
         << QStringList{u"x：5=5"_s, u"x：x+1=5"_s} << 1 << Action::written << u"x：x+1=6"_s << true
         << none << QString();
@@ -189,7 +209,7 @@ void TestNotebook::enter_data()
         << QStringList{u"7=7"_s, u"备注"_s, u""_s, u"ans*2"_s} << 3 << Action::written
         << u"ans*2=14"_s << true << none << QString();
     QTest::newRow("ans with no result above")
-        << QStringList{u"3+ans"_s} << 0 << Action::refused << QString() << false
+        << QStringList{u"3+ans"_s} << 0 << Action::refused << QString() << true
         << Refusal::unknownName << u"ans"_s;
     QTest::newRow("a function as a label names nothing")
         << QStringList{u"sin：5=5"_s, u"sin 30"_s} << 1 << Action::written << u"sin 30=0.5"_s
@@ -249,6 +269,91 @@ void TestNotebook::recalculateMonth()
     QVERIFY(again.changedLines.isEmpty());
 }
 
+// A typed value keeps its number and is read below; a text line with an "=" stays as typed.
+void TestNotebook::recalculateKeepsTextAndValues()
+{
+    const QStringList lines = {u"税：=10"_s, u"=2.5"_s, u"税*2=5"_s, u"标题="_s, u"合计=3"_s};
+    const notebook::Recalculation got = notebook::recalculateAll(lines, {2, false});
+    QCOMPARE(got.lines,
+             (QStringList{u"税：=10"_s, u"=2.5"_s, u"税*2=20"_s, u"标题="_s, u"合计=32.5"_s}));
+    QCOMPARE(got.changedLines, (QList<qsizetype>{2, 4}));
+    QCOMPARE(got.failed, 0);
+}
+
+// Enter wrote `fromText` on line `from`: the lines below that read its value follow, as
+// "number: new text", and nothing else changes.
+void TestNotebook::flowBelow_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("fromText");
+    QTest::addColumn<QString>("oldResult"); // empty: none known
+    QTest::addColumn<QStringList>("changed");
+    QTest::addColumn<int>("failed");
+
+    const QStringList rent = {u"房租：3500=3000"_s, u"水电：200=200"_s,   u"全年：房租*12=36000"_s,
+                              u"ans/4=9000"_s,      u"房租：4000=4000"_s, u"房租*2=8000"_s};
+    QTest::newRow("a name, then ans; a name defined again hides it")
+        << rent << 0 << u"房租：3500=3500"_s << u"3000"_s
+        << QStringList{u"2: 全年：房租*12=42000"_s, u"3: ans/4=10500"_s} << 0;
+    QTest::newRow("an unchanged result: nothing follows")
+        << rent << 0 << u"房租：3000=3000"_s << u"3000"_s << QStringList{} << 0;
+    QTest::newRow("a total of its block, and ans after it; not the next block's")
+        << QStringList{u"1=1"_s, u"2=2"_s, u"小计=6"_s, u"ans+1=7"_s, u""_s, u"合计=9"_s} << 1
+        << u"2=2"_s << u"5"_s << QStringList{u"2: 小计=3"_s, u"3: ans+1=4"_s} << 0;
+    QTest::newRow("names in a chain, any letter case")
+        << QStringList{u"A：2=1"_s, u"b：a*2=2"_s, u"c：B+1=3"_s} << 0 << u"A：2=2"_s << u"1"_s
+        << QStringList{u"1: b：a*2=4"_s, u"2: c：B+1=5"_s} << 0;
+    QTest::newRow("a line that only spells the name does not follow")
+        << QStringList{u"a：2=1"_s, u"banana：3=3"_s, u"banana+a=4"_s} << 0 << u"a：2=2"_s << u"1"_s
+        << QStringList{u"2: banana+a=5"_s} << 0;
+    QTest::newRow("a line no one reads: nothing below follows")
+        << QStringList{u"6=5"_s, u"7=7"_s, u"ans*2=14"_s} << 0 << u"6=6"_s << u"5"_s
+        << QStringList{} << 0;
+    QTest::newRow("a reader that no longer evaluates loses its result")
+        << QStringList{u"x：5=5"_s, u"y：10/x=2"_s, u"y+1=3"_s} << 0 << u"x：0=0"_s << u"5"_s
+        << QStringList{u"1: y：10/x"_s, u"2: y+1"_s} << 2;
+    QTest::newRow("a typed value changed")
+        << QStringList{u"税：=12"_s, u"税*2=20"_s} << 0 << u"税：=12"_s << QString()
+        << QStringList{u"1: 税*2=24"_s} << 0;
+}
+
+void TestNotebook::flowBelow()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, from);
+    QFETCH(QString, fromText);
+    QFETCH(QString, oldResult);
+
+    const notebook::Flow flow = notebook::flowBelow(
+        linesOf(lines), lines.size(), from, fromText,
+        oldResult.isEmpty() ? std::nullopt : std::optional<QString>(oldResult), {2, false});
+    QStringList changed;
+    for (qsizetype i = 0; i < flow.changedLines.size(); ++i)
+        changed.append(QString::number(flow.changedLines[i]) + u": "_s + flow.lines[i]);
+    QTEST(changed, "changed");
+    QTEST(flow.failed, "failed");
+}
+
+void TestNotebook::lastFilledBlock_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("filled");
+
+    QTest::newRow("a line with a result") << QStringList{u"1=1"_s, u"2=2"_s} << 1;
+    QTest::newRow("after a total") << QStringList{u"1=1"_s, u"2=2"_s, u"合计=3"_s} << 1;
+    QTest::newRow("after a total and empty lines")
+        << QStringList{u"1=1"_s, u"小计=1"_s, u""_s, u"合计=1"_s, u""_s} << 0;
+    QTest::newRow("nothing but totals") << QStringList{u"合计=0"_s, u""_s} << -1;
+    QTest::newRow("no lines") << QStringList{} << -1;
+}
+
+void TestNotebook::lastFilledBlock()
+{
+    QFETCH(QStringList, lines);
+    QTEST(int(notebook::lastFilledBlock(linesOf(lines), lines.size() - 1)), "filled");
+}
+
 // A syntax error's column counts from the start of the line, label included, where the
 // evaluator read the line's own text; where grouping commas were taken out there is none (0).
 void TestNotebook::refusalColumn_data()
@@ -268,8 +373,8 @@ void TestNotebook::refusalColumn()
     QFETCH(QString, line);
     QFETCH(int, column);
 
-    const notebook::LineEvaluation got =
-        notebook::evaluateLine(line, notebook::Above{linesOf({}), -1, std::nullopt}, {2, false});
+    const notebook::LineEvaluation got = notebook::evaluateLine(
+        line, notebook::Above{linesOf({}), -1, std::nullopt, std::nullopt}, {2, false});
     QCOMPARE(got.outcome.refusal, Refusal::syntax);
     QCOMPARE(got.outcome.column, column);
 }
@@ -298,7 +403,8 @@ void TestNotebook::enterAgreesWithRecalculation()
 // last result.
 void TestNotebook::expressionBoxSeesTheNotebook()
 {
-    const notebook::Above above{linesOf(monthRecalculated), monthRecalculated.size() - 1, u"10"_s};
+    const notebook::Above above{linesOf(monthRecalculated), monthRecalculated.size() - 1, u"10"_s,
+                                std::nullopt};
     const notebook::LineEvaluation rent = notebook::evaluateLine(u"房租*2="_s, above, {2, true});
     QVERIFY(rent.ok());
     QCOMPARE(rent.shown, u"6,400"_s);

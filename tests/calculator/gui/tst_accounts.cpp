@@ -11,6 +11,7 @@
 #include "controls.h"
 #include "expressionentry.h"
 #include "mainwindow.h"
+#include "notebook.h"
 #include "runningprogram.h"
 
 #include <QApplication>
@@ -33,14 +34,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The lines above, nearest first, as the history box gives them.
-accountline::LinesAbove linesAbove(const QStringList &topToBottom)
+// The lines above the one evaluated, as the history box gives them.
+notebook::Above linesAbove(const QStringList &topToBottom)
 {
-    return [topToBottom, next = topToBottom.size() - 1]() mutable -> std::optional<QString> {
-        if (next < 0)
-            return std::nullopt;
-        return topToBottom[next--];
-    };
+    return {[topToBottom](qsizetype index) { return topToBottom[index]; }, topToBottom.size() - 1,
+            std::nullopt, std::nullopt};
 }
 
 const QStringList meals = {u"午饭：25+30=55"_s, u"晚饭：18.5*2=37"_s, u"交通：3+3=6"_s};
@@ -82,8 +80,9 @@ void TestAccounts::lineLogic_data()
     QTest::newRow("colon after =: no label") << none << u"a=b: 5"_s << 2 << false << QString();
     QTest::newRow("empty label") << none << u"：5"_s << 2 << false << QString();
     QTest::newRow("second colon") << none << u"a: b: 5"_s << 2 << false << QString();
+    // Enter on an evaluated line writes its result anew (the help page, 记账 6).
     QTest::newRow("labelled line already evaluated")
-        << none << u"午饭：25+30=55"_s << 2 << false << QString();
+        << none << u"午饭：25+30=54"_s << 2 << false << u"55"_s;
     // Totals
     QTest::newRow("合计 of the meals") << meals << u"合计"_s << 2 << false << u"98"_s;
     QTest::newRow("labelled total") << meals << u"三月：合计"_s << 2 << false << u"98"_s;
@@ -151,9 +150,9 @@ void TestAccounts::lineLogic()
     QFETCH(bool, grouped);
     QFETCH(QString, result);
 
-    const std::optional<accountline::LineResult> got =
-        accountline::evaluateLine(line, places, grouped, linesAbove(above));
-    QCOMPARE(got ? got->shown : QString(), result);
+    const notebook::LineEvaluation got =
+        notebook::evaluateLine(line, linesAbove(above), {places, grouped});
+    QCOMPARE(got.ok() ? got.shown : QString(), result);
 }
 
 void TestAccounts::historyEnter()
@@ -166,8 +165,8 @@ void TestAccounts::historyEnter()
 
     RunningProgram p;
     MainWindow &w = p.window();
-    setListIndex(w.settingsView().decimalPlacesList(), places - 1);
-    setChecked(w.settingsView().groupDigitsBox(), grouped);
+    p.settings().setDecimalPlacesIndex(places - 1);
+    p.settings().setGroupsDigits(grouped);
     QPlainTextEdit *history = w.historyBox();
     const QString before = (above.isEmpty() ? QString() : above.join(u"\r\n"_s) + u"\r\n"_s) + line;
     setText(history, before);
@@ -175,16 +174,16 @@ void TestAccounts::historyEnter()
     setFocus(history);
     QTest::keyClick(history, Qt::Key_Return);
 
-    // In the history box a line that carries its result is evaluated again from its expression
-    // and gets its result back on the same line.
-    if (line == u"午饭：25+30=55") {
-        QCOMPARE(getText(history), before + u"\r\n"_s);
+    // A line that carries a result is evaluated again from its expression and gets the new
+    // result in place of the old one, on the same line.
+    if (line == u"午饭：25+30=54") {
+        QCOMPARE(getText(history), u"午饭：25+30=55\r\n"_s);
         QCOMPARE(p.window().expressionBox()->lastResult(), u"55"_s);
         return;
     }
-    // A refused line stays whole: Enter neither evaluates nor breaks it.
+    // A refused line, or one that is text, stays whole, and the caret moves on to a new line.
     if (result.isEmpty()) {
-        QCOMPARE(getText(history), before);
+        QCOMPARE(getText(history), before + u"\r\n"_s);
         QCOMPARE(p.window().expressionBox()->lastResult(), QString());
         return;
     }
@@ -205,19 +204,20 @@ void TestAccounts::expressionBoxTotalsTheLastBlock()
 
     QCOMPARE(getText(w.expressionBox()), u"98"_s);
     QVERIFY(getText(w.historyBox()).endsWith(u"交通：3+3=6\r\n合计=98\r\n"_s));
-    // The total closes the block: the next one starts from nothing.
+    // Right after a total, a total sums the last block that has lines in it, not the empty one
+    // after the total.
     setText(w.expressionBox(), u"sum"_s);
     QTest::keyClick(w.expressionBox(), Qt::Key_Return);
-    QCOMPARE(getText(w.expressionBox()), u"0"_s);
-    QVERIFY(getText(w.historyBox()).endsWith(u"合计=98\r\nsum=0\r\n"_s));
+    QCOMPARE(getText(w.expressionBox()), u"98"_s);
+    QVERIFY(getText(w.historyBox()).endsWith(u"合计=98\r\nsum=98\r\n"_s));
 }
 
 void TestAccounts::groupedResultContinuedAndCopiedPlain()
 {
     RunningProgram p;
     MainWindow &w = p.window();
-    setChecked(w.settingsView().groupDigitsBox(), true);
-    setChecked(w.settingsView().copyResultBox(), true);
+    p.settings().setGroupsDigits(true);
+    p.settings().setCopiesResult(true);
     QLineEdit *box = w.expressionBox();
     setFocus(box);
     QTest::keyClicks(box, u"1234567*2"_s);
@@ -234,8 +234,8 @@ void TestAccounts::groupedResultContinuedAndCopiedPlain()
     QVERIFY(
         getText(w.historyBox()).endsWith(u"1234567*2=2,469,134\r\n2,469,134+1=2,469,135\r\n"_s));
 
-    setChecked(w.settingsView().copyFormulaBox(), true);
-    setChecked(w.settingsView().copyResultBox(), false);
+    p.settings().setCopiesFormula(true);
+    p.settings().setCopiesResult(false);
     QTest::keyClicks(box, u"*2"_s);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"2,469,135*2=4938270"_s);

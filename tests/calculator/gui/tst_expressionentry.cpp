@@ -67,11 +67,12 @@ private:
     struct Fixture
     {
         AppState state;
-        MainWindow window{state};
+        Settings settings;
+        MainWindow window{state, settings};
         Fixture(int placesIndex = 1, int autoClear = 1)
         {
-            state.autoClear = autoClear;
-            window.settingsView().decimalPlacesList()->setCurrentIndex(placesIndex);
+            settings.setAutoClears(autoClear == 1);
+            settings.setDecimalPlacesIndex(placesIndex);
             window.show();
             QVERIFY(activate(&window));
             window.expressionBox()->setFocus();
@@ -393,7 +394,7 @@ private Q_SLOTS:
         Fixture f(1);
         QTest::keyClicks(f.box(), QStringLiteral("2/3"));
         QTest::keyClick(f.box(), Qt::Key_Return);
-        f.window.settingsView().decimalPlacesList()->setCurrentIndex(4);
+        f.settings.setDecimalPlacesIndex(4);
         QTest::keyClicks(f.box(), QStringLiteral("2/3"));
         QTest::keyClick(f.box(), Qt::Key_Return);
         QCOMPARE(getText(f.window.historyBox()), u"2/3=0.67\r\n2/3=0.66667\r\n"_s);
@@ -452,8 +453,8 @@ private Q_SLOTS:
         QFETCH(bool, copyFormula);
         Fixture f;
         QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
-        f.window.settingsView().copyResultBox()->setChecked(copyResult);
-        f.window.settingsView().copyFormulaBox()->setChecked(copyFormula);
+        f.settings.setCopiesResult(copyResult);
+        f.settings.setCopiesFormula(copyFormula);
         QTest::keyClicks(f.box(), QStringLiteral("10/3"));
         QTest::keyClick(f.box(), Qt::Key_Return);
         QTEST(QGuiApplication::clipboard()->text(), "clipboard");

@@ -11,7 +11,6 @@
 #include "expressionentry.h"
 #include "history.h"
 #include "mainwindow.h"
-#include "savelock.h"
 #include "testfiles.h"
 
 #include <QCheckBox>
@@ -48,12 +47,13 @@ private:
     {
         QTemporaryDir dir;
         AppState state;
-        MainWindow window{state};
+        Settings settings;
+        MainWindow window{state, settings};
         explicit Fixture(int autoClear = 1)
         {
             state.recordsFile.path = dir.filePath(recordsName);
-            state.autoClear = autoClear;
-            window.settingsView().decimalPlacesList()->setCurrentIndex(1); // "2" places
+            settings.setAutoClears(autoClear == 1);
+            settings.setDecimalPlacesIndex(1); // "2" places
             window.show();
             setFocus(window.historyBox());
             // Activation comes through the event loop; the focus checks below fail without it.
@@ -88,11 +88,17 @@ private Q_SLOTS:
             Qt::Key key;
             Qt::KeyboardModifiers modifiers = Qt::NoModifier;
         };
+        // Each "\r" in the typed text is a press of Enter.
         const auto keys = [](std::initializer_list<Press> moves, const QString &typed = {}) {
             QTestEventList events;
             for (const Press &press : moves)
                 events.addKeyClick(press.key, press.modifiers);
-            events.addKeyClicks(typed);
+            const QStringList lines = typed.split(u'\r');
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    events.addKeyClick(Qt::Key_Return);
+                events.addKeyClicks(lines[i]);
+            }
             events.addKeyClick(Qt::Key_Return);
             return events;
         };
@@ -132,12 +138,22 @@ private Q_SLOTS:
             << u"1+1=2\r\n2+2"_s << 5 << u"2"_s << red << u"2"_s;
         QTest::newRow("a line that already holds a result is evaluated again")
             << 1 << u"7*6=41"_s << keys({}) << u"7*6=42\r\n"_s << 8 << u"42"_s << red << u"42"_s;
-        QTest::newRow("a refused line stays whole, the caret where it was")
-            << 1 << u"1+*2"_s << keys({{Qt::Key_Left}, {Qt::Key_Left}}) << u"1+*2"_s << 2
+        QTest::newRow("a refused earlier line stays whole, the caret where it was")
+            << 1 << u"1+*2\r\n5"_s << keys({top, {Qt::Key_Right}, {Qt::Key_Right}})
+            << u"1+*2\r\n5"_s << 2 << u"old"_s << blue << QString();
+        QTest::newRow("a refused last line gets its line break, at its end")
+            << 1 << u"1+1=2\r\n2/0"_s << keys({{Qt::Key_Left}}) << u"1+1=2\r\n2/0\r\n"_s << 12
             << u"old"_s << blue << QString();
-        QTest::newRow("a refused last line gets no line break")
-            << 1 << u"1+1=2\r\n2/0"_s << keys({}) << u"1+1=2\r\n2/0"_s << 10 << u"old"_s << blue
-            << QString();
+        QTest::newRow("a heading, then a line typed after it: two lines")
+            << 1 << QString() << keys({}, u"January accounts\rrent: 3000"_s)
+            << u"January accounts\r\nrent: 3000=3000\r\n"_s << 35 << u"3000"_s << red << u"3000"_s;
+        QTest::newRow("refused, then typed on: two lines, the total right")
+            << 1 << QString() << keys({}, u"12.5*2\r1,23+5\rlunch: 30\rdinner: 20\rsum"_s)
+            << u"12.5*2=25\r\n1,23+5\r\nlunch: 30=30\r\ndinner: 20=20\r\nsum=75\r\n"_s << 56
+            << u"75"_s << red << u"75"_s;
+        QTest::newRow("a note in the middle of an earlier line: unbroken, the caret at its end")
+            << 1 << u"备注：交水电费\r\n1=1"_s << keys({top, {Qt::Key_Right}})
+            << u"备注：交水电费\r\n1=1"_s << 7 << u"old"_s << blue << QString();
         QTest::newRow("the result stands alone in red even without auto-clear")
             << 0 << u"3*3"_s << keys({}) << u"3*3=9\r\n"_s << 7 << u"9"_s << red << u"9"_s;
         QTest::newRow("keypad Enter")
@@ -175,7 +191,7 @@ private Q_SLOTS:
     void formulaOnTheClipboardIsTheLine()
     {
         Fixture f;
-        f.window.settingsView().copyFormulaBox()->setChecked(true);
+        f.settings.setCopiesFormula(true);
         setText(f.history(), u"5+5\r\n1+1=2\r\n"_s);
         f.history()->moveCursor(QTextCursor::Start);
         QTest::keyClick(f.history(), Qt::Key_Return);
@@ -193,23 +209,29 @@ private Q_SLOTS:
         QCOMPARE(readBytes(f.recordsPath()), QByteArray("1+1=2\r\n"));
     }
 
-    // 清空, Enter on a line and 全部重算 are each one step that Ctrl+Z takes back.
+    // 清空, Enter on a line (with the lines below that follow it) and 全部重算 are each one step
+    // that Ctrl+Z takes back.
     void undoTakesBackEachStep_data()
     {
         QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("清空") << u"clear"_s << QString();
+        const QString edited = u"房租：3200=3000\r\n全年：房租*12=36000\r\n"_s;
+        QTest::newRow("清空") << u"clear"_s << edited << QString();
         QTest::newRow("Enter on an earlier line")
-            << u"enter"_s << u"房租：3200=3200\r\n全年：房租*12=36000\r\n"_s;
-        QTest::newRow("全部重算") << u"recalculate"_s
+            << u"enter"_s << edited << u"房租：3200=3200\r\n全年：房租*12=38400\r\n"_s;
+        QTest::newRow("Enter on a changed typed value")
+            << u"enter"_s << u"房租：=3500\r\n全年：房租*12=36000\r\n"_s
+            << u"房租：=3500\r\n全年：房租*12=42000\r\n"_s;
+        QTest::newRow("全部重算") << u"recalculate"_s << edited
                                   << u"房租：3200=3200\r\n全年：房租*12=38400\r\n"_s;
     }
 
     void undoTakesBackEachStep()
     {
         QFETCH(QString, step);
+        QFETCH(QString, before);
         Fixture f;
-        const QString before = u"房租：3200=3000\r\n全年：房租*12=36000\r\n"_s;
         setText(f.history(), before);
         f.history()->moveCursor(QTextCursor::Start);
         if (step == u"clear") {
@@ -217,6 +239,7 @@ private Q_SLOTS:
             setFocus(f.history());
         } else if (step == u"enter") {
             QTest::keyClick(f.history(), Qt::Key_Return);
+
         } else {
             f.window.historyBox()->recalculateAll();
         }
@@ -269,7 +292,7 @@ private Q_SLOTS:
         setText(f.history(), u"全年：房租*12"_s);
         f.history()->moveCursor(QTextCursor::End);
         QTest::keyClick(f.history(), Qt::Key_Return);
-        QCOMPARE(getText(f.history()), u"全年：房租*12"_s);
+        QCOMPARE(getText(f.history()), u"全年：房租*12\r\n"_s);
         QLabel *note = f.window.findChild<QLabel *>(u"状态提示"_s);
         QVERIFY(note);
         QCOMPARE(note->text(), u"未知名称：房租"_s);
@@ -429,10 +452,80 @@ private Q_SLOTS:
         QElapsedTimer saving;
         saving.start();
         f.window.historyBox()->saveRecords();
-        // A save that did not wait for the lock would be done in milliseconds.
-        QCOMPARE_GE(saving.elapsed(), SaveLock::waitMilliseconds);
+        // A copy that cannot get the lock within five seconds saves without it (docs/files.md);
+        // a save that did not wait for the lock would be done in milliseconds.
+        constexpr qint64 documentedWait = 5000;
+        QCOMPARE_GE(saving.elapsed(), documentedWait);
         QCOMPARE(readBytes(f.recordsPath()), QByteArray("1+1=2\r\n2+2=4\r\n"));
         QVERIFY(QFileInfo::exists(held.fileName()));
+    }
+
+    // Lines closed without a save come back at the next start, the records file untouched, and
+    // Ctrl+Z there gives back what the file holds. Two copies closing keep a file each, and two
+    // copies starting take one each; a save, or a box emptied and closed, leaves none.
+    void unsavedLinesComeBack()
+    {
+        QTemporaryDir dir;
+        const QString records = QDir(dir.path()).filePath(recordsName);
+        QVERIFY(writeBytes(records, "1=1\r\n"));
+        const auto recoveries = [&dir] {
+            return QDir(dir.path()).entryList({u"计算记录-未保存-*.txt"_s}, QDir::Files).size();
+        };
+        const auto box = [](Application &app) { return app.mainWindow().historyBox(); };
+        {
+            Application first(dir.path());
+            Application second(dir.path());
+            for (Application *app : {&first, &second}) {
+                app->mainWindow().show();
+                app->startUp();
+            }
+            appendText(box(first), u"2=2\r\n"_s);
+            appendText(box(second), u"3=3\r\n"_s);
+            first.mainWindow().close();
+            second.mainWindow().close();
+        }
+        QCOMPARE(readBytes(records), QByteArray("1=1\r\n"));
+        QCOMPARE(recoveries(), 2);
+        {
+            Application a(dir.path());
+            Application b(dir.path());
+            for (Application *app : {&a, &b}) {
+                app->mainWindow().show();
+                app->startUp();
+            }
+            QStringList shown{getText(box(a)), getText(box(b))};
+            shown.sort();
+            QCOMPARE(shown, (QStringList{u"1=1\r\n2=2\r\n"_s, u"1=1\r\n3=3\r\n"_s}));
+            QTRY_VERIFY(a.mainWindow().findChild<QLabel *>(u"状态提示"_s));
+            QCOMPARE(a.mainWindow().findChild<QLabel *>(u"状态提示"_s)->text(),
+                     u"已恢复上次未保存的记录"_s);
+            setFocus(box(a));
+            QTest::keyClick(box(a), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(getText(box(a)), u"1=1\r\n"_s);
+            QVERIFY(box(b)->saveRecords());
+            QCOMPARE(recoveries(), 1); // a's, until it closes holding what the file held
+            a.mainWindow().close();
+            b.mainWindow().close();
+        }
+        QCOMPARE(recoveries(), 0);
+        {
+            Application c(dir.path());
+            c.mainWindow().show();
+            c.startUp();
+            appendText(box(c), u"4=4\r\n"_s);
+            c.mainWindow().close();
+        }
+        QCOMPARE(recoveries(), 1);
+        {
+            Application d(dir.path());
+            d.mainWindow().show();
+            d.startUp();
+            QVERIFY(getText(box(d)).endsWith(u"4=4\r\n"_s));
+            QTest::mouseClick(d.mainWindow().findChild<QPushButton *>(u"按钮5"_s), Qt::LeftButton);
+            d.mainWindow().close();
+        }
+        QCOMPARE(recoveries(), 0);
+        QCOMPARE(readBytes(records), QByteArray("1=1\r\n3=3\r\n"));
     }
 
     // Started from another working directory, the program shows and saves the records of its
@@ -466,7 +559,7 @@ private Q_SLOTS:
 
             QTest::mouseClick(app.mainWindow().findChild<QPushButton *>(u"按钮5"_s),
                               Qt::LeftButton);
-            app.mainWindow().settingsView().saveRecordsOnExitBox()->setChecked(true);
+            app.settings().setSavesRecordsOnExit(true);
             app.mainWindow().close();
             QCOMPARE(readBytes(programRecords), QByteArray());
         }

@@ -62,7 +62,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         AppState state;
-        MainWindow window(state);
+        Settings settings;
+        MainWindow window(state, settings);
         auto *button = window.findChild<QPushButton *>(name);
         QVERIFY(button);
         QTEST(button->geometry(), "geometry");
@@ -72,7 +73,8 @@ private Q_SLOTS:
     void designedFontsAndColours()
     {
         AppState state;
-        MainWindow window(state);
+        Settings settings;
+        MainWindow window(state, settings);
         QCOMPARE(window.expressionBox()->font().pixelSize(), 19);
         QCOMPARE(window.expressionBox()->font().weight(), QFont::Bold);
         QCOMPARE(getFontSize(window.historyBox()), 14);
@@ -106,8 +108,9 @@ private Q_SLOTS:
     {
         QFETCH(int, skin);
         AppState state;
-        MainWindow window(state);
-        setListIndex(window.settingsView().skinList(), skin);
+        Settings settings;
+        MainWindow window(state, settings);
+        settings.setSkinIndex(skin);
         window.open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Bounds bounds = getBounds(&window);
@@ -126,11 +129,12 @@ private Q_SLOTS:
     void newSkinShowsAtNextResize()
     {
         AppState state;
-        MainWindow window(state);
-        setListIndex(window.settingsView().skinList(), 0);
+        Settings settings;
+        MainWindow window(state, settings);
+        settings.setSkinIndex(0);
         window.open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        setListIndex(window.settingsView().skinList(), 2);
+        settings.setSkinIndex(2);
         QCOMPARE(geometryOf(window, u"编辑框2"_s), QRect(0, 81, 307, 218));
         moveControl(&window, {}, {}, 400, 400);
         QCOMPARE(geometryOf(window, u"编辑框2"_s), QRect(0, 81, 387, 286));
@@ -139,7 +143,8 @@ private Q_SLOTS:
     void toolbarNavigation()
     {
         AppState state;
-        MainWindow window(state);
+        Settings settings;
+        MainWindow window(state, settings);
         window.open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(activate(&window));
@@ -178,7 +183,8 @@ private Q_SLOTS:
         // A screen reader names a control by its caption, and a box or list without one by the
         // name it is given.
         AppState state;
-        MainWindow window(state);
+        Settings settings;
+        MainWindow window(state, settings);
         const QWidget *rule = window.findChild<QWidget *>(u"按钮7"_s); // a drawn line
         for (QWidget *control : window.findChildren<QWidget *>()) {
             const bool operated =
@@ -196,7 +202,8 @@ private Q_SLOTS:
     void helpBoxIsReadOnly()
     {
         AppState state;
-        MainWindow window(state);
+        Settings settings;
+        MainWindow window(state, settings);
         window.open();
         QPlainTextEdit *help = window.helpBox();
         const QString before = getText(help);

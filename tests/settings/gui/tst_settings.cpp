@@ -153,14 +153,15 @@ void TestSettings::freshFileHoldsExactlyTheItems()
     Fixture f;
     QVERIFY2(!QFile::exists(f.path), "starting up wrote a settings file");
     MainWindow &w = f.window();
-    setListIndex(w.settingsView().decimalPlacesList(), 2);
-    setChecked(w.settingsView().alwaysOnTopBox(), true);
-    setChecked(w.settingsView().copyFormulaBox(), true);
-    setChecked(w.settingsView().savePositionBox(), savePosition);
-    setChecked(w.settingsView().saveSettingsOnExitBox(), true);
-    setChecked(w.settingsView().groupDigitsBox(), true);
-    setHistoryFont(w, {12, u"DejaVu Sans"_s, red});
-    setListIndex(w.settingsView().skinList(), 2);
+    Settings &settings = f.settings();
+    settings.setDecimalPlacesIndex(2);
+    settings.setAlwaysOnTop(true);
+    settings.setCopiesFormula(true);
+    settings.setSavesPosition(savePosition);
+    settings.setSavesSettingsOnExit(true);
+    settings.setGroupsDigits(true);
+    settings.setFont(12, u"DejaVu Sans"_s, red);
+    settings.setSkinIndex(2);
     moveControl(&w, 120, 130);
     w.settingsView().saveSettingsButton()->click();
 
@@ -210,12 +211,12 @@ void TestSettings::stalePositionSurvivesUntickedSave()
     {
         RunningProgram first = RunningProgram::in(dir.path());
         MainWindow &w = first.window();
-        setChecked(w.settingsView().savePositionBox(), true);
+        first.settings().setSavesPosition(true);
         moveControl(&w, 120, 130);
-        saveSettings(w, first.state());
-        setChecked(w.settingsView().savePositionBox(), false);
+        saveSettings(w, first.settings(), first.state());
+        first.settings().setSavesPosition(false);
         moveControl(&w, 200, 210);
-        saveSettings(w, first.state());
+        saveSettings(w, first.settings(), first.state());
         const QString path = first.state().settingsFile.path;
         QCOMPARE(inifile::readItem(path, u"保存窗口位置"_s, u"保存窗口位置"_s), u"假"_s);
         QCOMPARE(inifile::readItem(path, u"保存窗口位置"_s, u"窗口左边"_s), u"120"_s);
@@ -266,7 +267,7 @@ void TestSettings::loadAppliesEveryItem()
     MainWindow &w = f.window();
 
     QCOMPARE(getListIndex(w.settingsView().decimalPlacesList()), 4);
-    QCOMPARE(f.state().decimalPlaces, 5); // the list's text, "5"
+    QCOMPARE(f.settings().decimalPlaces(), 5); // the list's text, "5"
     QVERIFY(getChecked(w.settingsView().alwaysOnTopBox()));
     QVERIFY(onTop(w));
     QVERIFY(getChecked(w.settingsView().copyResultBox()));
@@ -279,9 +280,9 @@ void TestSettings::loadAppliesEveryItem()
     QVERIFY(getChecked(w.settingsView().saveRecordsOnExitBox()));
     QVERIFY(getChecked(w.settingsView().groupDigitsBox()));
     QCOMPARE(historyFont(w), (FontChoice{20, u"DejaVu Serif"_s, blue}));
-    QCOMPARE(f.state().keypadShown, 7);
+    QCOMPARE(f.settings().keypadShown(), 7);
     QCOMPARE(getListIndex(w.settingsView().skinList()), 1);
-    QCOMPARE(f.state().skinFile, u"qq2008.she"_s);
+    QCOMPARE(f.settings().skinFile(), u"qq2008.she"_s);
     QVERIFY(getChecked(w.settingsView().autoClearBox())); // never loaded
 }
 
@@ -297,7 +298,7 @@ void TestSettings::closingSavesOnlyWhenAsked()
     QFETCH(bool, saveOnExit);
 
     Fixture f;
-    setChecked(f.window().settingsView().saveSettingsOnExitBox(), saveOnExit);
+    f.settings().setSavesSettingsOnExit(saveOnExit);
     f.window().close();
     QCOMPARE(QFile::exists(f.path), saveOnExit);
     if (saveOnExit)
@@ -308,12 +309,12 @@ void TestSettings::decimalPlacesFollowTheUsersChoice()
 {
     Fixture f;
     QComboBox *list = f.window().settingsView().decimalPlacesList();
-    QCOMPARE(f.state().decimalPlaces, 1);
-    setListIndex(list, 5); // from code: no handler runs
-    QCOMPARE(f.state().decimalPlaces, 1);
+    QCOMPARE(f.settings().decimalPlaces(), 1);
+    f.settings().setDecimalPlacesIndex(5);
+    QCOMPARE(getListText(list), u"6"_s); // the list shows the model
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(getListText(list), u"7"_s);
-    QCOMPARE(f.state().decimalPlaces, 7);
+    QCOMPARE(f.settings().decimalPlaces(), 7);
     QVERIFY(!QFile::exists(f.path));
 }
 
@@ -370,8 +371,8 @@ void TestSettings::autoCopyBoxesExcludeEachOther()
     Fixture f;
     MainWindow &w = f.window();
     w.expressionBox()->showResult(QString(), lastResult, lastResult);
-    setChecked(w.settingsView().copyResultBox(), resultBefore);
-    setChecked(w.settingsView().copyFormulaBox(), formulaBefore);
+    f.settings().setCopiesResult(resultBefore);
+    f.settings().setCopiesFormula(formulaBefore);
     QGuiApplication::clipboard()->setText(sentinel);
 
     (clickFormulaBox ? w.settingsView().copyFormulaBox() : w.settingsView().copyResultBox())
@@ -400,7 +401,7 @@ void TestSettings::skinChoiceIsWrittenAtOnce()
     QFETCH(QString, file);
 
     Fixture f;
-    setListIndex(f.window().settingsView().skinList(), startIndex);
+    f.settings().setSkinIndex(startIndex);
     QVERIFY(!QFile::exists(f.path));
     QTest::keyClick(f.window().settingsView().skinList(), Qt::Key(key));
     QCOMPARE(f.fileText(), u"[皮肤文件]\r\n"_s + file + u"\r\n"_s);
@@ -466,8 +467,8 @@ void TestSettings::fontDialogPriming_data()
 
     QTest::newRow("stored values") << 18 << u"DejaVu Sans"_s << 255 << 18 << 255;
     QTest::newRow("face not installed") << 200 << u"宋体"_s << white << 200 << white;
-    QTest::newRow("empty file") << 0 << QString() << 0 << designedFontSize << black;
-    QTest::newRow("out of range") << 201 << u"Foo"_s << -1 << designedFontSize << black;
+    QTest::newRow("empty file") << 0 << QString() << 0 << Settings::designedFontSize << black;
+    QTest::newRow("out of range") << 201 << u"Foo"_s << -1 << Settings::designedFontSize << black;
 }
 
 void TestSettings::fontDialogPriming()

@@ -45,17 +45,11 @@ mpq_class decade(long n)
                   : mpq_class(1, tenToThe(static_cast<unsigned long>(-n)));
 }
 
-// The evaluator's range: values of 10^rangeDecades or more fail; those below 10^-rangeDecades
-// count as zero, which is left unsure here (from one decade above, to keep clear of the edge).
+// The evaluator's range: values of 10^rangeDecades or more fail; smaller ones, however small,
+// keep their value.
 const mpq_class &highest()
 {
     static const mpq_class value = decade(evaluator::rangeDecades);
-    return value;
-}
-
-const mpq_class &lowestSure()
-{
-    static const mpq_class value = decade(-evaluator::rangeDecades + 1);
     return value;
 }
 
@@ -134,7 +128,7 @@ Outcome settle(const mpq_class &v, bool approximate, long lostBits = 0)
     // An approximation near the range's ends may fall on either side.
     if (magnitude >= highest() * 2)
         return failure(Refusal::tooLarge);
-    if (magnitude * 2 >= highest() || magnitude < lowestSure())
+    if (magnitude * 2 >= highest())
         return unsure();
     Outcome result{{Kind::value, v}, approximate || bits(v) > surelyExactBits};
     result.lostBits = approximate ? lostBits : 0;
@@ -170,9 +164,9 @@ Outcome sum(const Outcome &x, const Outcome &y, bool subtract)
 
 QByteArray refusalName(Refusal refusal)
 {
-    static const char *const names[] = {"none",      "empty",      "syntax",   "divisionByZero",
-                                        "pole",      "domain",     "tooLarge", "undecided",
-                                        "tooCostly", "unknownName"};
+    static const char *const names[] = {"none",      "empty",     "syntax",   "divisionByZero",
+                                        "pole",      "domain",    "tooLarge", "tooSmall",
+                                        "undecided", "tooCostly", "tooDeep",  "unknownName"};
     return names[static_cast<int>(refusal)];
 }
 
@@ -238,12 +232,16 @@ Outcome number(std::string_view integerDigits, std::string_view fractionDigits, 
     digits.erase(0, lead);
     const long long scale = exponent - static_cast<long long>(fractionDigits.size());
     const long long leadingDecade = scale + static_cast<long long>(digits.size()) - 1;
-    // A number as typed is exact: one beyond the range is refused, one below it is zero.
+    // A number as typed is exact: one beyond the range is refused. One below 1e-10000 keeps its
+    // value, exact while it fits, otherwise approximated (and far below, left alone here).
     if (leadingDecade >= evaluator::rangeDecades)
         return failure(Refusal::tooLarge);
+    if (leadingDecade < -2 * evaluator::rangeDecades)
+        return unsure();
+    const mpq_class v = mpz_class(digits) * decade(static_cast<long>(scale));
     if (leadingDecade < -evaluator::rangeDecades)
-        return exactly(0);
-    return exactly(mpz_class(digits) * decade(static_cast<long>(scale)));
+        return exactly(v, bits(v) > surelyExactBits);
+    return exactly(v);
 }
 
 Outcome negate(const Outcome &x)

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Kestrum Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The decimal places stored in the settings file, read as the window reads them.
+// The decimal places stored in the settings file, read into the settings model as the window
+// reads them at start-up.
 
-#include "decimalplaces.h"
+#include "settingsfile.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestDecimalPlaces : public QObject
+class TestSettingsFile : public QObject
 {
     Q_OBJECT
 
@@ -48,12 +49,12 @@ private Q_SLOTS:
         const QString path = folder.filePath(testfiles::settingsName);
         if (!content.isNull())
             QVERIFY(testfiles::writeBytes(path, content));
-        QTEST(decimalplaces::storedIn(path), "places");
+        QTEST(settingsfile::decimalPlacesIn(path), "places");
         QCOMPARE(
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             content.isNull() ? QStringList() : QStringList{testfiles::settingsName});
     }
 };
 
-QTEST_GUILESS_MAIN(TestDecimalPlaces)
-#include "tst_decimalplaces.moc"
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
