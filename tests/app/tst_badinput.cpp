@@ -637,8 +637,7 @@ void TestBadInput::keypadBox_data()
         << u"4\u0000"_s << QStringList{u"开方键"_s} << u"4\u0000"_s;
     QTest::newRow("just above the reciprocal's threshold")
         << u"0.00000010000000001"_s << QStringList{u"倒数键"_s} << u"10000000"_s;
-    QTest::newRow("tan of 90 written with a point")
-        << u"90."_s << QStringList{u"tan键"_s} << error;
+    QTest::newRow("tan of 90 written with a point") << u"90."_s << QStringList{u"tan键"_s} << error;
     QTest::newRow("power with a megabyte exponent")
         << u"2"_s << QStringList{u"次方键"_s, repeated(u"9", 1 << 20)} << u"无穷大"_s;
     QTest::newRow("power with letters as exponent")
