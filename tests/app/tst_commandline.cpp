@@ -140,7 +140,7 @@ private Q_SLOTS:
                                           << u"usage: kestrum-calc: --csv goes with -n FILE"_s;
         QTest::newRow("-e beside -n")
             << QStringList{u"-e"_s, u"1"_s, u"-n"_s, u"a"_s}
-            << u"usage: kestrum-calc: unknown argument '-e' (with -n, only -n, --csv and "
+            << u"usage: kestrum-calc: unknown argument '-e' (with -n, only -n, --csv, --xlsx and "
                u"--places are understood)"_s;
 
         const QString missing = u"usage: kestrum-calc: -e needs an expression, or - for "
@@ -246,7 +246,10 @@ private Q_SLOTS:
                                    u"default to the places\n                 the window uses"_s;
         QTest::newRow("the default places in the window")
             << u"places chosen under 设置 → 保留位数 (1 to 9; 1 on a first start)"_s;
-        QTest::newRow("usage with a notebook") << u"kestrum-calc [--places N] [--csv] -n FILE\n"_s;
+        QTest::newRow("usage with a notebook")
+            << u"kestrum-calc [--places N] [--csv | --xlsx OUT] -n FILE\n"_s;
+        QTest::newRow("the workbook option")
+            << u"  --xlsx OUT     with -n, write the same table as an Excel workbook OUT\n"_s;
         QTest::newRow("the notebook's options")
             << u"  -n FILE        evaluate the notebook FILE (UTF-8, or GB18030 as the window\n"
                u"                 saves its history); - for standard input\n"
