@@ -16,7 +16,9 @@ using namespace Qt::StringLiterals;
 namespace notebook {
 
 namespace {
+
 const QString ansName = u"ans"_s;
+
 } // namespace
 
 bool isAns(QStringView name)
