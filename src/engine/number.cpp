@@ -1108,6 +1108,10 @@ std::optional<Refusal> exactLogarithm(Number &x, LogBase base)
     std::optional<LogarithmForm> form = logarithmOf(argument, base);
     if (!form)
         return std::nullopt;
+    if (form->multiples.empty() && radicand == 1) {
+        x.setRational(form->rational.get_mpq_t()); // lg 1000, ln 1
+        return settleExact(x);
+    }
     Terms terms;
     terms.push_back({form->rational, 1, 0, {}});
     for (const auto &[log, multiple] : form->multiples)
