@@ -805,4 +805,49 @@ QByteArray describe(const Outcome &outcome)
     return out;
 }
 
+namespace {
+
+Outcome chosen(const Outcome &x, const Outcome &y, bool greater)
+{
+    if (const auto decided = decidedByOperands(x, y))
+        return *decided;
+    Outcome result = (greater ? x.value >= y.value : x.value <= y.value) ? x : y;
+    result.approximate = x.approximate || y.approximate;
+    result.lostBits = std::max(x.lostBits, y.lostBits);
+    return result;
+}
+
+} // namespace
+
+Outcome minimum(const Outcome &x, const Outcome &y)
+{
+    return chosen(x, y, false);
+}
+
+Outcome maximum(const Outcome &x, const Outcome &y)
+{
+    return chosen(x, y, true);
+}
+
+Outcome round(const Outcome &x, const Outcome &places)
+{
+    if (const auto decided = decidedByOperands(x, places))
+        return *decided;
+    if (places.approximate)
+        return unsure();
+    const mpq_class &n = places.value;
+    if (n.get_den() != 1 || abs(n) > 1000)
+        return failure(Refusal::domain);
+    if (x.approximate)
+        return unsure();
+    const long count = n.get_num().get_si();
+    const mpq_class scale = decade(count);
+    const mpq_class shifted = abs(x.value) * scale + mpq_class(1, 2);
+    mpz_class whole;
+    mpz_fdiv_q(whole.get_mpz_t(), shifted.get_num_mpz_t(), shifted.get_den_mpz_t());
+    mpq_class rounded(whole);
+    rounded /= scale;
+    return settle(x.value < 0 ? mpq_class(-rounded) : rounded, false);
+}
+
 } // namespace exact

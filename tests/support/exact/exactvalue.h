@@ -96,6 +96,13 @@ Outcome factorial(const Outcome &x);
 // quotient is rational where they are proportional, and 10^m to one of base 10 is the product of
 // the powers of its primes (10^(lg 2) = 2).
 Outcome apply(Function function, const Outcome &x);
+// The lesser and the greater of two values.
+Outcome minimum(const Outcome &x, const Outcome &y);
+Outcome maximum(const Outcome &x, const Outcome &y);
+// x rounded to a whole number n of decimal places, -1000 to 1000 (negative: to tens, hundreds,
+// ...), half away from zero; any other n fails. Unsure for an approximation, which may lie on
+// either side of a tie.
+Outcome round(const Outcome &x, const Outcome &places);
 
 // x after a term m·π was added to it and taken off again, π*m+x-π*m (m = 1 for π-π+x): x
 // itself where the evaluator holds the sum exactly, π's term beside x; unsure where x is
