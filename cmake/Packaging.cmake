@@ -80,8 +80,8 @@ set(CPACK_STRIP_FILES ON)
 # kestrum-calc_<version>_<architecture>.deb
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The Qt libraries come from dpkg-shlibdeps; the interface's CJK font and Qt's own Chinese texts
-# (the edit boxes' menus) are named here.
+# The libraries linked (Qt, GMP, MPFR, MPFI, libxlsxwriter) come from dpkg-shlibdeps; the
+# interface's CJK font and Qt's own Chinese texts (the edit boxes' menus) are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei, qt6-translations-l10n")
 # The program asks Qt for X11 (XWayland on a Wayland desktop); where that display does not

@@ -7,11 +7,13 @@
 #include "appstate.h"
 #include "controls.h"
 #include "filecodec.h"
+#include "notebooktemplates.h"
 #include "recordsmerge.h"
 #include "recoveryfile.h"
 #include "refusaltext.h"
 #include "savelock.h"
 #include "settings.h"
+#include "xlsxtable.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -72,6 +74,12 @@ HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
             menu->addSeparator();
             menu->addAction(QStringLiteral("全部重算"), this, &HistoryBox::recalculateAll);
             menu->addAction(QStringLiteral("导出CSV…"), this, &HistoryBox::exportCsv);
+            menu->addAction(QStringLiteral("导出Excel…"), this, &HistoryBox::exportXlsx);
+            QMenu *templates = menu->addMenu(QStringLiteral("模板"));
+            for (const notebooktemplates::Template &notebook : notebooktemplates::all()) {
+                templates->addAction(QString::fromUtf16(notebook.caption), this,
+                                     [this, &notebook] { insertTemplate(notebook); });
+            }
         });
 }
 
@@ -306,18 +314,55 @@ void HistoryBox::recalculateAll()
                                    .arg(refusaltext::of(first)));
 }
 
+void HistoryBox::insertTemplate(const notebooktemplates::Template &notebook)
+{
+    // The template's lines ask for their results; they are given at once, as the box's places
+    // and grouping write them. A template reads nothing above it: its names are its own.
+    const notebook::Recalculation filled =
+        notebook::recalculateAll(notebooktemplates::lines(notebook), options());
+    QTextCursor cursor = textCursor();
+    cursor.clearSelection();
+    cursor.beginEditBlock();
+    if (!cursor.atBlockStart())
+        cursor.insertBlock();
+    const int first = cursor.blockNumber();
+    cursor.insertText(filled.lines.join(u'\n'));
+    cursor.insertBlock();
+    cursor.endEditBlock();
+    // The caret stands after the first amount (the line below the heading), to be changed.
+    const QTextBlock amount = document()->findBlockByNumber(first + 1);
+    const qsizetype equals = amount.text().indexOf(u'=');
+    cursor.setPosition(amount.position() + int(equals < 0 ? amount.length() - 1 : equals));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 void HistoryBox::exportCsv()
+{
+    exportTable(QStringLiteral("导出CSV"), QStringLiteral("计算记录.csv"),
+                QStringLiteral("CSV 文件 (*.csv)"),
+                [](const QStringList &lines) { return std::optional(notebook::csv(lines)); });
+}
+
+void HistoryBox::exportXlsx()
+{
+    exportTable(QStringLiteral("导出Excel"), QStringLiteral("计算记录.xlsx"),
+                QStringLiteral("Excel 工作簿 (*.xlsx)"), &xlsxtable::workbook);
+}
+
+void HistoryBox::exportTable(
+    const QString &caption, const QString &fileName, const QString &filter,
+    const std::function<std::optional<QByteArray>(const QStringList &)> &table)
 {
     const QString path =
         m_exportPathChooser
             ? m_exportPathChooser()
-            : QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"),
-                                           QDir::home().filePath(QStringLiteral("计算记录.csv")),
-                                           QStringLiteral("CSV 文件 (*.csv)"));
+            : QFileDialog::getSaveFileName(this, caption, QDir::home().filePath(fileName), filter);
     if (path.isEmpty())
         return;
-    const QByteArray table = notebook::csv(controls::getText(this).split(QStringLiteral("\r\n")));
-    if (filecodec::writeFileAtomically(path, table))
+    const std::optional<QByteArray> bytes =
+        table(controls::getText(this).split(QStringLiteral("\r\n")));
+    if (bytes && filecodec::writeFileAtomically(path, *bytes))
         controls::showStatus(this,
                              QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)));
     else

@@ -5,6 +5,7 @@
 
 #include "accountline.h"
 #include "notebook.h"
+#include "notebooktemplates.h"
 #include "textboxes.h"
 
 #include <QByteArray>
@@ -19,9 +20,10 @@ class Settings;
 struct AppState;
 
 // The history box 编辑框2, a notebook of calculations: Enter on a line writes its result on that
-// line, its two buttons 清空 and 保存 act on it, its menu recalculates every line or exports
-// them as a table, and it loads and saves the records file, merging with what another running
-// copy saved. 清空, Enter and 全部重算 are each one step that Ctrl+Z and 撤消 take back.
+// line, its two buttons 清空 and 保存 act on it, its menu recalculates every line, exports them
+// as a table or inserts a template, and it loads and saves the records file, merging with what
+// another running copy saved. 清空, Enter and 全部重算 are each one step that Ctrl+Z and 撤消 take
+// back.
 class HistoryBox : public PlainTextBox
 {
     Q_OBJECT
@@ -67,8 +69,13 @@ public Q_SLOTS:
     // "全部重算": every line that holds a result evaluated again, top to bottom, as one step; a
     // note says how many lines no longer evaluate.
     void recalculateAll();
-    // "导出CSV…": the lines as a table for a spreadsheet, into a file the user chooses.
+    // "导出CSV…" and "导出Excel…": the lines as a table for a spreadsheet (notebook::tableRows),
+    // into a file the user chooses.
     void exportCsv();
+    void exportXlsx();
+    // An item of "模板": the template's lines at the caret, on lines of their own and with their
+    // results, as one step that Ctrl+Z takes back; the caret after its first amount.
+    void insertTemplate(const notebooktemplates::Template &notebook);
 
 Q_SIGNALS:
     // Enter evaluated the line: `shown` as the box writes it, `plain` without grouping.
@@ -92,6 +99,10 @@ private:
     void replaceLine(int line, const QString &text, bool breakAfter, const notebook::Flow &flow);
     // A note of how many lines below followed a change, when any did.
     void sayFollowed(const notebook::Flow &flow);
+    // Asks where to export (the dialog's caption, file name and filter) and writes the table
+    // made of the lines there, saying in a note whether it could.
+    void exportTable(const QString &caption, const QString &fileName, const QString &filter,
+                     const std::function<std::optional<QByteArray>(const QStringList &)> &table);
 
     // Shows the font the settings hold.
     void showFont();

@@ -882,13 +882,17 @@ bool squareFree(mpz_srcptr n, mpz_ptr s, unsigned long &r)
             searched = false;
             break;
         }
-        unsigned long count = 0;
-        while (mpz_divisible_ui_p(rest.z, p)) {
-            mpz_divexact_ui(rest.z, rest.z, p);
-            ++count;
+        if (!mpz_divisible_ui_p(rest.z, p))
+            continue;
+        // All of p's powers at once: 10^9999 has 9999 factors 2, each a division of the rest.
+        Whole prime;
+        mpz_set_ui(prime.z, p);
+        const mp_bitcnt_t count = mpz_remove(rest.z, rest.z, prime.z);
+        if (count >= 2) {
+            Whole power;
+            mpz_ui_pow_ui(power.z, p, count / 2);
+            mpz_mul(s, s, power.z);
         }
-        for (unsigned long i = 0; i < count / 2; ++i)
-            mpz_mul_ui(s, s, p);
         if (count % 2 == 1)
             mpz_mul_ui(squareFreePart.z, squareFreePart.z, p);
     }
@@ -1104,6 +1108,10 @@ std::optional<Refusal> exactLogarithm(Number &x, LogBase base)
     std::optional<LogarithmForm> form = logarithmOf(argument, base);
     if (!form)
         return std::nullopt;
+    if (form->multiples.empty() && radicand == 1) {
+        x.setRational(form->rational.get_mpq_t()); // lg 1000, ln 1
+        return settleExact(x);
+    }
     Terms terms;
     terms.push_back({form->rational, 1, 0, {}});
     for (const auto &[log, multiple] : form->multiples)
@@ -1172,8 +1180,10 @@ long wholeDegrees(mpq_srcptr angle)
     return mpz_cmp_ui(mpq_denref(angle), 1) == 0 ? mpz_get_si(mpq_numref(angle)) : -1;
 }
 
-// x := function(x in radians), on the interval of x * pi / 180.
-template <typename Function> Refusal ofRadians(Number &x, Function function)
+// x := function(x in radians), on the interval of x * pi / 180. An interval of a turn or more
+// takes every value of the period, without reducing its ends: [-1, 1] for the sine and cosine
+// (`boundedByOne`), while the tangent and cotangent pass a pole.
+template <typename Function> Refusal ofRadians(Number &x, Function function, bool boundedByOne)
 {
     Interval radians(x.precision());
     Interval pi(x.precision());
@@ -1181,6 +1191,14 @@ template <typename Function> Refusal ofRadians(Number &x, Function function)
     mpfi_const_pi(pi.i);
     mpfi_mul(radians.i, radians.i, pi.i);
     mpfi_div_ui(radians.i, radians.i, 180);
+    Real width(mpfi_get_prec(radians.i));
+    mpfi_diam_abs(width.r, radians.i);
+    if (mpfr_cmp_ui(width.r, 7) >= 0) { // 7 > 2π
+        if (!boundedByOne)
+            return Refusal::undecided;
+        mpfi_interv_si(x.approximate(), -1, 1);
+        return Refusal::none;
+    }
     function(x.approximate(), radians.i);
     return settleApproximate(x); // unbounded: too close to a pole to tell
 }
@@ -1333,7 +1351,7 @@ Refusal sinDegrees(Number &x)
         x = *pair.sine;
         return Refusal::none;
     }
-    return ofRadians(x, mpfi_sin);
+    return ofRadians(x, mpfi_sin, true);
 }
 
 Refusal cosDegrees(Number &x)
@@ -1343,7 +1361,7 @@ Refusal cosDegrees(Number &x)
         x = *pair.cosine;
         return Refusal::none;
     }
-    return ofRadians(x, mpfi_cos);
+    return ofRadians(x, mpfi_cos, true);
 }
 
 Refusal tanDegrees(Number &x)
@@ -1354,7 +1372,7 @@ Refusal tanDegrees(Number &x)
     if (pair.degrees >= 0 &&
         setExactValue(x, exactValues().tangents[std::size_t(pair.degrees % 180)]))
         return Refusal::none;
-    return ofRadians(x, mpfi_tan);
+    return ofRadians(x, mpfi_tan, false);
 }
 
 Refusal cotDegrees(Number &x)
@@ -1365,7 +1383,7 @@ Refusal cotDegrees(Number &x)
     if (pair.degrees >= 0 &&
         setExactValue(x, exactValues().cotangents[std::size_t(pair.degrees % 180)]))
         return Refusal::none;
-    return ofRadians(x, mpfi_cot);
+    return ofRadians(x, mpfi_cot, false);
 }
 
 namespace {
@@ -1544,8 +1562,8 @@ Refusal roundToPlaces(Number &x, const Number &places)
         roundRational(x.rational(), count, rounded.q);
     } else {
         // Rounding never decreases as the value grows: where both ends of the interval round
-        // alike, so does every value between them. An irrational exact value is never a tie, so
-        // a finer interval decides it.
+        // alike, so does every value between them, and the rounded value is exact. An
+        // irrational exact value is never a tie, so a fine enough interval decides it.
         Interval bounds(x.precision());
         boundsOf(x, bounds.i);
         Real end(x.precision());
@@ -1557,8 +1575,25 @@ Refusal roundToPlaces(Number &x, const Number &places)
         mpfi_get_right(end.r, bounds.i);
         mpfr_get_q(value.q, end.r);
         roundRational(value.q, count, high.q);
-        if (!mpq_equal(rounded.q, high.q))
-            return Refusal::undecided;
+        if (!mpq_equal(rounded.q, high.q)) {
+            // Ends that round apart: the rounded value lies within half a unit of the last place
+            // around the interval, which holds it without a decision (so that round(1e5000π)
+            // shows its digits, as 1e5000π does); a finer run narrows it where a decision or a
+            // digit needs it, until both ends round alike.
+            Rational half;
+            mpz_ui_pow_ui(mpq_numref(half.q), 10,
+                          static_cast<unsigned long>(count < 0 ? -count : count));
+            if (count >= 0)
+                mpq_inv(half.q, half.q); // 10^-count
+            mpq_div_2exp(half.q, half.q, 1);
+            Rational low;
+            mpq_neg(low.q, half.q);
+            Interval around(x.precision());
+            mpfi_interv_q(around.i, low.q, half.q);
+            mpfi_add(x.approximate(), bounds.i, around.i);
+            x.setPrecision(std::max(x.precision(), places.precision()));
+            return settleApproximate(x);
+        }
     }
     const mpfr_prec_t precision = std::max(x.precision(), places.precision());
     x.setRational(rounded.q);
@@ -1854,9 +1889,12 @@ std::optional<QString> toText(const Number &x)
         return provenText(bounds.i, [](mpq_srcptr v) { return significantText(v); });
     // The digits of x * 10^shift, near 1, with the point moved back: about -log10 of the
     // magnitude, the power of ten rounded outwards with the interval.
-    Real magnitude(mpfi_get_prec(bounds.i));
+    // The shift to within a decade: -log10 of the magnitude to 128 bits, as the exponent may
+    // have 62 bits (a double's log10(2) would be off by millions of decades).
+    Real magnitude(128);
     mpfi_mag(magnitude.r, bounds.i);
-    const auto shift = static_cast<unsigned long>(-double(mpfr_get_exp(magnitude.r)) * 0.30103);
+    mpfr_log10(magnitude.r, magnitude.r, MPFR_RNDN);
+    const auto shift = static_cast<unsigned long>(-mpfr_get_si(magnitude.r, MPFR_RNDZ));
     const mpfr_prec_t precision = mpfi_get_prec(bounds.i) + 64;
     Real low(precision);
     Real high(precision);

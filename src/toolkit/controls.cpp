@@ -172,24 +172,71 @@ void replaceSelection(QLineEdit *box, const QString &text)
     box->insert(text);
 }
 
+namespace {
+
+// The colour a box keeps, beside the one its palette paints.
+constexpr char keptColourProperty[] = "kestrumTextColour";
+
+BoxPaint &boxPaint()
+{
+    static BoxPaint paint = designedPaint;
+    return paint;
+}
+
+int paintedColour(int colour)
+{
+    const BoxPaint &paint = boxPaint();
+    switch (colour) {
+    case black:
+        return paint.text;
+    case red:
+        return paint.result;
+    case blue:
+        return paint.editing;
+    default:
+        return colour;
+    }
+}
+
+} // namespace
+
+void setBoxPaint(const BoxPaint &paint)
+{
+    boxPaint() = paint;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (widget->property(keptColourProperty).isValid()) {
+            const int kept = getTextColour(widget);
+            setDesignedColours(widget);
+            setTextColour(widget, kept);
+        }
+    }
+}
+
 int getTextColour(const QWidget *box)
 {
-    return fromQColor(box->palette().color(QPalette::Text));
+    const QVariant kept = box->property(keptColourProperty);
+    return kept.isValid() ? kept.toInt() : fromQColor(box->palette().color(QPalette::Text));
 }
 
 void setTextColour(QWidget *box, int colour)
 {
+    box->setProperty(keptColourProperty, colour);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, toQColor(colour));
+    palette.setColor(QPalette::Text, toQColor(paintedColour(colour)));
     box->setPalette(palette);
 }
 
 void setDesignedColours(QWidget *box)
 {
+    const BoxPaint &paint = boxPaint();
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, toQColor(black));
-    palette.setColor(QPalette::Base, toQColor(white));
+    palette.setColor(QPalette::Base, toQColor(paint.base));
+    if (paint.selected) {
+        palette.setColor(QPalette::Highlight, toQColor(*paint.selected));
+        palette.setColor(QPalette::HighlightedText, toQColor(paint.selectedText));
+    }
     box->setPalette(palette);
+    setTextColour(box, black);
 }
 
 int getFontSize(const QWidget *box)

@@ -65,6 +65,26 @@ void replaceSelection(QLineEdit *box, const QString &text);
 QColor toQColor(int colour);
 int fromQColor(const QColor &colour);
 
+// How the edit boxes paint their designed colours. The light looks paint them as they are:
+// black text on white, a result in red, editing in blue. A dark skin paints them lighter on a
+// dark ground, where pure red and blue would be hard to read; every other colour (one the user
+// chose for the history box) is painted as it is. The colours the boxes keep, which
+// getTextColour gives and the settings file stores, are the designed ones under every look.
+struct BoxPaint
+{
+    int text;    // for black
+    int base;    // for white, the box's ground
+    int result;  // for red
+    int editing; // for blue
+    // The selection's ground and text; nothing: the look's own.
+    std::optional<int> selected;
+    int selectedText = white;
+};
+inline constexpr BoxPaint designedPaint{black, white, red, blue, std::nullopt};
+// From now on every edit box, those made already and those made later, paints with these.
+void setBoxPaint(const BoxPaint &paint);
+
+// The colour the box keeps, whatever BoxPaint draws for it.
 int getTextColour(const QWidget *box);
 void setTextColour(QWidget *box, int colour);
 // Every edit box is designed black on white, whatever colours the desktop gives other controls.

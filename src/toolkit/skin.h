@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "controls.h"
+
 #include <QString>
 
 #include <optional>
@@ -20,6 +22,10 @@ struct Skin
     int boxRightMargin;
     int historyBottomMargin;
     int helpBottomMargin;
+    // How the edit boxes paint their colours (controls.h); the designed colours for a light look.
+    controls::BoxPaint boxPaint = controls::designedPaint;
+    // The palette behind the style sheet is a dark one, for what the sheet leaves to it.
+    bool dark = false;
 };
 
 // Every skin, by the skin list's index.
@@ -28,8 +34,9 @@ std::span<const Skin> skins();
 std::optional<Skin> skinAt(int index);
 
 // Gives both windows the look of the skin whose stored file name this is. An empty name, and a
-// name no skin has, leave the platform's look. It is an application-wide style sheet and a light
-// palette, so the keypad window, opened later, gets them too. Edit boxes are black on white
-// under every look (controls.h).
+// name no skin has, leave the platform's look. It is an application-wide style sheet, a light
+// or dark palette and the edit boxes' paint, so the keypad window, opened later, gets them too,
+// whatever the desktop's colours. Edit boxes are black on white under every light look
+// (controls.h).
 // Run once at start-up: a skin chosen on the settings page shows at the next start.
 void attachSkin(const QString &skinFile);

@@ -212,8 +212,27 @@ private Q_SLOTS:
         QTest::newRow("-n with -e")
             << false << none << none << QStringList{u"-n"_s, u"-"_s, u"-e"_s, u"1"_s}
             << QByteArray() << QByteArray()
-            << "kestrum-calc: unknown argument '-e' (with -n, only -n, --csv and --places are "
-               "understood)\nTry 'kestrum-calc --help' for more information.\n"_ba
+            << "kestrum-calc: unknown argument '-e' (with -n, only -n, --csv, --xlsx and --places "
+               "are understood)\nTry 'kestrum-calc --help' for more information.\n"_ba
+            << 2;
+        QTest::newRow("--xlsx without -n")
+            << false << none << none << QStringList{u"--xlsx"_s, u"a.xlsx"_s} << QByteArray()
+            << QByteArray()
+            << "kestrum-calc: --xlsx goes with -n FILE\n"
+               "Try 'kestrum-calc --help' for more information.\n"_ba
+            << 2;
+        QTest::newRow("--xlsx without a file")
+            << false << none << none << QStringList{u"-n"_s, u"-"_s, u"--xlsx"_s} << QByteArray()
+            << QByteArray()
+            << "kestrum-calc: --xlsx needs the name of the workbook to write\n"
+               "Try 'kestrum-calc --help' for more information.\n"_ba
+            << 2;
+        QTest::newRow("--csv with --xlsx")
+            << false << none << none
+            << QStringList{u"-n"_s, u"-"_s, u"--csv"_s, u"--xlsx"_s, u"a.xlsx"_s} << QByteArray()
+            << QByteArray()
+            << "kestrum-calc: --csv prints a table and --xlsx writes one: give one of them\n"
+               "Try 'kestrum-calc --help' for more information.\n"_ba
             << 2;
         QTest::newRow("a bad --places")
             << false << none << none << QStringList{u"-e"_s, u"1"_s, u"--places"_s, u"10"_s}
@@ -272,6 +291,39 @@ private Q_SLOTS:
             QCOMPARE(testfiles::readBytes(beside), besideProgram);
         if (!inUserFolder.isNull())
             QCOMPARE(testfiles::readBytes(inUser), inUserFolder);
+    }
+
+    // -n with --xlsx: the workbook that a spreadsheet reads, every line with its result a number
+    // and every Chinese text as it was; nothing printed.
+    void xlsxWorkbook()
+    {
+        const QString book = m_home + u"/账目.xlsx"_s;
+        const auto cleanUp = qScopeGuard([&] { QFile::remove(book); });
+        const QByteArray notebook =
+            "房租：2,500=2,400\n午饭：25+30=\n\n备注：见发票\n1/3=\n"
+            "-7.5*2=\n123456789012.345=\n2^60=\nTaxi: 18 = 见 \"单据\"\n"_ba;
+        const Outcome outcome =
+            run(m_portable, {u"--places"_s, u"3"_s, u"-n"_s, u"-"_s, u"--xlsx"_s, book}, notebook);
+        QCOMPARE(outcome.errors, QByteArray());
+        QCOMPARE(outcome.output, QByteArray());
+        QCOMPARE(outcome.status, 0);
+        const std::optional<QStringList> rows = testfiles::xlsxRows(book);
+        if (!rows)
+            QSKIP("python3-openpyxl, the independent .xlsx reader, is not installed");
+        const QStringList expected = {
+            u"s:标签\ts:算式\ts:结果"_s,
+            u"s:房租\ts:2,500\tn:2500"_s,
+            u"s:午饭\ts:25+30\tn:55"_s,
+            u"\t\t"_s,
+            u"s:备注\ts:见发票\t"_s,
+            u"\ts:1/3\tn:0.333"_s,
+            u"\ts:-7.5*2\tn:-15"_s,
+            u"\ts:123456789012.345\tn:123456789012.345"_s,
+            // more digits than a spreadsheet's number keeps: text, every digit
+            u"\ts:2^60\ts:1152921504606846976"_s,
+            u"s:Taxi\ts:18\ts:见 \"单据\""_s,
+        };
+        QCOMPARE(*rows, expected);
     }
 
     // Every example of --help, run as it stands, prints what the help says it prints.

@@ -21,7 +21,9 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 using namespace controls;
@@ -79,6 +81,38 @@ int pixelsOfColour(QWidget *widget, int colour)
     return count;
 }
 
+// WCAG's relative luminance and contrast ratio.
+double luminance(const QColor &c)
+{
+    const auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The box as drawn: its ground (a pixel inside its frame, left of any text's end) and the pixel
+// of its text that stands out most from the ground, which is a glyph's own colour.
+std::pair<QColor, QColor> groundAndText(QWidget *box)
+{
+    const QImage image = box->grab().toImage();
+    const QColor ground = image.pixelColor(image.width() - 4, image.height() / 2);
+    QColor text = ground;
+    for (int y = 2; y < image.height() - 2; ++y)
+        for (int x = 2; x < image.width() - 2; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (contrast(c, ground) > contrast(text, ground))
+                text = c;
+        }
+    return {ground, text};
+}
+
 bool isBluish(const QColor &c)
 {
     return c.blue() > c.red() + 25;
@@ -115,6 +149,7 @@ private Q_SLOTS:
         QTest::newRow("无: the platform's look") << u"无"_s << u"platform"_s;
         QTest::newRow("蓝") << u"qq2008.she"_s << u"blue"_s;
         QTest::newRow("银") << u"skinh.she"_s << u"silver"_s;
+        QTest::newRow("暗") << u"dark.she"_s << u"dark"_s;
         QTest::newRow("no skin item yet") << QString() << u"platform"_s;
         QTest::newRow("unknown skin file") << u"other.she"_s << u"platform"_s;
     }
@@ -123,11 +158,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, skinFile);
         QFETCH(QString, look);
-        const auto plainAgain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const QPalette desktop = QApplication::palette();
+        const auto plainAgain = qScopeGuard([desktop] {
+            qApp->setStyleSheet(QString());
+            QApplication::setPalette(desktop);
+        });
         Fixture f(settingsWithSkin(skinFile));
         QVERIFY(f.keypad().window());
 
         const Look shown = f.look();
+        if (look == u"dark") {
+            darkLook(f, shown);
+            return;
+        }
         if (look == u"platform") {
             QCOMPARE(shown.toolbar, m_platformLook.toolbar);
             QCOMPARE(shown.keypad, m_platformLook.keypad);
@@ -159,6 +202,45 @@ private Q_SLOTS:
         QCOMPARE(getTextColour(box), blue);
         QCOMPARE(pixelsOfColour(box, red), 0);
         QVERIFY(pixelsOfColour(box, blue) > 10);
+    }
+
+    // Under 暗 the windows, the keypad and every box are dark, on a light desktop too; a result
+    // and text being edited read at 4.5:1 or more against the box, in a red and a blue; the
+    // boxes keep their designed colours for the settings file.
+    void darkLook(Fixture &f, const Look &shown)
+    {
+        QVERIFY2(luminance(shown.toolbar) < 0.05, qPrintable(shown.toolbar.name()));
+        QVERIFY2(luminance(shown.keypad) < 0.05, qPrintable(shown.keypad.name()));
+        MainWindow &window = f.window();
+        for (QWidget *box : std::initializer_list<QWidget *>{
+                 window.expressionBox(), window.historyBox(), window.helpBox(),
+                 window.expressionBox()->cacheBox(), f.keypad().window()->keypadBox()}) {
+            const QColor ground = box->grab().toImage().pixelColor(box->width() / 2, 4);
+            QVERIFY2(luminance(ground) < 0.05, qPrintable(box->objectName() + ground.name()));
+        }
+
+        QPlainTextEdit *history = window.historyBox();
+        QCOMPARE(getTextColour(history), green);
+        setText(history, u"1+1=2"_s);
+        QVERIFY(pixelsOfColour(history, green) > 10);
+
+        QLineEdit *box = window.expressionBox();
+        QTest::keyClicks(box, u"10/4"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(getTextColour(box), red);
+        const auto [ground, result] = groundAndText(box);
+        QVERIFY2(contrast(result, ground) >= 4.5, qPrintable(result.name() + ground.name()));
+        QVERIFY2(result.red() > result.green() + 80 && result.red() > result.blue() + 80,
+                 qPrintable(result.name()));
+        QTest::keyClicks(box, u"7"_s);
+        QCOMPARE(getTextColour(box), blue);
+        const auto [ground2, editing] = groundAndText(box);
+        QVERIFY2(contrast(editing, ground2) >= 4.5, qPrintable(editing.name()));
+        QVERIFY2(isBluish(editing), qPrintable(editing.name()));
+        // A selection stands out from the box.
+        box->selectAll();
+        const QColor selected = groundAndText(box).second;
+        QVERIFY2(contrast(selected, ground2) >= 3, qPrintable(selected.name()));
     }
 
     void designedColoursOnADarkDesktop_data()

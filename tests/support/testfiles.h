@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // Files as the tests see them: bytes written and read with plain file calls, never with the
 // program's own file code, so that a check of what the program wrote does not lean on it.
@@ -22,5 +25,11 @@ QByteArray readBytes(const QString &path);
 
 // The text in GB18030 as Qt encodes it, for files a user or another program wrote.
 QByteArray gb18030(const QString &text);
+
+// The cells of the first sheet of an .xlsx file as an independent reader (openpyxl, run by
+// python3) sees them: a line per row, cells apart by tabs, each "n:<number>", "s:<text>" or
+// empty. Nothing when python3 or openpyxl is missing, for the caller to skip; a file the reader
+// cannot read gives the one line "(unreadable)".
+std::optional<QStringList> xlsxRows(const QString &path);
 
 } // namespace testfiles

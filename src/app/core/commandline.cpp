@@ -10,6 +10,7 @@
 #include "linelength.h"
 #include "notebook.h"
 #include "settings.h"
+#include "xlsxtable.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -29,13 +30,14 @@ const QString standardInput = u"-"_s;
 const QString notebookOption = u"-n"_s;
 const QString csvOption = u"--csv"_s;
 const QString capitalsOption = u"--capitals"_s;
+const QString xlsxOption = u"--xlsx"_s;
 
 QString helpText()
 {
     return u"Usage: kestrum-calc [--help | --version]\n"
            "       kestrum-calc [--places N] [--capitals] -e EXPRESSION [-e EXPRESSION]...\n"
            "       kestrum-calc [--places N] [--capitals] -e -\n"
-           "       kestrum-calc [--places N] [--csv] -n FILE\n"
+           "       kestrum-calc [--places N] [--csv | --xlsx OUT] -n FILE\n"
            "\n"
            "Kestrum计算器, a desktop calculator with a Chinese interface. Type an\n"
            "expression such as 10/3 and press Enter: the result, rounded to the decimal\n"
@@ -57,7 +59,8 @@ QString helpText()
            "\"=\" (\"税：=10\") stay as they are. A label (\"房租：\") names its line's\n"
            "result for the lines below; ans is the nearest result above; a line reading\n"
            "合计, 小计, 总计, sum or total adds up the results above it, back to an\n"
-           "empty line or a total.\n"
+           "empty line or a total; 平均, average or avg gives their mean, and 计数 or\n"
+           "count their number.\n"
            "\n"
            "  -e EXPRESSION  evaluate EXPRESSION; may be given several times\n"
            "  -e -           evaluate each line of standard input (UTF-8, LF or CRLF line\n"
@@ -71,6 +74,8 @@ QString helpText()
            "                 saves its history); - for standard input\n"
            "  --csv          with -n, print a table for a spreadsheet instead: columns\n"
            "                 标签,算式,结果, UTF-8 with a byte-order mark, CRLF line ends\n"
+           "  --xlsx OUT     with -n, write the same table as an Excel workbook OUT\n"
+           "                 (.xlsx, results as numbers) instead of printing anything\n"
            "  --help         print this help and exit\n"
            "  --version      print the version and exit\n"
            "\n"
@@ -84,7 +89,8 @@ QString helpText()
            "machine. One = at the end of an expression is left out. The exit status is 0\n"
            "when all were evaluated, 1 when one was not or the notebook could not be\n"
            "read, and 2 for a mistake in the options, also for an expression given\n"
-           "without -e. No file is written. Examples, on a first start:\n"
+           "without -e. No file is written but the workbook of --xlsx. Examples, on a\n"
+           "first start:\n"
            "\n"
            "  $ kestrum-calc -e 10/3 -e 100-20%\n"
            "  3.3\n"
@@ -177,12 +183,13 @@ std::optional<QString> strayArgument(const QStringList &arguments)
 
 bool takesValue(const QString &argument)
 {
-    return argument == expressionOption || argument == placesOption || argument == notebookOption;
+    return argument == expressionOption || argument == placesOption || argument == notebookOption ||
+           argument == xlsxOption;
 }
 
 bool isNotebookOption(const QString &argument)
 {
-    return argument == notebookOption || argument == csvOption;
+    return argument == notebookOption || argument == csvOption || argument == xlsxOption;
 }
 
 bool isEvaluationOption(const QString &argument)
@@ -201,6 +208,12 @@ std::optional<int> placesFrom(const QString &value)
     return decimalplaces::atListIndex(int(index));
 }
 
+// "from 1 to 9": the places a user may choose.
+QString placesRange()
+{
+    return u"from %1 to %2"_s.arg(Settings::fewestPlaces).arg(Settings::mostPlaces);
+}
+
 // --places N or --places=N at arguments[i], moving i past N: the places, or what is wrong with
 // them. Nothing when arguments[i] is no --places.
 std::optional<std::variant<int, QString>> placesAt(const QStringList &arguments, qsizetype &i)
@@ -208,7 +221,7 @@ std::optional<std::variant<int, QString>> placesAt(const QStringList &arguments,
     QString places;
     if (arguments[i] == placesOption) {
         if (i + 1 == arguments.size())
-            return u"--places needs a number from 1 to 9"_s;
+            return u"--places needs a number "_s + placesRange();
         places = arguments[++i];
     } else if (arguments[i].startsWith(placesOption + u'=')) {
         places = arguments[i].mid(placesOption.size() + 1);
@@ -217,7 +230,7 @@ std::optional<std::variant<int, QString>> placesAt(const QStringList &arguments,
     }
     if (const std::optional<int> n = placesFrom(places))
         return *n;
-    return u"--places takes a number from 1 to 9, not '"_s + places + u'\'';
+    return u"--places takes a number "_s + placesRange() + u", not '"_s + places + u'\'';
 }
 
 Request evaluationFrom(const QStringList &arguments)
@@ -249,7 +262,7 @@ Request evaluationFrom(const QStringList &arguments)
     return evaluation;
 }
 
-// -n FILE with --csv and --places N; -e does not go with it.
+// -n FILE with --csv or --xlsx OUT, and --places N; -e does not go with it.
 Request notebookFrom(const QStringList &arguments)
 {
     NotebookRun run;
@@ -269,16 +282,25 @@ Request notebookFrom(const QStringList &arguments)
             run.csv = true;
             continue;
         }
+        if (argument == xlsxOption) {
+            if (i + 1 == arguments.size() || arguments[i + 1] == standardInput)
+                return usageError(u"--xlsx needs the name of the workbook to write"_s);
+            run.xlsxFile = arguments[++i];
+            continue;
+        }
         const auto places = placesAt(arguments, i);
         if (!places)
             return usageError(u"unknown argument '"_s + argument +
-                              u"' (with -n, only -n, --csv and --places are understood)"_s);
+                              u"' (with -n, only -n, --csv, --xlsx and --places are "
+                              u"understood)"_s);
         if (const QString *wrong = std::get_if<QString>(&*places))
             return usageError(*wrong);
         run.places = std::get<int>(*places);
     }
     if (!named)
-        return usageError(u"--csv goes with -n FILE"_s);
+        return usageError((run.csv ? csvOption : xlsxOption) + u" goes with -n FILE"_s);
+    if (run.csv && !run.xlsxFile.isEmpty())
+        return usageError(u"--csv prints a table and --xlsx writes one: give one of them"_s);
     return run;
 }
 
@@ -416,11 +438,17 @@ evaluator::Outcome outcomeOf(const QString &expression, int places, const QStrin
         refused.refusal = evaluator::Refusal::syntax; // a comma that groups no thousands
         return refused;
     }
-    return evaluator::calculate(*plain, places, [&ans](QStringView name) -> std::optional<QString> {
-        if (!ans.isEmpty() && notebook::isAns(name))
-            return ans;
-        return std::nullopt;
-    });
+    evaluator::Outcome outcome =
+        evaluator::calculate(*plain, places, [&ans](QStringView name) -> std::optional<QString> {
+            if (!ans.isEmpty() && notebook::isAns(name))
+                return ans;
+            return std::nullopt;
+        });
+    // A column in the text without its commas and currency signs would point at the wrong
+    // character of the expression as given: then there is none.
+    if (*plain != expression)
+        outcome.column = 0;
+    return outcome;
 }
 
 class Run
@@ -598,7 +626,13 @@ int runNotebook(const NotebookRun &run, int places, QIODevice &input, QIODevice 
                             shown(lines[number]) + u'\n');
     }
     bool written = true;
-    if (run.csv) {
+    if (!run.xlsxFile.isEmpty()) {
+        const std::optional<QByteArray> book = xlsxtable::workbook(recalculation.lines);
+        if (!book || !filecodec::writeFileAtomically(run.xlsxFile, *book)) {
+            write(messages, u"kestrum-calc: cannot write '"_s + run.xlsxFile + u"'\n"_s);
+            return 1;
+        }
+    } else if (run.csv) {
         const QByteArray table = notebook::csv(recalculation.lines);
         written = output.write(table) == table.size();
     } else {

@@ -15,8 +15,8 @@ class QIODevice;
 // output before anything else; "-e" evaluates expressions and "-n" a notebook on the command
 // line, with no window and no display. Without any of these the window starts, and every option
 // is left alone (Qt takes its own, such as -platform xcb, the rest are ignored); an argument that
-// is no option (kestrum-calc 1+1, a forgotten -e) is a mistake. With "-e", "-n", "--csv" or
-// "--places", every argument must be one of the program's own.
+// is no option (kestrum-calc 1+1, a forgotten -e) is a mistake. With "-e", "-n", "--csv", "--xlsx"
+// or "--places", every argument must be one of the program's own.
 namespace commandline {
 
 // The text to print for --help or --version; the program then ends with status 0.
@@ -43,12 +43,14 @@ struct Evaluation
 };
 
 // -n FILE, or "-n -" for standard input: a notebook, evaluated as the history box's 全部重算
-// evaluates it and printed as the box then shows it, or as a CSV table with --csv; --places N,
-// or nothing for the places the window would use.
+// evaluates it and printed as the box then shows it, or as a CSV table with --csv, or written
+// as an Excel workbook into the file of --xlsx OUT; --places N, or nothing for the places the
+// window would use.
 struct NotebookRun
 {
     QString file;
     bool csv = false;
+    QString xlsxFile; // empty: no workbook
     std::optional<int> places;
 };
 
@@ -79,7 +81,8 @@ int evaluate(const Evaluation &evaluation, int places, QIODevice &input, QIODevi
 
 // Reads the notebook (the file, or all of `input` for "-"), as UTF-8 when it is valid UTF-8 and
 // otherwise as the records file is read (GB18030), and writes it to `output` with every line that
-// holds a result evaluated again, results rounded to `places` in plain digits; or the CSV table.
+// holds a result evaluated again, results rounded to `places` in plain digits; or the CSV table;
+// or, with an --xlsx file, nothing, the workbook written into that file atomically.
 // Each line that had or asked for a result and could not be evaluated gets a line on `messages`.
 // The exit status: 0 when every such line was evaluated, else 1 (also for a file that cannot be
 // read).

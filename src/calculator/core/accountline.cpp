@@ -15,17 +15,56 @@ namespace accountline {
 
 namespace {
 
-constexpr std::array<QStringView, 5> totalWords = {u"合计", u"总计", u"小计", u"sum", u"total"};
+// What a line of one of these words gives for the results of the block above it.
+enum class Summary
+{
+    sum,
+    mean,
+    count
+};
+
+struct SummaryWord
+{
+    QStringView word;
+    Summary summary;
+};
+
+constexpr std::array<SummaryWord, 10> summaryWords = {{
+    {u"合计", Summary::sum},
+    {u"总计", Summary::sum},
+    {u"小计", Summary::sum},
+    {u"sum", Summary::sum},
+    {u"total", Summary::sum},
+    {u"平均", Summary::mean},
+    {u"average", Summary::mean},
+    {u"avg", Summary::mean},
+    {u"计数", Summary::count},
+    {u"count", Summary::count},
+}};
+
+std::optional<Summary> summaryOf(QStringView text)
+{
+    const QStringView word = text.trimmed();
+    for (const SummaryWord &entry : summaryWords) {
+        if (word.compare(entry.word, Qt::CaseInsensitive) == 0)
+            return entry.summary;
+    }
+    return std::nullopt;
+}
 
 bool isColon(QChar c)
 {
     return fullwidth::halfWidth(c) == u':';
 }
 
-// The results of the block above, joined into one sum for the evaluator: "(55)+(37)+(6)".
-QString blockSum(const LinesAbove &linesAbove)
+// The results of the block above as one expression for the evaluator: their sum "(55)+(37)+(6)"
+// ("0" for none), their mean "((55)+(37)+(6))/3" (the empty text for none, which the evaluator
+// refuses as nothing to evaluate) or their number "3". The block ends at an empty line or a line
+// that is itself a total, so a total right under another reads nothing.
+QString blockSummary(Summary summary, const LinesAbove &linesAbove)
 {
     QString sum;
+    int count = 0;
     while (const std::optional<QString> line = linesAbove()) {
         if (line->isEmpty() || isTotalLine(*line))
             break;
@@ -35,20 +74,26 @@ QString blockSum(const LinesAbove &linesAbove)
         if (!sum.isEmpty())
             sum.append(u'+');
         sum.append(u'(').append(*result).append(u')');
+        ++count;
     }
-    return sum.isEmpty() ? QStringLiteral("0") : sum;
+    switch (summary) {
+    case Summary::sum:
+        return count == 0 ? QStringLiteral("0") : sum;
+    case Summary::mean:
+        return count == 0
+                   ? QString()
+                   : QStringLiteral("(") + sum + QStringLiteral(")/") + QString::number(count);
+    case Summary::count:
+        break;
+    }
+    return QString::number(count);
 }
 
 } // namespace
 
 bool isTotalWord(QStringView text)
 {
-    const QStringView word = text.trimmed();
-    for (const QStringView total : totalWords) {
-        if (word.compare(total, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return summaryOf(text).has_value();
 }
 
 Parts splitLabel(QStringView line)
@@ -111,8 +156,8 @@ std::optional<QString> plainCopy(QStringView selected)
 
 std::optional<QString> expressionFor(QStringView body, const LinesAbove &linesAbove)
 {
-    if (isTotalWord(body))
-        return blockSum(linesAbove);
+    if (const std::optional<Summary> summary = summaryOf(body))
+        return blockSummary(*summary, linesAbove);
     return amounts::plainExpression(body);
 }
 

@@ -27,8 +27,9 @@ struct Parts
 };
 Parts splitLabel(QStringView line);
 
-// The text, blanks aside, is one of the words asking for a total, in any letter case:
-// 合计, 总计, 小计, sum, total.
+// The text, blanks aside, is one of the words asking for a total of the block above, in any
+// letter case: 合计, 总计, 小计, sum, total for the sum of its results; 平均, average, avg for
+// their mean; 计数, count for their number.
 bool isTotalWord(QStringView text);
 
 // The line's body is a total word (isTotalWord); a line evaluated already ("合计=98") counts too.
@@ -48,10 +49,11 @@ std::optional<QString> lineAmount(QStringView line);
 // other selection, which is copied as it stands.
 std::optional<QString> plainCopy(QStringView selected);
 
-// What the evaluator reads for a line's body (without its label and result): the sum of the
-// results of the lines above, up to the nearest empty line or line that is itself a total, for a
-// total word ("(55)+(37)+(6)", "0" for none); else the body without grouping commas and currency
-// signs. Nothing when a comma groups no thousands.
+// What the evaluator reads for a line's body (without its label and result): for a total word,
+// the sum, mean or number of the results of the lines above, up to the nearest empty line or line
+// that is itself a total ("(55)+(37)+(6)", "0" for none;
+// "((55)+(37)+(6))/3", the empty text for none; "3"); else the body without grouping commas and
+// currency signs. Nothing when a comma groups no thousands.
 std::optional<QString> expressionFor(QStringView body, const LinesAbove &linesAbove);
 
 } // namespace accountline

@@ -15,9 +15,15 @@ using namespace Qt::StringLiterals;
 
 namespace notebook {
 
+namespace {
+
+const QString ansName = u"ans"_s;
+
+} // namespace
+
 bool isAns(QStringView name)
 {
-    return name.compare(u"ans", Qt::CaseInsensitive) == 0;
+    return name.compare(ansName, Qt::CaseInsensitive) == 0;
 }
 
 namespace {
@@ -484,25 +490,41 @@ Recalculation recalculateAll(const QStringList &lines, const Options &options)
     return recalculation;
 }
 
-QByteArray csv(const QStringList &lines)
+QList<TableRow> tableRows(const QStringList &lines)
 {
     qsizetype end = lines.size();
     while (end > 0 && lines[end - 1].trimmed().isEmpty())
         --end;
-    QString text = u"标签,算式,结果\r\n"_s;
+    QList<TableRow> rows;
+    rows.reserve(end);
     for (qsizetype i = 0; i < end; ++i) {
         const QString &line = lines[i];
         const LineParts parts = partsOf(line);
-        QString result;
+        TableRow row{labelName(line).toString(), parts.expression.trimmed().toString(), {}};
         if (!parts.tail.isEmpty()) {
             const std::optional<QString> plain = accountline::lineResult(line);
-            result = plain ? *plain : parts.tail.sliced(1).trimmed().toString();
+            row.resultIsNumber = plain.has_value();
+            row.result = plain ? *plain : parts.tail.sliced(1).trimmed().toString();
         }
-        text.append(csvField(labelName(line)))
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+QStringList tableHeader()
+{
+    return {u"标签"_s, u"算式"_s, u"结果"_s};
+}
+
+QByteArray csv(const QStringList &lines)
+{
+    QString text = tableHeader().join(u',') + u"\r\n"_s;
+    for (const TableRow &row : tableRows(lines)) {
+        text.append(csvField(row.label))
             .append(u',')
-            .append(csvField(parts.expression.trimmed()))
+            .append(csvField(row.expression))
             .append(u',')
-            .append(csvField(result))
+            .append(csvField(row.result))
             .append(u"\r\n");
     }
     return "\xEF\xBB\xBF" + text.toUtf8();

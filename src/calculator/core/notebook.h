@@ -29,7 +29,8 @@
 //   - typing over a result the expression box shows: shownresult::startsNewExpression().
 //   - 全部重算: recalculateAll(), then the lines of Recalculation::changedLines replaced inside
 //     one edit block (one undo step), and a note when Recalculation::failed is not 0.
-//   - 导出CSV…: csv(), written with filecodec::writeFileAtomically.
+//   - 导出CSV… and 导出Excel…: csv() and xlsxtable::workbook(), both over tableRows(), written
+//     with filecodec::writeFileAtomically.
 //   - the note after a refusal: LineEvaluation::outcome (its kind, and the name or column).
 namespace notebook {
 
@@ -192,10 +193,23 @@ struct Recalculation
 };
 Recalculation recalculateAll(const QStringList &lines, const Options &options);
 
-// The lines as a CSV table for a spreadsheet: a header row 标签,算式,结果, then one row per line
-// (label without its colon, expression, result in plain digits without grouping; an empty line
-// gives an empty row, empty lines at the end none). UTF-8 with a byte-order mark, fields quoted
-// as RFC 4180 does, every row ended by CR LF.
+// A line as a row of a table for a spreadsheet, under the header 标签, 算式, 结果: the label
+// without its colon, the expression, and the result in plain digits without grouping (or the
+// user's own text after "="). An empty line gives an empty row.
+struct TableRow
+{
+    QString label;
+    QString expression;
+    QString result;
+    bool resultIsNumber = false; // `result` is a number in plain digits
+};
+// One row per line; empty lines at the end give none.
+QList<TableRow> tableRows(const QStringList &lines);
+// The header row's captions, in column order.
+QStringList tableHeader();
+
+// The rows as a CSV table: the header row, then tableRows. UTF-8 with a byte-order mark, fields
+// quoted as RFC 4180 does, every row ended by CR LF.
 QByteArray csv(const QStringList &lines);
 
 } // namespace notebook

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void enter_data();
     void enter();
     void recalculateMonth();
+    void blockSummaries_data();
+    void blockSummaries();
     void recalculateKeepsTextAndValues();
     void flowBelow_data();
     void flowBelow();
@@ -359,6 +361,51 @@ void TestNotebook::lastFilledBlock()
 
 // A syntax error's column counts from the start of the line, label included, where the
 // evaluator read the line's own text; where grouping commas were taken out there is none (0).
+// 合计, 平均 and 计数 over one block, each written out by hand.
+void TestNotebook::blockSummaries_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList meals = {u"午饭：25=25"_s, u"晚饭：30.5="_s, u"备注：见发票"_s,
+                               u"打车：18=18"_s};
+    const QStringList mealsDone = {u"午饭：25=25"_s, u"晚饭：30.5=30.5"_s, u"备注：见发票"_s,
+                                   u"打车：18=18"_s};
+    QTest::newRow("平均") << meals + QStringList{u"平均="_s} << 2
+                          << mealsDone + QStringList{u"平均=24.5"_s};
+    QTest::newRow("avg") << meals + QStringList{u"avg="_s} << 2
+                         << mealsDone + QStringList{u"avg=24.5"_s};
+    QTest::newRow("计数") << meals + QStringList{u"计数="_s} << 2
+                          << mealsDone + QStringList{u"计数=3"_s};
+    QTest::newRow("COUNT") << meals + QStringList{u"COUNT="_s} << 2
+                           << mealsDone + QStringList{u"COUNT=3"_s};
+    // 0.15 exactly, so half rounds away from zero; a binary double holds 0.1499… instead.
+    QTest::newRow("mean is exact") << QStringList{u"0.1="_s, u"0.2="_s, u"Average="_s} << 1
+                                   << QStringList{u"0.1=0.1"_s, u"0.2=0.2"_s, u"Average=0.2"_s};
+    QTest::newRow("a block ends at an empty line and at a total")
+        << QStringList{u"1="_s, u""_s, u"2="_s, u"小计="_s, u"4="_s, u"6="_s, u"平均="_s} << 2
+        << QStringList{u"1=1"_s, u""_s, u"2=2"_s, u"小计=2"_s, u"4=4"_s, u"6=6"_s, u"平均=5"_s};
+    QTest::newRow("a labelled summary names its result")
+        << QStringList{u"3="_s, u"5="_s, u"均价：平均="_s, u"均价*10="_s} << 2
+        << QStringList{u"3=3"_s, u"5=5"_s, u"均价：平均=4"_s, u"均价*10=40"_s};
+    QTest::newRow("an empty block counts 0 and has no mean")
+        << QStringList{u""_s, u"计数="_s, u""_s, u"平均=1"_s} << 2
+        << QStringList{u""_s, u"计数=0"_s, u""_s, u"平均"_s};
+}
+
+void TestNotebook::blockSummaries()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, places);
+    QFETCH(QStringList, expected);
+
+    const notebook::Recalculation got = notebook::recalculateAll(lines, {places, false});
+    QCOMPARE(got.lines, expected);
+    for (const notebook::LineEvaluation &refusal : got.refusals)
+        QCOMPARE(refusal.outcome.refusal, Refusal::empty);
+}
+
 void TestNotebook::refusalColumn_data()
 {
     QTest::addColumn<QString>("line");

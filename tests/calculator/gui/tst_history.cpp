@@ -11,6 +11,7 @@
 #include "expressionentry.h"
 #include "history.h"
 #include "mainwindow.h"
+#include "notebooktemplates.h"
 #include "testfiles.h"
 
 #include <QApplication>
@@ -359,6 +360,60 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(written) ? readBytes(written) : QByteArray("(missing)"), bytes);
         QLabel *shown = f.window.findChild<QLabel *>(u"状态提示"_s);
         QCOMPARE(shown ? shown->text().left(note.size()) : QString(), note);
+    }
+
+    // 导出Excel…: the same table as a workbook that an independent reader reads, results as
+    // numbers; a failed write says so.
+    void exportXlsx()
+    {
+        Fixture f;
+        setText(f.history(), u"午饭：25+30=55\r\n1,000*2=2,000\r\n备注：见发票\r\n"_s);
+        const QString path = f.dir.filePath(u"账.xlsx"_s);
+        f.window.historyBox()->setExportPathChooser([path] { return path; });
+        f.window.historyBox()->exportXlsx();
+        QLabel *shown = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QVERIFY(shown);
+        QVERIFY(shown->text().startsWith(u"已导出到"_s));
+        const std::optional<QStringList> rows = testfiles::xlsxRows(path);
+        if (!rows)
+            QSKIP("python3-openpyxl, the independent .xlsx reader, is not installed");
+        QCOMPARE(*rows, (QStringList{u"s:标签\ts:算式\ts:结果"_s, u"s:午饭\ts:25+30\tn:55"_s,
+                                     u"\ts:1,000*2\tn:2000"_s, u"s:备注\ts:见发票\t"_s}));
+
+        const QString nowhere = f.dir.filePath(u"no/such/folder/账.xlsx"_s);
+        f.window.historyBox()->setExportPathChooser([nowhere] { return nowhere; });
+        f.window.historyBox()->exportXlsx();
+        const QList<QLabel *> notes = f.window.findChildren<QLabel *>(u"状态提示"_s);
+        QVERIFY(notes.last()->text().startsWith(u"无法写入"_s));
+        QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // 模板: a template goes in at the caret on lines of its own, with its results, as one step
+    // that Ctrl+Z takes back, the caret after its first amount.
+    void insertTemplate()
+    {
+        Fixture f;
+        const QString before = u"房租：3000=3000\r\n午饭"_s;
+        setText(f.history(), before);
+        f.history()->moveCursor(QTextCursor::End);
+        f.window.historyBox()->insertTemplate(notebooktemplates::all()[0]);
+        const QStringList lines = getText(f.history()).split(u"\r\n"_s);
+        QCOMPARE(
+            lines.mid(0, 3),
+            (QStringList{
+                u"房租：3000=3000"_s, u"午饭"_s,
+                u"房贷·等额本息（年利率按百分数填；改动贷款额、年利率或年数后在该行回车）"_s}));
+        QCOMPARE(lines[3], u"贷款额：1000000=1000000"_s);
+        QVERIFY2(
+            lines.contains(u"月供：round(贷款额*年利率/1200*(1+年利率/1200)^月数/((1+年利率/1200)^"
+                           u"月数-1),2)=5307.27"_s),
+            qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.last(), QString());
+        const QTextCursor caret = f.history()->textCursor();
+        QCOMPARE(caret.blockNumber(), 3);
+        QCOMPARE(caret.positionInBlock(), int(u"贷款额：1000000"_s.size()));
+        QTest::keyClick(f.history(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(getText(f.history()), before);
     }
 
     // 保存 says in a note that it saved, or that it could not.

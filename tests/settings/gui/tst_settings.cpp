@@ -390,7 +390,8 @@ void TestSettings::skinChoiceIsWrittenAtOnce_data()
 
     QTest::newRow("蓝") << 0 << int(Qt::Key_Down)
                         << u"组合框2现行选中项=1\r\n皮肤文件=qq2008.she"_s;
-    QTest::newRow("银") << 0 << int(Qt::Key_End) << u"组合框2现行选中项=2\r\n皮肤文件=skinh.she"_s;
+    QTest::newRow("银") << 1 << int(Qt::Key_Down) << u"组合框2现行选中项=2\r\n皮肤文件=skinh.she"_s;
+    QTest::newRow("暗") << 0 << int(Qt::Key_End) << u"组合框2现行选中项=3\r\n皮肤文件=dark.she"_s;
     QTest::newRow("无") << 2 << int(Qt::Key_Home) << u"组合框2现行选中项=0\r\n皮肤文件=无"_s;
 }
 
