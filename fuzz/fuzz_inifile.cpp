@@ -9,12 +9,14 @@
 #include "filecodec.h"
 #include "fuzzsupport.h"
 #include "inifile.h"
+#include "settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -27,36 +29,30 @@ struct Item
     QString key;
 };
 
-// The items the program stores, as it spells them.
-const Item programItems[] = {
-    {u"保留位数"_s, u"保留位数"_s},
-    {u"总在最前"_s, u"总在最前"_s},
-    {u"自动复制结果"_s, u"自动复制结果"_s},
-    {u"自动复制结果"_s, u"自动复制算式"_s},
-    {u"保存窗口位置"_s, u"保存窗口位置"_s},
-    {u"保存窗口位置"_s, u"窗口左边"_s},
-    {u"保存窗口位置"_s, u"窗口顶边"_s},
-    {u"退出自动保存设置"_s, u"退出自动保存设置"_s},
-    {u"退出自动保存记录"_s, u"退出自动保存记录"_s},
-    {u"字体设置"_s, u"文字大小"_s},
-    {u"字体设置"_s, u"文字字体"_s},
-    {u"字体设置"_s, u"文字颜色"_s},
-    {u"显示键盘"_s, u"显示键盘"_s},
-    {u"皮肤文件"_s, u"组合框2现行选中项"_s},
-    {u"皮肤文件"_s, u"皮肤文件"_s},
-    {u"A"_s, u"x"_s},
-};
-
-bool isBlank(QChar c)
+// The items the program stores, as the settings model declares them, and one of no meaning.
+QList<Item> itemsToWrite()
 {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
+    QList<Item> items;
+    for (const Settings::Declaration &declared : Settings::declarations()) {
+        if (declared.section)
+            items.append({QString::fromUtf16(declared.section), QString::fromUtf16(declared.key)});
+    }
+    items.append({u"A"_s, u"x"_s});
+    return items;
 }
 
+const QList<Item> programItems = itemsToWrite();
+
+// Blanks around names and values are what the classic profile functions skip: the characters
+// that C's isspace() calls blanks in the "C" locale. No name or value written holds a line feed.
 QStringView trimmed(QStringView text)
 {
-    while (!text.isEmpty() && isBlank(text.front()))
+    const auto blank = [](QChar c) {
+        return c.unicode() < 0x80 && std::isspace(static_cast<unsigned char>(c.unicode()));
+    };
+    while (!text.isEmpty() && blank(text.front()))
         text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
+    while (!text.isEmpty() && blank(text.back()))
         text.chop(1);
     return text;
 }
@@ -156,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzzsupport::Fields fields(data, size);
     const std::uint8_t selector = fields.byte();
     const QString value = filecodec::decode(fields.field());
-    Item item = programItems[(selector & 0x3f) % std::size(programItems)];
+    Item item = programItems[(selector & 0x3f) % programItems.size()];
     if (selector & 0x40) {
         // Names of the fuzzer's own choosing, from two more fields.
         const QString section = filecodec::decode(fields.field());
@@ -166,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (usableName(key, true))
             item.key = key;
     }
-    const Item &other = programItems[fields.byte() % std::size(programItems)];
+    const Item &other = programItems[fields.byte() % programItems.size()];
     const QByteArray content = fields.rest();
 
     (void)inifile::valueIn(content, item.section, item.key);

@@ -136,9 +136,8 @@ QStringList listItems()
 
 int atListIndex(int index)
 {
-    return index >= 0 && index <= Settings::mostPlaces - Settings::fewestPlaces
-               ? Settings::fewestPlaces + index
-               : 0;
+    const Settings::Declaration &list = Settings::declaration(Item::decimalPlacesIndex);
+    return index >= list.lowest && index <= list.highest ? Settings::fewestPlaces + index : 0;
 }
 
 } // namespace decimalplaces

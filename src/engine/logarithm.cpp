@@ -136,6 +136,16 @@ const std::vector<unsigned long> &trialPrimes()
 
 std::optional<LogarithmForm> logarithmOf(const mpq_class &v, LogBase base)
 {
+    if (base == LogBase::common && (v.get_den() == 1 || v.get_num() == 1)) {
+        // A power of ten, the most common argument, without factoring: lg 1000 = 3.
+        mpz_class rest;
+        const mpz_class ten(10);
+        const bool whole = v.get_den() == 1;
+        const auto n = static_cast<long>(mpz_remove(
+            rest.get_mpz_t(), (whole ? v.get_num() : v.get_den()).get_mpz_t(), ten.get_mpz_t()));
+        if (rest == 1)
+            return LogarithmForm{mpq_class(whole ? n : -n), {}};
+    }
     std::map<unsigned long, mpz_class> exponents;
     if (!addFactors(v.get_num(), 1, exponents) || !addFactors(v.get_den(), -1, exponents))
         return std::nullopt;

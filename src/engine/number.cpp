@@ -1108,6 +1108,10 @@ std::optional<Refusal> exactLogarithm(Number &x, LogBase base)
     std::optional<LogarithmForm> form = logarithmOf(argument, base);
     if (!form)
         return std::nullopt;
+    if (form->multiples.empty() && radicand == 1) {
+        x.setRational(form->rational.get_mpq_t()); // lg 1000, ln 1
+        return settleExact(x);
+    }
     Terms terms;
     terms.push_back({form->rational, 1, 0, {}});
     for (const auto &[log, multiple] : form->multiples)
@@ -1558,8 +1562,8 @@ Refusal roundToPlaces(Number &x, const Number &places)
         roundRational(x.rational(), count, rounded.q);
     } else {
         // Rounding never decreases as the value grows: where both ends of the interval round
-        // alike, so does every value between them. An irrational exact value is never a tie, so
-        // a finer interval decides it.
+        // alike, so does every value between them, and the rounded value is exact. An
+        // irrational exact value is never a tie, so a fine enough interval decides it.
         Interval bounds(x.precision());
         boundsOf(x, bounds.i);
         Real end(x.precision());
@@ -1571,8 +1575,25 @@ Refusal roundToPlaces(Number &x, const Number &places)
         mpfi_get_right(end.r, bounds.i);
         mpfr_get_q(value.q, end.r);
         roundRational(value.q, count, high.q);
-        if (!mpq_equal(rounded.q, high.q))
-            return Refusal::undecided;
+        if (!mpq_equal(rounded.q, high.q)) {
+            // Ends that round apart: the rounded value lies within half a unit of the last place
+            // around the interval, which holds it without a decision (so that round(1e5000π)
+            // shows its digits, as 1e5000π does); a finer run narrows it where a decision or a
+            // digit needs it, until both ends round alike.
+            Rational half;
+            mpz_ui_pow_ui(mpq_numref(half.q), 10,
+                          static_cast<unsigned long>(count < 0 ? -count : count));
+            if (count >= 0)
+                mpq_inv(half.q, half.q); // 10^-count
+            mpq_div_2exp(half.q, half.q, 1);
+            Rational low;
+            mpq_neg(low.q, half.q);
+            Interval around(x.precision());
+            mpfi_interv_q(around.i, low.q, half.q);
+            mpfi_add(x.approximate(), bounds.i, around.i);
+            x.setPrecision(std::max(x.precision(), places.precision()));
+            return settleApproximate(x);
+        }
     }
     const mpfr_prec_t precision = std::max(x.precision(), places.precision());
     x.setRational(rounded.q);

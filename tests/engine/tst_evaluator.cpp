@@ -65,6 +65,12 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("division to 50 digits")
         << u"10/3"_s << u"3.3333333333333333333333333333333333333333333333333"_s;
     QTest::newRow("exact sum") << u"0.1+0.2"_s << u"0.3"_s;
+    // Rounding to places, exactly: to 40 places of 2/3, and of a value whose interval even at
+    // the finest precision is far wider than a unit (π's digits, 50 of them).
+    QTest::newRow("round to 40 places")
+        << u"round(2/3,40)"_s << u"0.6666666666666666666666666666666666666667"_s;
+    QTest::newRow("round a value wider than a unit")
+        << u"round(1e5000*π,2)"_s << u"3.1415926535897932384626433832795028841971693993751e+5000"_s;
     QTest::newRow("multiplication before addition") << u"1+2*3"_s << u"7"_s;
     QTest::newRow("division before subtraction") << u"10-6/2"_s << u"7"_s;
     QTest::newRow("subtraction is left associative") << u"10-4-3"_s << u"3"_s;

@@ -208,6 +208,12 @@ std::optional<int> placesFrom(const QString &value)
     return decimalplaces::atListIndex(int(index));
 }
 
+// "from 1 to 9": the places a user may choose.
+QString placesRange()
+{
+    return u"from %1 to %2"_s.arg(Settings::fewestPlaces).arg(Settings::mostPlaces);
+}
+
 // --places N or --places=N at arguments[i], moving i past N: the places, or what is wrong with
 // them. Nothing when arguments[i] is no --places.
 std::optional<std::variant<int, QString>> placesAt(const QStringList &arguments, qsizetype &i)
@@ -215,7 +221,7 @@ std::optional<std::variant<int, QString>> placesAt(const QStringList &arguments,
     QString places;
     if (arguments[i] == placesOption) {
         if (i + 1 == arguments.size())
-            return u"--places needs a number from 1 to 9"_s;
+            return u"--places needs a number "_s + placesRange();
         places = arguments[++i];
     } else if (arguments[i].startsWith(placesOption + u'=')) {
         places = arguments[i].mid(placesOption.size() + 1);
@@ -224,7 +230,7 @@ std::optional<std::variant<int, QString>> placesAt(const QStringList &arguments,
     }
     if (const std::optional<int> n = placesFrom(places))
         return *n;
-    return u"--places takes a number from 1 to 9, not '"_s + places + u'\'';
+    return u"--places takes a number "_s + placesRange() + u", not '"_s + places + u'\'';
 }
 
 Request evaluationFrom(const QStringList &arguments)
@@ -432,11 +438,17 @@ evaluator::Outcome outcomeOf(const QString &expression, int places, const QStrin
         refused.refusal = evaluator::Refusal::syntax; // a comma that groups no thousands
         return refused;
     }
-    return evaluator::calculate(*plain, places, [&ans](QStringView name) -> std::optional<QString> {
-        if (!ans.isEmpty() && notebook::isAns(name))
-            return ans;
-        return std::nullopt;
-    });
+    evaluator::Outcome outcome =
+        evaluator::calculate(*plain, places, [&ans](QStringView name) -> std::optional<QString> {
+            if (!ans.isEmpty() && notebook::isAns(name))
+                return ans;
+            return std::nullopt;
+        });
+    // A column in the text without its commas and currency signs would point at the wrong
+    // character of the expression as given: then there is none.
+    if (*plain != expression)
+        outcome.column = 0;
+    return outcome;
 }
 
 class Run
