@@ -80,13 +80,20 @@ struct Term
 
 // One value, exact or approximate; never NaN or infinite. It carries the precision, in bits,
 // that it is approximated at where an operation needs an interval; an operation's result carries
-// the finer of its operands' precisions.
+// the finer of its operands' precisions. A copy copies the numbers; a move takes them over.
+//
+// Between operations a value keeps its invariant, which checkInvariant() asserts in debug
+// builds: an exact value's terms are in order, distinct, with coefficients in lowest terms and
+// not zero, of the forms Term allows; an approximate value's interval has the value's precision
+// and holds numbers.
 class Number
 {
 public:
     explicit Number(mpfr_prec_t precision = firstPrecisionBits);
     Number(const Number &other);
+    Number(Number &&other) noexcept;
     Number &operator=(const Number &other);
+    Number &operator=(Number &&other) noexcept;
     ~Number();
 
     mpfr_prec_t precision() const { return m_precision; }
@@ -106,10 +113,10 @@ public:
 
     void setRational(mpq_srcptr value);
     // The rational, for a value to be written into; setExact() then makes it the whole value.
-    mpq_ptr rational() { return m_rational; }
+    mpq_ptr writableRational() { return m_rational; }
     // The irrational parts of an exact value, for their coefficients to be changed in place
     // (scaled by a rational that is not zero): their order and factors stay.
-    std::vector<Term> &terms() { return m_terms; }
+    std::vector<Term> &writableTerms() { return m_terms; }
     void setExact()
     {
         m_exact = true;
@@ -119,7 +126,10 @@ public:
     void setTerms(mpq_srcptr rational, std::vector<Term> terms);
     // The interval, at the value's precision, for the value to be written into; the number is
     // approximate from then on.
-    mpfi_ptr approximate();
+    mpfi_ptr makeApproximate();
+
+    // Asserts the invariant above in a debug build; does nothing in a release build.
+    void checkInvariant() const;
 
 private:
     mpq_t m_rational;
