@@ -218,7 +218,6 @@ void enterWithReadersBelow(benchmark::State &bench)
         !controls::lineText(history, lastReader).endsWith(expected))
         bench.SkipWithError("the lines below did not follow the change");
     bench.counters["lines"] = controls::lineCount(history);
-    bench.counters["readers"] = readerCount;
 }
 BENCHMARK(enterWithReadersBelow)
     ->ArgName("readers")

@@ -38,12 +38,13 @@
 // a finer precision, and refuses the line when the finest cannot tell. Likewise a result's
 // digits are written only where both ends of the interval give the same ones.
 //
-// Values live in [1e-10000, 1e10000) in magnitude, or are zero: an operation whose value lies
-// above is refused as too large, one whose value lies below gives zero.
+// Values lie below 1e10000 in magnitude: an operation whose value lies above is refused as too
+// large. Below, a value keeps its value however small, exact or as an interval, down to where
+// MPFR's exponent range ends (context.h); nothing becomes zero unless it is zero.
 namespace evaluator {
 
-// The range: magnitudes from 10^-rangeDecades up to below 10^rangeDecades, and zero. It holds
-// 1000! (about 4e2567) and any number a person types, and keeps every value's cost bounded.
+// The range's upper end: magnitudes below 10^rangeDecades. It holds 1000! (about 4e2567) and any
+// number a person types, and keeps every value's cost bounded.
 inline constexpr long long rangeDecades = 10'000;
 
 // The most bits an exact value takes: the bits of the numerators and denominators of all its

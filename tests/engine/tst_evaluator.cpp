@@ -118,6 +118,9 @@ void TestEvaluator::evaluatesExpressions_data()
         << u"0.5^(10^12)"_s
         << u"1.0442507269304682029524367813101711215756662910122e-301029995664"_s;
     // 1.41^(-10^18): its decimal exponent has 18 digits, more than a double's log10 2 keeps.
+    QTest::newRow("typed with a 16-digit exponent reads as itself")
+        << u"7.9739995757567170630464317531370060636192570470941e-1972922302281025"_s
+        << u"7.9739995757567170630464317531370060636192570470941e-1972922302281025"_s;
     QTest::newRow("power below 1e-10^17")
         << u"141%^-0.1%^-6"_s
         << u"1.9532269022641341392260541540606698343428669665171e-149219112655379902"_s;

@@ -76,7 +76,8 @@ std::optional<QString> valueAbove(const Above &above, QStringView name)
 bool labelledAbove(const LineAt &lines, qsizetype last, const QSet<QString> &names)
 {
     for (qsizetype i = last; i >= 0; --i) {
-        const QStringView name = labelName(lines(i));
+        const QString line = lines(i);
+        const QStringView name = labelName(line);
         if (!name.isEmpty() && names.contains(folded(name)))
             return true;
     }

@@ -153,6 +153,9 @@ private Q_SLOTS:
             << 1 << QString() << keys({}, u"12.5*2\r1,23+5\rlunch: 30\rdinner: 20\rsum"_s)
             << u"12.5*2=25\r\n1,23+5\r\nlunch: 30=30\r\ndinner: 20=20\r\nsum=75\r\n"_s << 56
             << u"75"_s << red << u"75"_s;
+        QTest::newRow("a note below labelled lines: text, the caret on a new line")
+            << 1 << u"房租：3000=3000\r\n备注：交水电费"_s << keys({})
+            << u"房租：3000=3000\r\n备注：交水电费\r\n"_s << 23 << u"old"_s << blue << QString();
         QTest::newRow("a note in the middle of an earlier line: unbroken, the caret at its end")
             << 1 << u"备注：交水电费\r\n1=1"_s << keys({top, {Qt::Key_Right}})
             << u"备注：交水电费\r\n1=1"_s << 7 << u"old"_s << blue << QString();
