@@ -89,7 +89,7 @@ void addShare(Value &x, const Value &share, bool plus, mpfr_prec_t precision)
     if (!plus)
         evaluator::negate(factor);
     Number one(precision);
-    mpq_set_ui(one.rational(), 1, 1);
+    mpq_set_ui(one.writableRational(), 1, 1);
     one.setExact();
     if (evaluator::add(factor, one) != evaluator::Refusal::none ||
         evaluator::multiply(*x.number, factor) != evaluator::Refusal::none)

@@ -244,8 +244,8 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
     case Op::small: {
         static constexpr std::uint32_t powers[] = {
             1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-        mpq_set_ui(value.rational(), node.offset, powers[node.scale]);
-        mpq_canonicalize(value.rational());
+        mpq_set_ui(value.writableRational(), node.offset, powers[node.scale]);
+        mpq_canonicalize(value.writableRational());
         value.setExact();
         value.setPrecision(precision);
         return Refusal::none;
@@ -283,7 +283,7 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
             if (node.op == Op::subtractShare)
                 negate(factor);
             Number one(precision);
-            mpq_set_ui(one.rational(), 1, 1);
+            mpq_set_ui(one.writableRational(), 1, 1);
             one.setExact();
             if (const Refusal refusal = add(factor, one); refusal != Refusal::none)
                 return refusal;

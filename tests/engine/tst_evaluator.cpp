@@ -118,6 +118,9 @@ void TestEvaluator::evaluatesExpressions_data()
         << u"0.5^(10^12)"_s
         << u"1.0442507269304682029524367813101711215756662910122e-301029995664"_s;
     // 1.41^(-10^18): its decimal exponent has 18 digits, more than a double's log10 2 keeps.
+    QTest::newRow("typed with a 16-digit exponent reads as itself")
+        << u"7.9739995757567170630464317531370060636192570470941e-1972922302281025"_s
+        << u"7.9739995757567170630464317531370060636192570470941e-1972922302281025"_s;
     QTest::newRow("power below 1e-10^17")
         << u"141%^-0.1%^-6"_s
         << u"1.9532269022641341392260541540606698343428669665171e-149219112655379902"_s;
@@ -766,6 +769,12 @@ void TestEvaluator::linesBuiltToBeSlow_data()
     QTest::newRow("an identity 1,900 times") << repeated(u"(sin45²+cos45²)!"_s, 1900) << u"1900"_s;
     QTest::newRow("cancellation at 1e-5000") << u"(π+1e-5000-π)*1e5000"_s << u"1"_s;
     QTest::newRow("root of a cancellation") << u"√(π-π+1e-5000)*1e2500"_s << u"1"_s;
+    // Exact logarithms: 9e9999 is 3²·2^9999·5^9999, found by removing its primes; the 64-bit
+    // number has no prime factor below 65536 and is no proven prime, so it stays an interval.
+    QTest::newRow("300 logarithms of 9e9999")
+        << repeated(u"lg(9e9999)"_s, 300) << u"2999986.272752832"_s;
+    QTest::newRow("1,300 logarithms of a 64-bit number without small primes")
+        << repeated(u"lg(18446744047939747781)"_s, 1300) << u"25045.695638455"_s;
     QTest::newRow("1,000 nested logarithms")
         << u"ln(2+"_s.repeated(1000) + u'1' + QString(1000, u')') << u"1.146193221"_s;
     // Undecided at the first two precisions; the exact parts are kept for the finer runs.
