@@ -23,7 +23,7 @@ using namespace controls;
 
 namespace {
 
-int colourOf(ExpressionEntry::State state)
+QColor colourOf(ExpressionEntry::State state)
 {
     switch (state) {
     case ExpressionEntry::State::Designed:
@@ -178,25 +178,21 @@ void ExpressionEntry::showResult(const QString &line, const QString &shown, cons
     copyAfterEvaluation(line, plain);
 }
 
-bool ExpressionEntry::onExpressionKeyDown(int keyCode)
+bool ExpressionEntry::onExpressionKeyDown(QKeyCombination key)
 {
-    if (keyCode >= key::digit0 && keyCode <= key::digit9) {
+    if (isDigitRowKey(key)) {
         clearShownResult();
         setState(State::Editing);
         return false;
     }
-    switch (keyCode) {
-    case key::enter:
+    if (isEnterKey(key)) {
         evaluateExpression();
         return true;
-    case key::del:
-        controls::setText(this, QString());
-        setState(State::Editing);
-        return false;
-    default:
-        setState(State::Editing);
-        return false;
     }
+    if (key.key() == Qt::Key_Delete)
+        controls::setText(this, QString());
+    setState(State::Editing);
+    return false;
 }
 
 bool ExpressionEntry::eventFilter(QObject *watched, QEvent *event)
@@ -208,8 +204,8 @@ bool ExpressionEntry::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress && isModifierKey(*static_cast<QKeyEvent *>(event)))
             return false;
         startNewExpressionFor(typedText(*event));
-        if (const std::optional<int> code = controls::keyDownCode(*event)) {
-            if (onExpressionKeyDown(*code))
+        if (const std::optional<QKeyCombination> key = controls::keyDown(*event)) {
+            if (onExpressionKeyDown(*key))
                 return true;
             if (event->type() == QEvent::KeyPress)
                 return amountcopy::copyPlainDigits(this, *static_cast<QKeyEvent *>(event));

@@ -285,9 +285,9 @@ void Keypad::completePower()
     focusKeypadBox();
 }
 
-bool Keypad::onKeypadBoxKeyDown(int keyCode)
+bool Keypad::onKeypadBoxKeyDown(QKeyCombination key)
 {
-    if (keyCode != key::enter)
+    if (!isEnterKey(key))
         return false;
     if (getText(m_window->keypadBox()).isEmpty() || !m_status.powerPending)
         return false;
@@ -298,7 +298,7 @@ bool Keypad::onKeypadBoxKeyDown(int keyCode)
 bool Keypad::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && m_window && watched == m_window->keypadBox())
-        return onKeypadBoxKeyDown(keyCode(*static_cast<QKeyEvent *>(event)));
+        return onKeypadBoxKeyDown(static_cast<QKeyEvent *>(event)->keyCombination());
     return QObject::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include "keypadfunctions.h"
 #include "keypadwindow.h"
 
+#include <QKeyCombination>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -59,7 +60,7 @@ public:
     void powerKey(); // 次方键 "^": stores the base
     void completePower();
     // Key-down of the keypad box; true when the key is swallowed.
-    bool onKeypadBoxKeyDown(int keyCode);
+    bool onKeypadBoxKeyDown(QKeyCombination key);
 
 public Q_SLOTS:
     // Opening and docking.
