@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -302,6 +305,46 @@ QString quotientsOfHugeNumbers()
 {
     return joined(u"1e9999/(1e9999+1)"_s, 1820);
 }
+// `part` repeated to at most the longest line, closed with a last operand.
+QString longestOf(const QString &part, const QString &last = u"0"_s)
+{
+    QString expression;
+    while (expression.size() + part.size() + last.size() <= 32'767)
+        expression += part;
+    return expression + last;
+}
+// Functions of huge approximate angles, whose reduction needs π to more bits than the angle's.
+QString sineOfHugeIrrationalAngle()
+{
+    return u"sin(1e9999π)"_s;
+}
+QString threeSinesOfHugeIrrationalAngles()
+{
+    return u"sin(1e9999π)*cos(2e9999π)*sin(3e9999π)"_s;
+}
+QString longestLineOfHugeIrrationalSines()
+{
+    return longestOf(u"0*sin(3e9999√2)+"_s);
+}
+// Exact powers of sums of roots, whose coefficients grow up to the exact size.
+QString powersOfSumsOfRoots()
+{
+    return longestOf(u"(1/3+√2/7)^8191+"_s);
+}
+// Square roots whose square-free part is sought by trial division.
+QString rootsOfLargeNumbers()
+{
+    return joined(u"√(1e38+3)"_s, 2900);
+}
+QString logarithmsOfHugeNumbers()
+{
+    return joined(u"lg(9e9999)"_s, 2900);
+}
+// A cancellation that only the finest precision settles, of inverse tangents.
+QString inverseTangentCancellation()
+{
+    return u"atan(2)*1e1500+1-atan(2)*1e1500"_s;
+}
 
 void slowestInput(benchmark::State &state, QString (*make)())
 {
@@ -332,6 +375,93 @@ SLOWEST_INPUT(sinesBesideRootOfCancellation);
 SLOWEST_INPUT(inverseSines);
 SLOWEST_INPUT(tangentProducts);
 SLOWEST_INPUT(quotientsOfHugeNumbers);
+SLOWEST_INPUT(sineOfHugeIrrationalAngle);
+SLOWEST_INPUT(threeSinesOfHugeIrrationalAngles);
+SLOWEST_INPUT(longestLineOfHugeIrrationalSines);
+SLOWEST_INPUT(powersOfSumsOfRoots);
+SLOWEST_INPUT(rootsOfLargeNumbers);
+SLOWEST_INPUT(logarithmsOfHugeNumbers);
+SLOWEST_INPUT(inverseTangentCancellation);
+
+// A random search of the language for slow lines: parts drawn from every form (numbers of every
+// size, π, the functions, powers, factorials, percentages, nesting), each repeated to a random
+// length of at most 32,767 characters. The seed is fixed, so every run searches the same lines;
+// the 20 slowest in CPU time are registered as slowestFound/1 to slowestFound/20, each measured
+// against the 100 ms target like the lines above.
+QString randomPart(std::mt19937 &random, int depth = 0)
+{
+    static const QString numbers[] = {u"2"_s,      u"0.5"_s,     u"3.75"_s,     u"1e9999"_s,
+                                      u"9e9999"_s, u"1e-9999"_s, u"1e-10001"_s, u"1e38+3"_s,
+                                      u"1e1500"_s, u"7"_s,       u"1000"_s,     u"π"_s};
+    static const QString functions[] = {u"sin"_s, u"cos"_s,  u"tan"_s,  u"cot"_s,
+                                        u"√"_s,   u"∛"_s,    u"lg"_s,   u"ln"_s,
+                                        u"abs"_s, u"asin"_s, u"acos"_s, u"atan"_s};
+    static const QString operators[] = {u"+"_s, u"-"_s, u"*"_s, u"/"_s, u"^"_s};
+    const auto pick = [&random](const auto &list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)];
+    };
+    const int choice = std::uniform_int_distribution<int>(0, depth > 3 ? 1 : 5)(random);
+    switch (choice) {
+    case 0:
+    case 1:
+        return u'(' + pick(numbers) + u')';
+    case 2:
+        return pick(functions) + u'(' + randomPart(random, depth + 1) + u')';
+    case 3:
+        return u'(' + randomPart(random, depth + 1) + pick(operators) +
+               randomPart(random, depth + 1) + u')';
+    case 4:
+        return u'(' + randomPart(random, depth + 1) + u")!"_s;
+    default:
+        return u'(' + randomPart(random, depth + 1) + u"*1e"_s +
+               QString::number(std::uniform_int_distribution<int>(-9999, 9999)(random)) + u"+1-"_s +
+               randomPart(random, depth + 1) + u')';
+    }
+}
+
+double cpuMilliseconds(const QString &expression)
+{
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    benchmark::DoNotOptimize(evaluator::calculate(expression, 9));
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
+void slowestFound(benchmark::State &state, const QString &expression)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(evaluator::calculate(expression, 9));
+    // Read by scripts/bench: the outcome, the length and the line's start.
+    state.SetLabel(std::string(evaluator::calculate(expression, 9).ok() ? "evaluated" : "refused") +
+                   " " + std::to_string(expression.size()) + " " +
+                   expression.left(60).toStdString());
+}
+
+// Registered before the benchmarks run (a static initialiser, as BENCHMARK itself is).
+const int registeredSearch = [] {
+    std::mt19937 random(20270104);
+    constexpr int candidates = 400;
+    std::vector<std::pair<double, QString>> found;
+    for (int i = 0; i < candidates; ++i) {
+        const QString part = randomPart(random);
+        const int length =
+            std::uniform_int_distribution<int>(0, 3)(random) == 0
+                ? int(part.size())
+                : std::uniform_int_distribution<int>(int(part.size()), 32'767)(random);
+        const QString expression = joined(part, std::max(1, int(length / (part.size() + 1))));
+        found.emplace_back(cpuMilliseconds(expression), expression);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (int rank = 0; rank < 20 && rank < int(found.size()); ++rank) {
+        benchmark::RegisterBenchmark(("slowestFound/" + std::to_string(rank + 1)).c_str(),
+                                     slowestFound, found[std::size_t(rank)].second)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}();
 
 void millionNestedParentheses(benchmark::State &state)
 {

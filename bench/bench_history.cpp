@@ -189,8 +189,9 @@ void enterWithReadersBelow(benchmark::State &bench)
         text += u"\r\n"_s;
     }
     AppState state;
-    MainWindow window{state};
-    window.settingsView().decimalPlacesList()->setCurrentIndex(1);
+    Settings settings;
+    MainWindow window{state, settings};
+    settings.setDecimalPlacesIndex(1);
     window.show();
     HistoryBox *history = window.historyBox();
     controls::setText(history, text);
@@ -217,7 +218,6 @@ void enterWithReadersBelow(benchmark::State &bench)
         !controls::lineText(history, lastReader).endsWith(expected))
         bench.SkipWithError("the lines below did not follow the change");
     bench.counters["lines"] = controls::lineCount(history);
-    bench.counters["readers"] = readerCount;
 }
 BENCHMARK(enterWithReadersBelow)
     ->ArgName("readers")

@@ -89,7 +89,7 @@ void addShare(Value &x, const Value &share, bool plus, mpfr_prec_t precision)
     if (!plus)
         evaluator::negate(factor);
     Number one(precision);
-    mpq_set_ui(one.rational(), 1, 1);
+    mpq_set_ui(one.writableRational(), 1, 1);
     one.setExact();
     if (evaluator::add(factor, one) != evaluator::Refusal::none ||
         evaluator::multiply(*x.number, factor) != evaluator::Refusal::none)
@@ -148,11 +148,15 @@ struct Read
 //   power      = postfix { "^" { "+" | "-" } postfix }     right to left, each sign on its power
 //   postfix    = primary { "²" | "³" | "%" | "!" }         no "%" right after "%"
 //   primary    = number | pi | "(" expression ")" | function "(" expression ")"
-//              | function { "+" | "-" } number
+//              | function { "+" | "-" } (number | pi)
+//              | several "(" expression { "," expression } ")"   round: one or two
+//   number     = decimal [ "°" | ("万" | "亿") [ "元" | "块" ] | "元" | "块" ]
+//                the unit only where no letter or ideograph follows it; 万 is 10^4, 亿 10^8
 //   pi         = "π" | "pi" (any letter case)
 //   function   = "sqrt" | "cbrt" | "abs" | "lg" | "log" | "ln" | "sin" | "cos" | "tan" | "cot"
 //              | "arcsin" | "asin" | "arccos" | "acos" | "arctan" | "atan" (any letter case)
-//              | "√" | "∛"
+//              | "√" | "∛" | ("log10" | "log2") before "(", lg x and ln x / ln 2
+//   several    = "min" | "max" | "round" (any letter case); a bare argument as a function's
 // where the implied factor is a power that starts with "(", a name, "√", "∛" or "π", or with a
 // number right after a ")" or π. Blanks (space, tab, full-width space) between tokens;
 // full-width forms of the digits and of + - * / ( ) . ^ % !, × ÷ and − read as their ASCII
@@ -183,7 +187,7 @@ private:
         const QChar c = m_text[at];
         if (c.decompositionTag() == QChar::Wide) {
             const QString plain = c.decomposition();
-            if (plain.size() == 1 && QStringView(u"0123456789+-*/().^%! ").contains(plain[0]))
+            if (plain.size() == 1 && QStringView(u"0123456789+-*/().^%!, ").contains(plain[0]))
                 return plain[0].unicode();
             return c.unicode();
         }
@@ -390,6 +394,14 @@ private:
                 const QStringView name = m_text.sliced(start, m_pos - start);
                 if (name.compare(u"pi", Qt::CaseInsensitive) == 0)
                     return pi();
+                if (name.compare(u"log", Qt::CaseInsensitive) == 0) {
+                    if (const std::optional<QStringView> base = logarithmBase())
+                        return basedLogarithm(*base, depth);
+                }
+                for (const QStringView several : {u"min", u"max", u"round"}) {
+                    if (name.compare(several, Qt::CaseInsensitive) == 0)
+                        return ofSeveral(several, depth);
+                }
                 const std::pair<QStringView, Function> names[] = {
                     {u"sqrt", {evaluator::squareRoot, D::squareRoot}},
                     {u"cbrt", {evaluator::cubeRoot, D::cubeRoot}},
@@ -421,17 +433,121 @@ private:
                 return value;
             }
             const bool negative = signs();
-            auto value = number();
+            auto value = bareArgument();
             if (!value)
                 return std::nullopt;
             if (negative)
                 negate(*value);
             apply(function, *value);
+            m_afterParenthesis = false;
             return value;
         }
         if (c == u'(')
             return group(depth);
         return number();
+    }
+
+    // A function's argument without parentheses: a number or π.
+    std::optional<Value> bareArgument()
+    {
+        const char16_t c = peek();
+        if (c == u'π') {
+            ++m_pos;
+            return pi();
+        }
+        if ((c == u'p' || c == u'P') && m_pos + 1 < m_text.size() &&
+            (at(m_pos + 1) == u'i' || at(m_pos + 1) == u'I') &&
+            (m_pos + 2 == m_text.size() || !isLetter(at(m_pos + 2)))) {
+            m_pos += 2;
+            return pi();
+        }
+        return number();
+    }
+
+    // After "log": "10" or "2", blanks, then "(": that base, its digits taken; nothing (and
+    // nothing taken) otherwise.
+    std::optional<QStringView> logarithmBase()
+    {
+        for (const QStringView base : {QStringView(u"10"), QStringView(u"2")}) {
+            qsizetype end = m_pos;
+            for (const QChar digit : base) {
+                if (end >= 0 && end < m_text.size() && at(end) == digit.unicode())
+                    ++end;
+                else
+                    end = -1;
+            }
+            if (end < 0)
+                continue;
+            qsizetype open = end;
+            while (open < m_text.size() && (at(open) == u' ' || at(open) == u'\t'))
+                ++open;
+            if (open == m_text.size() || at(open) != u'(')
+                continue;
+            m_pos = end;
+            return base;
+        }
+        return std::nullopt;
+    }
+
+    // The logarithm to base 10 or 2 of a parenthesised expression: lg x, or ln x / ln 2.
+    std::optional<Value> basedLogarithm(QStringView base, int depth)
+    {
+        using D = oracle::Function;
+        auto value = group(depth);
+        if (!value)
+            return value;
+        if (base == u"10") {
+            apply({evaluator::commonLog, D::commonLog}, *value);
+            return value;
+        }
+        const Function ln{evaluator::naturalLog, D::naturalLog};
+        apply(ln, *value);
+        Value logOfTwo = *numberValue("2", {}, 0);
+        apply(ln, logOfTwo);
+        combine(*value, logOfTwo, evaluator::divide, exact::divide, decimal::divide);
+        return value;
+    }
+
+    // min, max or round of their arguments, or of a bare one.
+    std::optional<Value> ofSeveral(QStringView function, int depth)
+    {
+        const bool rounding = function == u"round";
+        const bool greatest = function == u"max";
+        std::optional<Value> value;
+        int arguments = 1;
+        if (peek() == u'(') {
+            if (!next(u'(') || depth + 1 > evaluator::maxNesting)
+                return std::nullopt;
+            value = expression(depth + 1);
+            while (value && next(u',')) {
+                if (rounding && ++arguments > 2)
+                    return std::nullopt;
+                auto more = expression(depth + 1);
+                if (!more)
+                    return std::nullopt;
+                if (rounding)
+                    combine(*value, *more, evaluator::roundToPlaces, exact::round, decimal::round);
+                else if (greatest)
+                    combine(*value, *more, evaluator::maximum, exact::maximum, decimal::maximum);
+                else
+                    combine(*value, *more, evaluator::minimum, exact::minimum, decimal::minimum);
+            }
+            if (!value || !next(u')'))
+                return std::nullopt;
+        } else {
+            const bool negative = signs();
+            value = bareArgument();
+            if (!value)
+                return std::nullopt;
+            if (negative)
+                negate(*value);
+            m_afterParenthesis = false;
+        }
+        if (rounding && arguments == 1) {
+            const Value none = *numberValue("0", {}, 0);
+            combine(*value, none, evaluator::roundToPlaces, exact::round, decimal::round);
+        }
+        return value;
     }
 
     std::optional<Value> group(int depth)
@@ -463,19 +579,58 @@ private:
             return std::nullopt;
         m_pos += static_cast<qsizetype>(written.length);
         m_afterParenthesis = false;
-        Value value{Number(),
-                    exact::number(written.integerDigits, written.fractionDigits, written.exponent),
-                    {}};
+        return numberValue(written.integerDigits, written.fractionDigits,
+                           written.exponent + units());
+    }
+
+    static bool isIdeograph(char32_t c)
+    {
+        return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+               (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3134F);
+    }
+
+    // What follows a number and belongs to it, taken: the power of ten of 万 or 亿.
+    long long units()
+    {
+        const auto at = [this](qsizetype i) { return i < m_text.size() ? m_text[i] : QChar(); };
+        if (at(m_pos) == u'°') {
+            ++m_pos;
+            return 0;
+        }
+        qsizetype end = m_pos;
+        long long decades = 0;
+        if (at(end) == u'万' || at(end) == u'亿') {
+            decades = at(end) == u'万' ? 4 : 8;
+            ++end;
+        }
+        if (at(end) == u'元' || at(end) == u'块')
+            ++end;
+        if (end == m_pos || isLetter(at(end).unicode()))
+            return 0;
+        if (end < m_text.size()) {
+            const char32_t next = at(end).isHighSurrogate() && at(end + 1).isLowSurrogate()
+                                      ? QChar::surrogateToUcs4(at(end), at(end + 1))
+                                      : at(end).unicode();
+            if (isIdeograph(next))
+                return 0;
+        }
+        m_pos = end;
+        return decades;
+    }
+
+    std::optional<Value> numberValue(std::string_view integerDigits,
+                                     std::string_view fractionDigits, long long exponent)
+    {
+        Value value{Number(), exact::number(integerDigits, fractionDigits, exponent), {}};
         // Decimal arithmetic reads numbers of moderate size and length; others stay unsure.
-        if (written.exponent > -1000 && written.exponent < 1000 &&
-            written.integerDigits.size() + written.fractionDigits.size() < 1000)
-            value.approximate =
-                decimal::number(written.integerDigits, written.fractionDigits, written.exponent);
+        if (exponent > -1000 && exponent < 1000 &&
+            integerDigits.size() + fractionDigits.size() < 1000)
+            value.approximate = decimal::number(integerDigits, fractionDigits, exponent);
         numbertext::DecimalParts parts;
-        parts.integerDigits = written.integerDigits;
-        parts.fractionDigits = written.fractionDigits;
-        parts.exponent = written.exponent;
-        parts.length = written.length;
+        parts.integerDigits = integerDigits;
+        parts.fractionDigits = fractionDigits;
+        parts.exponent = exponent;
+        parts.length = 1;
         if (evaluator::fromDecimal(*value.number, parts, m_precision) != evaluator::Refusal::none)
             value.number.reset();
         return value;

@@ -59,7 +59,12 @@ void checkText(QStringView text, int places)
     const double x = numbertext::textToNumber(text);
     if (function) {
         for (const FunctionKey key : functionKeys) {
-            const std::optional<double> value = keypadfunctions::functionValue(key, text);
+            const keypadfunctions::Shown shown = keypadfunctions::functionText(key, text, places);
+            const QByteArray about = detail +
+                                     "\nkey: " + QByteArray::number(static_cast<int>(key)) +
+                                     "\nshown: " + shown.text.toUtf8();
+            // The guards that read the text as it is: tan of "90", cot of "0", 1/x of a value
+            // no larger than the threshold.
             bool guarded = false;
             if (key == FunctionKey::Tangent)
                 guarded = text == u"90";
@@ -67,18 +72,16 @@ void checkText(QStringView text, int places)
                 guarded = text == u"0";
             else if (key == FunctionKey::Reciprocal)
                 guarded = std::fabs(x) <= keypadfunctions::reciprocalThreshold;
-            FUZZ_CHECK(value.has_value() != guarded,
-                       detail + "\nkey: " + QByteArray::number(static_cast<int>(key)));
-            if (value) {
-                // What the box then shows.
-                const QString shown = numbertext::roundedText(*value, places);
-                FUZZ_CHECK(!shown.isEmpty() && shown != u"-0",
-                           detail + "\nshown: " + shown.toUtf8());
-                // A shown result in positional form is a text the next key works on again.
-                if (std::isfinite(*value) && !shown.contains(u'e'))
-                    FUZZ_CHECK(keypadfunctions::passesInputCheck(shown, InputPattern::Function),
-                               detail + "\nshown: " + shown.toUtf8());
-            }
+            FUZZ_CHECK(!guarded || shown.text == keypadfunctions::divisorIsZeroText, about);
+            FUZZ_CHECK(!shown.text.isEmpty() && shown.text != u"-0", about);
+            // A result in positional form is a text the next key works on again; a reason
+            // there is none stops every key until the box is cleared.
+            if (shown.value && !shown.text.contains(u'e'))
+                FUZZ_CHECK(keypadfunctions::passesInputCheck(shown.text, InputPattern::Function),
+                           about);
+            if (!shown.value)
+                FUZZ_CHECK(!keypadfunctions::passesInputCheck(shown.text, InputPattern::Power),
+                           about);
         }
     }
     if (power) {

@@ -55,7 +55,7 @@ bool copyPlainDigits(QWidget *box, const QKeyEvent &event)
     return true;
 }
 
-void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText,
+void addCapitalAmountMenu(QWidget *box, const std::function<QString(QPoint)> &amountText,
                           const std::function<void(QMenu *)> &extend)
 {
     box->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -84,8 +84,10 @@ void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountTe
             if (extend)
                 extend(menu);
             menu->addSeparator();
+            // Read now, from the line under the pointer, not from where the caret stands.
+            const QString amount = amountText(pos);
             menu->addAction(QStringLiteral("复制大写金额"), box,
-                            [box, amountText] { copyCapitalAmount(box, amountText()); });
+                            [box, amount] { copyCapitalAmount(box, amount); });
             menu->popup(area->mapToGlobal(pos));
         });
 }

@@ -27,9 +27,10 @@ bool copyPlainDigits(QWidget *box, const QKeyEvent &event);
 QAction *standardAction(const QMenu *menu, QStringView name, QKeySequence::StandardKey key);
 
 // Gives the box its own context menu (in Qt's translation) with "复制大写金额" at its end, for
-// the amount that `amountText` gives when the item is chosen. `extend`, when given, may change
-// the standard menu and add items before that last one.
-void addCapitalAmountMenu(QWidget *box, const std::function<QString()> &amountText,
+// the amount that `amountText` gives for the point right-clicked (in the box's coordinates, its
+// viewport's for a scrolling box). `extend`, when given, may change the standard menu and add
+// items before that last one.
+void addCapitalAmountMenu(QWidget *box, const std::function<QString(QPoint)> &amountText,
                           const std::function<void(QMenu *)> &extend = {});
 
 // "复制大写金额": the amount of the text in capitals on the clipboard; where the text holds no

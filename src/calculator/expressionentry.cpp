@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <utility>
+
 using namespace controls;
 
 namespace {
@@ -77,7 +79,7 @@ ExpressionEntry::ExpressionEntry(QWidget *parent) : LineBox(parent)
     });
     // The menu's Paste follows the same rule as a paste key.
     amountcopy::addCapitalAmountMenu(
-        this, [this] { return controls::getText(this); },
+        this, [this](QPoint) { return controls::getText(this); },
         [this](QMenu *menu) {
             if (QAction *action =
                     amountcopy::standardAction(menu, u"edit-paste", QKeySequence::Paste)) {
@@ -169,6 +171,11 @@ void ExpressionEntry::evaluateExpression()
     copyAfterEvaluation(expression, result.outcome.text);
 }
 
+void ExpressionEntry::historyCleared()
+{
+    m_undoesClear = true;
+}
+
 void ExpressionEntry::showResult(const QString &line, const QString &shown, const QString &plain)
 {
     m_lastResult = shown;
@@ -189,8 +196,11 @@ bool ExpressionEntry::onExpressionKeyDown(QKeyCombination key)
         evaluateExpression();
         return true;
     }
-    if (key.key() == Qt::Key_Delete)
-        controls::setText(this, QString());
+    // Delete empties the box as an edit of its own, so that Ctrl+Z brings the text back.
+    if (key.key() == Qt::Key_Delete && !controls::getText(this).isEmpty()) {
+        selectAll();
+        insert(QString());
+    }
     setState(State::Editing);
     return false;
 }
@@ -203,6 +213,11 @@ bool ExpressionEntry::eventFilter(QObject *watched, QEvent *event)
         // a shifted "(" or Ctrl+V after a result can still start a new expression.
         if (event->type() == QEvent::KeyPress && isModifierKey(*static_cast<QKeyEvent *>(event)))
             return false;
+        if (event->type() == QEvent::KeyPress && std::exchange(m_undoesClear, false) &&
+            static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo)) {
+            m_history->undo();
+            return true;
+        }
         startNewExpressionFor(typedText(*event));
         if (const std::optional<QKeyCombination> key = controls::keyDown(*event)) {
             if (onExpressionKeyDown(*key))

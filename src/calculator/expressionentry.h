@@ -58,6 +58,9 @@ public Q_SLOTS:
     // A line evaluated elsewhere (the history box): its result becomes the last result, shown
     // alone in red whatever autoClear holds, and is copied as the auto-copy boxes ask.
     void showResult(const QString &line, const QString &shown, const QString &plain);
+    // 清空 has just emptied the history box and given the focus here: Ctrl+Z as the next key
+    // brings its lines back.
+    void historyCleared();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -75,6 +78,7 @@ private:
     QLineEdit *m_cacheBox = nullptr;
     const Settings *m_settings = nullptr;
     State m_state = State::Designed;
-    QString m_lastResult; // empty until the first evaluation
-    QString m_cachedText; // empty until the first use of 按钮2
+    QString m_lastResult;       // empty until the first evaluation
+    QString m_cachedText;       // empty until the first use of 按钮2
+    bool m_undoesClear = false; // the next key is the first since 清空
 };

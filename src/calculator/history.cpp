@@ -32,17 +32,45 @@ namespace {
 // Above this many changed lines 全部重算 writes the whole text in one piece.
 constexpr qsizetype manyChangedLines = 1000;
 
+// The notebook reads neighbouring lines one after another, up or down: the block next to the
+// last one read is a step away, where a search by number walks the document's index each time.
+class NearBlock
+{
+public:
+    QTextBlock at(const QTextDocument *document, qsizetype index)
+    {
+        if (m_block.isValid() && index == m_index + 1)
+            m_block = m_block.next();
+        else if (m_block.isValid() && index == m_index - 1)
+            m_block = m_block.previous();
+        else if (!m_block.isValid() || index != m_index)
+            m_block = document->findBlockByNumber(int(index));
+        m_index = index;
+        return m_block;
+    }
+
+private:
+    QTextBlock m_block;
+    qsizetype m_index = -1;
+};
+
 } // namespace
 
 HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
 {
     installEventFilter(this);
+    // A changed line's shape (shapeAt) is worked out again when next asked for.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        const QTextBlock end = document()->findBlock(position + added);
+        for (QTextBlock block = document()->findBlock(position); block.isValid();
+             block = block.next()) {
+            block.setUserState(-1);
+            if (block == end)
+                break;
+        }
+    });
     amountcopy::addCapitalAmountMenu(
-        this,
-        [this] {
-            return controls::lineText(
-                this, controls::lineFromChar(this, controls::getSelectionStart(this)));
-        },
+        this, [this](QPoint pos) { return cursorForPosition(pos).block().text(); },
         [this](QMenu *menu) {
             menu->addSeparator();
             menu->addAction(QStringLiteral("全部重算"), this, &HistoryBox::recalculateAll);
@@ -88,17 +116,26 @@ notebook::Options HistoryBox::options() const
 
 notebook::LineAt HistoryBox::lineAt() const
 {
-    // The notebook reads neighbouring lines one after another, up or down: the block next to
-    // the last one read is a step away, where a search by number costs a walk of the document's
-    // index each time.
-    return [this, last = QTextBlock()](qsizetype index) mutable {
-        if (last.isValid() && last.blockNumber() == index + 1)
-            last = last.previous();
-        else if (last.isValid() && last.blockNumber() == index - 1)
-            last = last.next();
-        else if (!last.isValid() || last.blockNumber() != index)
-            last = document()->findBlockByNumber(int(index));
-        return last.text();
+    return [this, near = NearBlock()](qsizetype index) mutable {
+        return near.at(document(), index).text();
+    };
+}
+
+notebook::ShapeAt HistoryBox::shapeAt() const
+{
+    // Kept in each block's user state (-1 until known; every edit of a block sets it back), so
+    // that a walk below a change reads the text only of lines that may read a name.
+    return [this, near = NearBlock()](qsizetype index) mutable {
+        QTextBlock block = near.at(document(), index);
+        if (block.length() == 1)
+            return notebook::LineShape{true, false, false};
+        int state = block.userState();
+        if (state < 0) {
+            const notebook::LineShape shape = notebook::shapeOf(block.text());
+            state = (shape.letters ? 1 : 0) | (shape.result ? 2 : 0);
+            block.setUserState(state);
+        }
+        return notebook::LineShape{false, (state & 1) != 0, (state & 2) != 0};
     };
 }
 
@@ -171,10 +208,10 @@ bool HistoryBox::evaluateHistoryLine()
         return true;
     case notebook::EnterEdit::Action::kept: {
         // A typed value may have been changed: what reads it follows, as after a result.
-        const notebook::Flow flow =
-            notebook::isTypedValue(before)
-                ? notebook::flowBelow(lines, lineCount, line, before, std::nullopt, options())
-                : notebook::Flow{};
+        const notebook::Flow flow = notebook::isTypedValue(before)
+                                        ? notebook::flowBelow(lines, shapeAt(), lineCount, line,
+                                                              before, std::nullopt, options())
+                                        : notebook::Flow{};
         replaceLine(line, before, edit.breakAfter, flow);
         sayFollowed(flow);
         return true;
@@ -182,7 +219,7 @@ bool HistoryBox::evaluateHistoryLine()
     case notebook::EnterEdit::Action::written:
         break;
     }
-    const notebook::Flow flow = notebook::flowBelow(lines, lineCount, line, edit.line,
+    const notebook::Flow flow = notebook::flowBelow(lines, shapeAt(), lineCount, line, edit.line,
                                                     accountline::lineResult(before), options());
     replaceLine(line, edit.line, edit.breakAfter, flow);
     Q_EMIT lineEvaluated(notebook::withoutResult(edit.line), edit.evaluation.shown,

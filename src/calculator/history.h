@@ -92,6 +92,7 @@ private:
     bool evaluateHistoryLine();
     notebook::Options options() const;
     notebook::LineAt lineAt() const;
+    notebook::ShapeAt shapeAt() const;
     // Replaces line `line` with `text` (and a line break after it), and the lines below that
     // followed it, as one undoable edit; leaves the caret at the end of `text` (or on the new
     // line after it).

@@ -139,8 +139,11 @@ const char16_t helpText[] =
     u"表达式还可写乘方 2^10、平方 3²、立方 2³、开方 sqrt(2) 或 √2，以及角度制的 "
     u"sin、cos、tan、cot，"
     u"如 √(16)+sin(30)。\r\n"
-    u"还可写百分数 100+20%、阶乘 5!、π、对数 lg、ln，反三角 arcsin、arccos、arctan，"
-    u"绝对值 abs 与立方根 ∛-8。\r\n"
+    u"还可写百分数 100+20%、阶乘 5!、π、对数 lg、ln、log10(100)、log2(8)，"
+    u"反三角 arcsin、arccos、arctan，绝对值 abs 与立方根 ∛-8；函数也可直接作用于 π，如 √π、sin π；"
+    u"角度后可写 °，如 sin 30°。\r\n"
+    u"最小、最大与舍入：min(3,1,2) 得 1，max(0,3000-5000) 得 0，round(2.675,2) 得 2.68"
+    u"（四舍五入，round(x) 舍入到整数）；括号里的逗号分隔参数，金额在这里不写千位分隔。\r\n"
     u"乘号可省略，如 2(3+4)、2π；全角数字与符号及 ×、÷、− 均可识别。\r\n"
     u"结果精确到 50 位有效数字，如 2^100 = 1267650600228229401496703205376。\r\n"
     u"\r\n"
@@ -150,18 +153,23 @@ const char16_t helpText[] =
     u"到空行或上一个合计为止；写 平均（average、avg）得其平均数，计数（count）得其行数；"
     u"在计算框里写，则合计记录框的最后一段。\r\n"
     u"3、金额可照单据写千位分隔和货币符号，如 1,234.5+1、￥1000*3；"
-    u"1,23 这样的逗号不算。\r\n"
+    u"1,23 这样的逗号不算。数后可写 万、亿，如 3.5万 即 35000、1.2亿 即 120000000；"
+    u"元、块 不影响数值，如 25元+30块 得 55。\r\n"
     u"4、设置页勾选“千位分隔”，结果显示为 1,234,567.5，可接着运算；"
     u"复制到剪贴板的总是纯数字。\r\n"
-    u"5、计算框或记录框的右键菜单“复制大写金额”，把计算框的数或光标所在行的结果"
-    u"写成大写金额复制，如 1234.56 为 壹仟贰佰叁拾肆元伍角陆分。\r\n"
-    u"6、在记录框某行回车，结果写在该行末尾，替换原有结果；Shift+回车只换行。\r\n"
+    u"5、计算框或记录框的右键菜单“复制大写金额”，把计算框的数或右键所在行的结果"
+    u"按显示的样子写成大写金额复制，如 1234.56 为 壹仟贰佰叁拾肆元伍角陆分。\r\n"
+    u"6、在记录框某行回车，结果写在该行末尾，替换原有结果，下方用到它的行随之更新；"
+    u"最后一行回车后总是换到新的一行。没有数字和运算的行（如 一月份账目、备注：交水电费）"
+    u"是文字，不计算；税：=10 这样直接写的数值保留不变。Shift+回车只换行。\r\n"
     u"7、标签就是名称：房租：3000 之后，下方可写 全年房租：房租*12；"
     u"ans 是上方最近一行的结果。\r\n"
     u"8、记录框右键菜单“全部重算”按新金额重算各行，“导出CSV…”或“导出Excel…”存成表格"
     u"（Excel 表中结果是数值）；清空、回车、全部重算都可用 Ctrl+Z 撤消。\r\n"
     u"9、记录框右键菜单“模板”插入 房贷·等额本息、房贷·等额本金 或 个税·累计预扣，"
     u"改动金额后在该行回车，下方各行随之重算。\r\n"
+    u"10、关闭时未保存的记录存在 计算记录-未保存-….txt，下次启动时恢复，"
+    u"Ctrl+Z 可回到 计算记录.txt 里的内容。\r\n"
     u"\r\n"
     u"致谢：\r\n"
     u"Kestrum计算器用 C++ 与 Qt 6 写成，在 Debian 上构建和测试。\r\n"
@@ -219,7 +227,10 @@ void MainWindow::connectHandlers()
     entry->connectTo(*history, *m_controls.cacheBox, m_settings);
     history->connectTo(m_settings, m_state);
     connect(history, &HistoryBox::lineEvaluated, entry, &ExpressionEntry::showResult);
-    connect(history, &HistoryBox::cleared, entry, [entry] { controls::setFocus(entry); });
+    connect(history, &HistoryBox::cleared, entry, [entry] {
+        controls::setFocus(entry);
+        entry->historyCleared();
+    });
     connect(m_controls.lastResultButton, &QPushButton::clicked, entry,
             &ExpressionEntry::insertLastResult);
     connect(m_controls.cacheButton, &QPushButton::clicked, entry,

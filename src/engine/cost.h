@@ -32,7 +32,13 @@ double approximateWeight(const Node &node, double bits);
 // its irrational terms.
 double exactLimbs(const Number &x);
 
-// The work of an operation on one exact operand.
-double exactWork(const Node &node, const Number &x);
+// The work of an operation on one exact operand, beside the other operand where there is one.
+double exactWork(const Node &node, const Number &x, const Number *other);
+
+// The work of a step that grows with its operands' sizes beyond exactWork's count: an exact
+// power, a square root's trial division, the reduction of a huge angle, the logarithm of a large
+// number. Counted before the step runs, so that no step runs past the budget. `second` is the
+// second operand, or null.
+double operandWork(const Node &node, const Number *first, const Number *second, double bits);
 
 } // namespace evaluator

@@ -57,8 +57,9 @@
 // a typed number and used like π: 2房租, 房租*12, 房租² and 房租 2 all work. A run of letters
 // that is a function's or constant's name is read as that first: sin30 is sin 30, pi2 is 2π.
 //
-// A value below 1e-10000 in magnitude counts as zero; one of 1e10000 or more anywhere refuses
-// the line as too large, as does a result whose 50 significant digits round up to 1e+10000.
+// A value of 1e10000 or more in magnitude anywhere refuses the line as too large, as does a
+// result whose 50 significant digits round up to 1e+10000. Nothing smaller becomes zero unless
+// it is zero: a value below 1e-10000 keeps its value (context.h).
 namespace evaluator {
 
 // The result rounded to `places` decimal places, half away from zero, as the boxes and the

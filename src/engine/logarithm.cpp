@@ -97,8 +97,10 @@ bool addFactors(mpz_class n, long sign, std::map<unsigned long, mpz_class> &expo
         logarithmWork += limbs(n) + divisionWork;
         if (!mpz_divisible_ui_p(n.get_mpz_t(), p))
             continue;
+        // Twos go by a shift; another prime by divisions by its powers, about 35 µs for the
+        // fives of 9e9999.
         const mpz_class prime(p);
-        logarithmWork += limbs(n) * std::log2(limbs(n) + 1) * 4;
+        logarithmWork += p == 2 ? limbs(n) : limbs(n) * std::log2(limbs(n) + 1) * 8;
         record(p, mpz_remove(n.get_mpz_t(), n.get_mpz_t(), prime.get_mpz_t()));
     }
     if (n == 1)
@@ -136,6 +138,22 @@ const std::vector<unsigned long> &trialPrimes()
 
 std::optional<LogarithmForm> logarithmOf(const mpq_class &v, LogBase base)
 {
+    if (base == LogBase::common && (v.get_den() == 1 || v.get_num() == 1)) {
+        // A power of ten, the most common argument, without factoring (lg 1000 = 3): 10^k for
+        // the k twos it holds, found by a shift, where it is that.
+        const bool whole = v.get_den() == 1;
+        const mpz_class &n = whole ? v.get_num() : v.get_den();
+        const auto k = static_cast<unsigned long>(mpz_scan1(n.get_mpz_t(), 0));
+        // 10^k has 1 + floor(k log2 10) bits: a number of other length is told without 10^k.
+        const double expectedBits = 1 + double(k) * 3.321928094887362;
+        if (std::abs(double(mpz_sizeinbase(n.get_mpz_t(), 2)) - expectedBits) < 2) {
+            mpz_class power;
+            mpz_ui_pow_ui(power.get_mpz_t(), 10, k);
+            logarithmWork += 2 * limbs(power) * std::log2(limbs(power) + 1);
+            if (power == n)
+                return LogarithmForm{whole ? mpq_class(k) : mpq_class(-mpz_class(k)), {}};
+        }
+    }
     std::map<unsigned long, mpz_class> exponents;
     if (!addFactors(v.get_num(), 1, exponents) || !addFactors(v.get_den(), -1, exponents))
         return std::nullopt;

@@ -244,8 +244,8 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
     case Op::small: {
         static constexpr std::uint32_t powers[] = {
             1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-        mpq_set_ui(value.rational(), node.offset, powers[node.scale]);
-        mpq_canonicalize(value.rational());
+        mpq_set_ui(value.writableRational(), node.offset, powers[node.scale]);
+        mpq_canonicalize(value.writableRational());
         value.setExact();
         value.setPrecision(precision);
         return Refusal::none;
@@ -283,7 +283,7 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
             if (node.op == Op::subtractShare)
                 negate(factor);
             Number one(precision);
-            mpq_set_ui(one.rational(), 1, 1);
+            mpq_set_ui(one.writableRational(), 1, 1);
             one.setExact();
             if (const Refusal refusal = add(factor, one); refusal != Refusal::none)
                 return refusal;
@@ -310,9 +310,9 @@ Refusal Machine::step(const Node &node, mpfr_prec_t precision, const Entry *oper
     return Refusal::syntax;
 }
 
-Refusal Machine::run(mpfr_prec_t precision, Number &result, Reuse reuse)
+// Readies the stack and, from the second run on, the plan of what the run uses as kept.
+void Machine::beginRun(mpfr_prec_t precision, Reuse reuse)
 {
-    const std::vector<Node> &nodes = m_program.nodes;
     takeLogarithmWork(); // work done before the run is no part of it
     // The values stay from run to run, and from one operation to the next: writing a new value
     // into one reuses its storage.
@@ -320,93 +320,128 @@ Refusal Machine::run(mpfr_prec_t precision, Number &result, Reuse reuse)
         m_stack.resize(m_deepest);
     // Exact parts are kept from the second run on: most lines need no second, and keeping them
     // costs a copy.
-    const bool keeping = ++m_runs > 1;
-    if (keeping) {
+    m_keeping = ++m_runs > 1;
+    if (m_keeping) {
         prepareKeeping();
         plan(precision, reuse);
     }
-    const std::optional<std::uint32_t> plannedFor = m_undecided;
+    m_plannedFor = m_undecided;
     m_reusedApproximations = false;
     m_unplannedDecision = false;
     m_undecided.reset();
     m_need.reset();
     m_lastPrecision = precision;
-    std::size_t size = 0;
+}
+
+// The part that ends at `root`, as kept, pushed in place of computing it again.
+bool Machine::pushKept(std::uint32_t root, std::size_t &size, double bits)
+{
+    const Kept &part = kept(root);
+    Entry &entry = m_stack[size++];
+    entry.value = part.value;
+    entry.exactThroughout = part.exactThroughout;
+    entry.root = root;
+    m_reusedApproximations = m_reusedApproximations || !part.exactThroughout;
+    // A copy: as long as a number read.
+    return !overBudget(part.exactThroughout ? exactLimbs(part.value) : bits / 64);
+}
+
+// The work a step takes by the sizes of its operands, known before it runs.
+double Machine::workBefore(const Node &node, const Entry *operands, int count, double bits) const
+{
+    double work = 0;
+    for (int k = 0; k < count; ++k)
+        work += exactWork(node, operands[k].value, count == 2 ? &operands[1 - k].value : nullptr);
+    if (count > 0)
+        work +=
+            operandWork(node, &operands[0].value, count == 2 ? &operands[1].value : nullptr, bits);
+    return work;
+}
+
+// After a step that failed: an undecided one is noted for the plan of the next run, with what is
+// exact below it kept (the values below the failed operation are whole).
+void Machine::noteRefusal(Refusal refusal, std::uint32_t node, const Entry *operands)
+{
+    if (refusal != Refusal::undecided)
+        return;
+    if (m_keeping) {
+        for (Entry *entry = m_stack.data(); entry != operands; ++entry) {
+            if (entry->exactThroughout && !isKept(entry->root))
+                keep(entry->root, entry->value, true);
+        }
+    }
+    m_undecided = node;
+    m_unplannedDecision = m_plannedFor != node;
+}
+
+// Runs the node on the stack: counts its work, applies it in place of its first operand, keeps
+// what the next run may use, and pops its other operands.
+Refusal Machine::runNode(std::uint32_t i, std::size_t &size, mpfr_prec_t precision)
+{
+    const Node &node = m_program.nodes[i];
     const auto bits = double(precision);
-    for (std::uint32_t i = 0; i < nodes.size(); ++i) {
-        if (const std::uint32_t used = keeping ? m_usedAt[i] : 0) {
-            const std::uint32_t root = used - 1;
-            const Kept &part = kept(root);
-            Entry &entry = m_stack[size++];
-            entry.value = part.value;
-            entry.exactThroughout = part.exactThroughout;
-            entry.root = root;
-            m_reusedApproximations = m_reusedApproximations || !part.exactThroughout;
-            i = root;
-            // A copy: as long as a number read.
-            if (overBudget(part.exactThroughout ? exactLimbs(part.value) : bits / 64))
+    const int count = operandCount(node.op);
+    if (count == 0)
+        ++size;
+    Entry *operands = &m_stack[size - std::size_t(std::max(count, 1))];
+    if (overBudget(workBefore(node, operands, count, bits)))
+        return Refusal::tooCostly;
+    bool exactOperands = true;
+    for (int k = 0; k < count; ++k)
+        exactOperands = exactOperands && operands[k].exactThroughout;
+    if (count > 0) {
+        // An operand used as kept may carry a coarser precision: the operation computes at
+        // this run's.
+        operands[0].value.raisePrecision(precision);
+    }
+    // The first operand becomes the result: copied first where it is to be kept.
+    const bool keepFirst =
+        m_keeping && count > 0 && operands[0].exactThroughout && !isKept(operands[0].root);
+    if (keepFirst)
+        m_firstOperand = operands[0].value;
+    const std::uint32_t firstRoot = operands[0].root;
+    const Refusal refusal = step(node, precision, operands, operands[0].value);
+    // Of exact logarithms, which their size does not show.
+    double work = takeLogarithmWork();
+    const bool exactThroughout =
+        refusal == Refusal::none && exactOperands && operands[0].value.isExact();
+    if (m_keeping && !exactThroughout) {
+        // The largest parts exact throughout are kept where they meet one that is not.
+        if (keepFirst)
+            keep(firstRoot, m_firstOperand, true);
+        if (count == 2 && operands[1].exactThroughout && !isKept(operands[1].root))
+            keep(operands[1].root, operands[1].value, true);
+    }
+    if (refusal != Refusal::none) {
+        noteRefusal(refusal, i, operands);
+        return refusal;
+    }
+    operands[0].exactThroughout = exactThroughout;
+    operands[0].root = i;
+    if (!exactThroughout) {
+        work += approximateWeight(node, bits) * bits;
+        keep(i, operands[0].value, false);
+    } else if (count == 0) {
+        work += exactLimbs(operands[0].value); // a number read: linear in its size
+    }
+    if (count > 1)
+        size -= std::size_t(count - 1);
+    return overBudget(work) ? Refusal::tooCostly : Refusal::none;
+}
+
+Refusal Machine::run(mpfr_prec_t precision, Number &result, Reuse reuse)
+{
+    beginRun(precision, reuse);
+    std::size_t size = 0;
+    for (std::uint32_t i = 0; i < m_program.nodes.size(); ++i) {
+        if (const std::uint32_t used = m_keeping ? m_usedAt[i] : 0) {
+            i = used - 1; // the part's last node
+            if (!pushKept(i, size, double(precision)))
                 return Refusal::tooCostly;
             continue;
         }
-        const Node &node = nodes[i];
-        const int count = operandCount(node.op);
-        if (count == 0)
-            ++size;
-        Entry *operands = &m_stack[size - std::size_t(std::max(count, 1))];
-        bool exactOperands = true;
-        double work = 0;
-        for (int k = 0; k < count; ++k) {
-            exactOperands = exactOperands && operands[k].exactThroughout;
-            work += exactWork(node, operands[k].value);
-        }
-        if (count > 0) {
-            // An operand used as kept may carry a coarser precision: the operation computes at
-            // this run's.
-            operands[0].value.raisePrecision(precision);
-        }
-        // The first operand becomes the result: copied first where it is to be kept.
-        const bool keepFirst =
-            keeping && count > 0 && operands[0].exactThroughout && !isKept(operands[0].root);
-        if (keepFirst)
-            m_firstOperand = operands[0].value;
-        const std::uint32_t firstRoot = operands[0].root;
-        const Refusal refusal = step(node, precision, operands, operands[0].value);
-        work += takeLogarithmWork(); // of exact logarithms, which their size does not show
-        const bool exactThroughout =
-            refusal == Refusal::none && exactOperands && operands[0].value.isExact();
-        if (keeping && !exactThroughout) {
-            // The largest parts exact throughout are kept where they meet one that is not.
-            if (keepFirst)
-                keep(firstRoot, m_firstOperand, true);
-            if (count == 2 && operands[1].exactThroughout && !isKept(operands[1].root))
-                keep(operands[1].root, operands[1].value, true);
-        }
-        if (refusal != Refusal::none) {
-            if (keeping && refusal == Refusal::undecided) {
-                // The values below the failed operation are whole: keep what is exact among them.
-                for (Entry *entry = m_stack.data(); entry != operands; ++entry) {
-                    if (entry->exactThroughout && !isKept(entry->root))
-                        keep(entry->root, entry->value, true);
-                }
-            }
-            if (refusal == Refusal::undecided) {
-                m_undecided = i;
-                m_unplannedDecision = plannedFor != i;
-            }
+        if (const Refusal refusal = runNode(i, size, precision); refusal != Refusal::none)
             return refusal;
-        }
-        operands[0].exactThroughout = exactThroughout;
-        operands[0].root = i;
-        if (!exactThroughout) {
-            work += approximateWeight(node, bits) * bits;
-            keep(i, operands[0].value, false);
-        } else if (count == 0) {
-            work += exactLimbs(operands[0].value); // a number read: linear in its size
-        }
-        if (overBudget(work))
-            return Refusal::tooCostly;
-        if (count > 1)
-            size -= std::size_t(count - 1);
     }
     result = m_stack[0].value;
     return Refusal::none;

@@ -80,6 +80,11 @@ private:
         bool exactThroughout;
     };
 
+    void beginRun(mpfr_prec_t precision, Reuse reuse);
+    bool pushKept(std::uint32_t root, std::size_t &size, double bits);
+    double workBefore(const Node &node, const Entry *operands, int count, double bits) const;
+    Refusal runNode(std::uint32_t node, std::size_t &size, mpfr_prec_t precision);
+    void noteRefusal(Refusal refusal, std::uint32_t node, const Entry *operands);
     Refusal step(const Node &node, mpfr_prec_t precision, const Entry *operands, Number &value);
     void prepareKeeping();
     void plan(mpfr_prec_t precision, Reuse reuse);
@@ -92,7 +97,9 @@ private:
 
     const Program &m_program;
     int m_runs = 0;
-    std::vector<std::uint32_t> m_first;  // the first node of each node's part of the program
+    bool m_keeping = false;                    // this run keeps exact parts: from the second run on
+    std::optional<std::uint32_t> m_plannedFor; // the decision this run was planned for
+    std::vector<std::uint32_t> m_first;        // the first node of each node's part of the program
     std::vector<std::uint32_t> m_keptAt; // each node's value in m_kept, plus one; 0: none kept
     std::deque<Kept> m_kept;             // never moved: a value is copied once, when it is kept
     double m_keptBytes = 0;

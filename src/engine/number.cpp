@@ -4,11 +4,14 @@
 #include "number.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <numeric>
 #include <string>
+#include <utility>
 
 namespace evaluator {
 
@@ -225,7 +228,7 @@ Refusal settleExact(Number &x)
     if (exactSize(x) > exactBits || x.terms().size() > mostTerms || !formHolds(x.terms())) {
         Interval value(x.precision());
         boundsOf(x, value.i);
-        mpfi_swap(x.approximate(), value.i);
+        mpfi_swap(x.makeApproximate(), value.i);
         return settleApproximate(x);
     }
     if (x.isRational())
@@ -255,7 +258,7 @@ Refusal settleExact(Number &x)
     Number approximation = x;
     Interval value(x.precision());
     boundsOf(x, value.i);
-    mpfi_swap(approximation.approximate(), value.i);
+    mpfi_swap(approximation.makeApproximate(), value.i);
     return settleApproximate(approximation);
 }
 
@@ -310,7 +313,7 @@ template <typename Operation> Refusal approximately(Number &x, const Number &y, 
     boundsOf(x, left.i);
     boundsOf(y, right.i);
     x.setPrecision(precision);
-    operation(x.approximate(), left.i, right.i);
+    operation(x.makeApproximate(), left.i, right.i);
     return settleApproximate(x);
 }
 
@@ -319,7 +322,7 @@ template <typename Function> Refusal approximately(Number &x, Function function)
 {
     Interval argument(x.precision());
     boundsOf(x, argument.i);
-    function(x.approximate(), argument.i);
+    function(x.makeApproximate(), argument.i);
     return settleApproximate(x);
 }
 
@@ -511,8 +514,8 @@ bool equalExactly(const Number &x, const Number &y)
 // the order of the terms unchanged.
 Refusal scaleExactly(Number &x, mpq_srcptr q)
 {
-    mpq_mul(x.rational(), x.rational(), q);
-    for (Term &term : x.terms())
+    mpq_mul(x.writableRational(), x.rational(), q);
+    for (Term &term : x.writableTerms())
         mpq_mul(term.coefficient.get_mpq_t(), term.coefficient.get_mpq_t(), q);
     return settleExact(x);
 }
@@ -522,6 +525,7 @@ Refusal scaleExactly(Number &x, mpq_srcptr q)
 Number::Number(mpfr_prec_t precision) : m_precision(precision)
 {
     mpq_init(m_rational);
+    std::memset(m_bounds, 0, sizeof m_bounds); // swapped by a move before its first use
 }
 
 Number::Number(const Number &other) : Number(other.m_precision)
@@ -529,17 +533,36 @@ Number::Number(const Number &other) : Number(other.m_precision)
     *this = other;
 }
 
+Number::Number(Number &&other) noexcept : Number(other.m_precision)
+{
+    *this = std::move(other);
+}
+
+Number &Number::operator=(Number &&other) noexcept
+{
+    other.checkInvariant();
+    // The storage changes hands: GMP's and MPFR's numbers own their limbs through a pointer.
+    mpq_swap(m_rational, other.m_rational);
+    m_terms.swap(other.m_terms);
+    std::swap(m_bounds[0], other.m_bounds[0]);
+    std::swap(m_precision, other.m_precision);
+    std::swap(m_exact, other.m_exact);
+    std::swap(m_hasBounds, other.m_hasBounds);
+    return *this;
+}
+
 Number &Number::operator=(const Number &other)
 {
     if (this == &other)
         return *this;
+    other.checkInvariant();
     m_precision = other.m_precision;
     if (other.m_exact) {
         mpq_set(m_rational, other.m_rational);
         m_terms = other.m_terms;
         m_exact = true;
     } else {
-        mpfi_ptr b = approximate();
+        mpfi_ptr b = makeApproximate();
         if (mpfi_get_prec(b) != mpfi_get_prec(other.m_bounds))
             mpfi_set_prec(b, mpfi_get_prec(other.m_bounds));
         mpfi_set(b, other.m_bounds);
@@ -585,7 +608,36 @@ void Number::raisePrecision(mpfr_prec_t precision)
     m_precision = precision;
 }
 
-mpfi_ptr Number::approximate()
+void Number::checkInvariant() const
+{
+#ifndef NDEBUG
+    if (!m_exact) {
+        assert(m_hasBounds && mpfi_get_prec(m_bounds) == m_precision && !mpfi_nan_p(m_bounds));
+        return;
+    }
+    const auto lowestTerms = [](mpq_srcptr q) {
+        Whole common;
+        mpz_gcd(common.z, mpq_numref(q), mpq_denref(q));
+        return mpz_sgn(mpq_denref(q)) > 0 && mpz_cmp_ui(common.z, 1) == 0;
+    };
+    assert(lowestTerms(m_rational));
+    assert(m_terms.size() <= mostTerms && formHolds(m_terms));
+    for (std::size_t i = 0; i < m_terms.size(); ++i) {
+        const Term &t = m_terms[i];
+        assert(sgn(t.coefficient) != 0 && lowestTerms(t.coefficient.get_mpq_t()));
+        // Square-free as far as a few small squares tell.
+        assert(t.radicand >= 1 && t.radicand % 4 != 0 && t.radicand % 9 != 0 &&
+               t.radicand % 25 != 0);
+        assert(t.radicand != 1 || t.piPower != 0 || t.log);
+        assert(std::abs(t.piPower) <= mostPiPower);
+        assert(!t.log ||
+               (t.log.prime >= 2 && !(t.log.base == LogBase::common && t.log.prime == 5)));
+        assert(i == 0 || ordered(m_terms[i - 1], t));
+    }
+#endif
+}
+
+mpfi_ptr Number::makeApproximate()
 {
     if (!m_hasBounds) {
         mpfi_init2(m_bounds, m_precision);
@@ -601,13 +653,13 @@ mpfi_ptr Number::approximate()
 Refusal add(Number &x, const Number &y)
 {
     if (x.isRational() && y.isRational()) {
-        mpq_add(x.rational(), x.rational(), y.rational());
+        mpq_add(x.writableRational(), x.rational(), y.rational());
         return settleExact(x);
     }
     if (x.isExact() && y.isExact()) {
         x.setPrecision(std::max(x.precision(), y.precision()));
         if (y.isRational()) { // the terms of x stay as they are
-            mpq_add(x.rational(), x.rational(), y.rational());
+            mpq_add(x.writableRational(), x.rational(), y.rational());
             return settleExact(x);
         }
         Terms terms = termsOf(x);
@@ -621,12 +673,12 @@ Refusal add(Number &x, const Number &y)
 Refusal subtract(Number &x, const Number &y)
 {
     if (x.isRational() && y.isRational()) {
-        mpq_sub(x.rational(), x.rational(), y.rational());
+        mpq_sub(x.writableRational(), x.rational(), y.rational());
         return settleExact(x);
     }
     if (x.isExact() && y.isRational()) {
         x.setPrecision(std::max(x.precision(), y.precision()));
-        mpq_sub(x.rational(), x.rational(), y.rational());
+        mpq_sub(x.writableRational(), x.rational(), y.rational());
         return settleExact(x);
     }
     if (x.isExact() && y.isExact()) {
@@ -640,7 +692,7 @@ Refusal subtract(Number &x, const Number &y)
 Refusal multiply(Number &x, const Number &y)
 {
     if (x.isRational() && y.isRational()) {
-        mpq_mul(x.rational(), x.rational(), y.rational());
+        mpq_mul(x.writableRational(), x.rational(), y.rational());
         return settleExact(x);
     }
     if (x.isZero() || y.isZero()) {
@@ -664,7 +716,7 @@ Refusal divide(Number &x, const Number &y)
     if (y.isZero())
         return Refusal::divisionByZero;
     if (x.isRational() && y.isRational()) {
-        mpq_div(x.rational(), x.rational(), y.rational());
+        mpq_div(x.writableRational(), x.rational(), y.rational());
         return settleExact(x);
     }
     if (!y.isExact() && !decideSign(y))
@@ -681,7 +733,7 @@ Refusal divide(Number &x, const Number &y)
         x.setPrecision(std::max(x.precision(), y.precision()));
         Number quotient = x;
         if (const std::optional<Refusal> refusal = divideExactly(quotient, y)) {
-            x = quotient;
+            x = std::move(quotient);
             return *refusal;
         }
     }
@@ -691,7 +743,7 @@ Refusal divide(Number &x, const Number &y)
 void negate(Number &x)
 {
     if (x.isExact()) {
-        mpq_neg(x.rational(), x.rational());
+        mpq_neg(x.writableRational(), x.rational());
         std::vector<Term> terms = x.terms();
         for (Term &term : terms)
             term.coefficient = -term.coefficient;
@@ -699,14 +751,14 @@ void negate(Number &x)
         mpq_set(rational.q, x.rational());
         x.setTerms(rational.q, std::move(terms));
     } else {
-        mpfi_neg(x.approximate(), x.bounds());
+        mpfi_neg(x.makeApproximate(), x.bounds());
     }
 }
 
 Refusal absolute(Number &x)
 {
     if (x.isRational()) {
-        mpq_abs(x.rational(), x.rational());
+        mpq_abs(x.writableRational(), x.rational());
     } else if (x.isExact()) {
         const std::optional<int> sign = decideSign(x);
         if (!sign)
@@ -714,7 +766,7 @@ Refusal absolute(Number &x)
         if (*sign < 0)
             negate(x);
     } else {
-        mpfi_abs(x.approximate(), x.bounds());
+        mpfi_abs(x.makeApproximate(), x.bounds());
     }
     return Refusal::none;
 }
@@ -765,7 +817,7 @@ Refusal approximatePower(Number &x, mpz_srcptr k, std::optional<int> sign)
             mpfi_neg(power.i, power.i);
         }
     }
-    mpfi_swap(x.approximate(), power.i);
+    mpfi_swap(x.makeApproximate(), power.i);
     return settleApproximate(x);
 }
 
@@ -786,7 +838,7 @@ Refusal exactPower(Number &x, unsigned long n)
                 return refusal;
         }
     }
-    x = result;
+    x = std::move(result);
     return Refusal::none;
 }
 
@@ -812,9 +864,9 @@ Refusal raiseWhole(Number &x, mpz_srcptr k)
         const std::size_t leastGrowth = bits(v) - 2;
         if (mpz_cmpabs_ui(k, exactBits) <= 0 && leastGrowth * n <= exactBits) {
             if (mpz_sgn(k) < 0)
-                mpq_inv(x.rational(), x.rational());
-            mpz_pow_ui(mpq_numref(x.rational()), mpq_numref(x.rational()), n);
-            mpz_pow_ui(mpq_denref(x.rational()), mpq_denref(x.rational()), n);
+                mpq_inv(x.writableRational(), x.rational());
+            mpz_pow_ui(mpq_numref(x.writableRational()), mpq_numref(x.rational()), n);
+            mpz_pow_ui(mpq_denref(x.writableRational()), mpq_denref(x.rational()), n);
             return settleExact(x);
         }
         return approximatePower(x, k, mpq_sgn(v));
@@ -827,7 +879,7 @@ Refusal raiseWhole(Number &x, mpz_srcptr k)
         Number one(x.precision());
         setInteger(one, 1);
         const Refusal refusal = divide(one, x);
-        x = one;
+        x = std::move(one);
         return refusal;
     }
     const std::optional<int> sign = decideSign(x);
@@ -882,13 +934,17 @@ bool squareFree(mpz_srcptr n, mpz_ptr s, unsigned long &r)
             searched = false;
             break;
         }
-        unsigned long count = 0;
-        while (mpz_divisible_ui_p(rest.z, p)) {
-            mpz_divexact_ui(rest.z, rest.z, p);
-            ++count;
+        if (!mpz_divisible_ui_p(rest.z, p))
+            continue;
+        // All of p's powers at once: 10^9999 has 9999 factors 2, each a division of the rest.
+        Whole prime;
+        mpz_set_ui(prime.z, p);
+        const mp_bitcnt_t count = mpz_remove(rest.z, rest.z, prime.z);
+        if (count >= 2) {
+            Whole power;
+            mpz_ui_pow_ui(power.z, p, count / 2);
+            mpz_mul(s, s, power.z);
         }
-        for (unsigned long i = 0; i < count / 2; ++i)
-            mpz_mul_ui(s, s, p);
         if (count % 2 == 1)
             mpz_mul_ui(squareFreePart.z, squareFreePart.z, p);
     }
@@ -968,7 +1024,7 @@ std::optional<Refusal> raiseToLogarithm(Number &x, const Number &y)
             refusal != Refusal::none)
             return refusal;
     }
-    x = result;
+    x = std::move(result);
     return Refusal::none;
 }
 
@@ -1030,7 +1086,7 @@ Refusal raise(Number &x, const Number &y)
     mpfi_mul(power.i, power.i, e.i);
     mpfi_exp(power.i, power.i);
     x.setPrecision(precision);
-    mpfi_swap(x.approximate(), power.i);
+    mpfi_swap(x.makeApproximate(), power.i);
     return settleApproximate(x);
 }
 
@@ -1056,7 +1112,7 @@ Refusal factorial(Number &x)
     mpq_srcptr v = x.rational();
     if (mpq_sgn(v) < 0 || mpz_cmp_ui(mpq_numref(v), mostFactorial) > 0)
         return Refusal::domain;
-    mpz_fac_ui(mpq_numref(x.rational()), mpz_get_ui(mpq_numref(v)));
+    mpz_fac_ui(mpq_numref(x.writableRational()), mpz_get_ui(mpq_numref(v)));
     return settleExact(x);
 }
 
@@ -1104,6 +1160,10 @@ std::optional<Refusal> exactLogarithm(Number &x, LogBase base)
     std::optional<LogarithmForm> form = logarithmOf(argument, base);
     if (!form)
         return std::nullopt;
+    if (form->multiples.empty() && radicand == 1) {
+        x.setRational(form->rational.get_mpq_t()); // lg 1000, ln 1
+        return settleExact(x);
+    }
     Terms terms;
     terms.push_back({form->rational, 1, 0, {}});
     for (const auto &[log, multiple] : form->multiples)
@@ -1172,8 +1232,10 @@ long wholeDegrees(mpq_srcptr angle)
     return mpz_cmp_ui(mpq_denref(angle), 1) == 0 ? mpz_get_si(mpq_numref(angle)) : -1;
 }
 
-// x := function(x in radians), on the interval of x * pi / 180.
-template <typename Function> Refusal ofRadians(Number &x, Function function)
+// x := function(x in radians), on the interval of x * pi / 180. An interval of a turn or more
+// takes every value of the period, without reducing its ends: [-1, 1] for the sine and cosine
+// (`boundedByOne`), while the tangent and cotangent pass a pole.
+template <typename Function> Refusal ofRadians(Number &x, Function function, bool boundedByOne)
 {
     Interval radians(x.precision());
     Interval pi(x.precision());
@@ -1181,7 +1243,15 @@ template <typename Function> Refusal ofRadians(Number &x, Function function)
     mpfi_const_pi(pi.i);
     mpfi_mul(radians.i, radians.i, pi.i);
     mpfi_div_ui(radians.i, radians.i, 180);
-    function(x.approximate(), radians.i);
+    Real width(mpfi_get_prec(radians.i));
+    mpfi_diam_abs(width.r, radians.i);
+    if (mpfr_cmp_ui(width.r, 7) >= 0) { // 7 > 2π
+        if (!boundedByOne)
+            return Refusal::undecided;
+        mpfi_interv_si(x.makeApproximate(), -1, 1);
+        return Refusal::none;
+    }
+    function(x.makeApproximate(), radians.i);
     return settleApproximate(x); // unbounded: too close to a pole to tell
 }
 
@@ -1195,7 +1265,7 @@ template <typename Function> Refusal toDegrees(Number &x, Function function)
     mpfi_mul_ui(angle.i, angle.i, 180);
     mpfi_const_pi(pi.i);
     mpfi_div(angle.i, angle.i, pi.i);
-    mpfi_swap(x.approximate(), angle.i);
+    mpfi_swap(x.makeApproximate(), angle.i);
     return settleApproximate(x);
 }
 
@@ -1313,7 +1383,7 @@ ExactPair exactSineCosine(Number &x, bool needSine, bool needCosine)
     ExactPair pair;
     if (!x.isRational())
         return pair;
-    reduceDegrees(x.rational());
+    reduceDegrees(x.writableRational());
     pair.degrees = wholeDegrees(x.rational());
     if (pair.degrees < 0)
         return pair;
@@ -1333,7 +1403,7 @@ Refusal sinDegrees(Number &x)
         x = *pair.sine;
         return Refusal::none;
     }
-    return ofRadians(x, mpfi_sin);
+    return ofRadians(x, mpfi_sin, true);
 }
 
 Refusal cosDegrees(Number &x)
@@ -1343,7 +1413,7 @@ Refusal cosDegrees(Number &x)
         x = *pair.cosine;
         return Refusal::none;
     }
-    return ofRadians(x, mpfi_cos);
+    return ofRadians(x, mpfi_cos, true);
 }
 
 Refusal tanDegrees(Number &x)
@@ -1354,7 +1424,7 @@ Refusal tanDegrees(Number &x)
     if (pair.degrees >= 0 &&
         setExactValue(x, exactValues().tangents[std::size_t(pair.degrees % 180)]))
         return Refusal::none;
-    return ofRadians(x, mpfi_tan);
+    return ofRadians(x, mpfi_tan, false);
 }
 
 Refusal cotDegrees(Number &x)
@@ -1365,7 +1435,7 @@ Refusal cotDegrees(Number &x)
     if (pair.degrees >= 0 &&
         setExactValue(x, exactValues().cotangents[std::size_t(pair.degrees % 180)]))
         return Refusal::none;
-    return ofRadians(x, mpfi_cot);
+    return ofRadians(x, mpfi_cot, false);
 }
 
 namespace {
@@ -1544,8 +1614,8 @@ Refusal roundToPlaces(Number &x, const Number &places)
         roundRational(x.rational(), count, rounded.q);
     } else {
         // Rounding never decreases as the value grows: where both ends of the interval round
-        // alike, so does every value between them. An irrational exact value is never a tie, so
-        // a finer interval decides it.
+        // alike, so does every value between them, and the rounded value is exact. An
+        // irrational exact value is never a tie, so a fine enough interval decides it.
         Interval bounds(x.precision());
         boundsOf(x, bounds.i);
         Real end(x.precision());
@@ -1557,8 +1627,25 @@ Refusal roundToPlaces(Number &x, const Number &places)
         mpfi_get_right(end.r, bounds.i);
         mpfr_get_q(value.q, end.r);
         roundRational(value.q, count, high.q);
-        if (!mpq_equal(rounded.q, high.q))
-            return Refusal::undecided;
+        if (!mpq_equal(rounded.q, high.q)) {
+            // Ends that round apart: the rounded value lies within half a unit of the last place
+            // around the interval, which holds it without a decision (so that round(1e5000π)
+            // shows its digits, as 1e5000π does); a finer run narrows it where a decision or a
+            // digit needs it, until both ends round alike.
+            Rational half;
+            mpz_ui_pow_ui(mpq_numref(half.q), 10,
+                          static_cast<unsigned long>(count < 0 ? -count : count));
+            if (count >= 0)
+                mpq_inv(half.q, half.q); // 10^-count
+            mpq_div_2exp(half.q, half.q, 1);
+            Rational low;
+            mpq_neg(low.q, half.q);
+            Interval around(x.precision());
+            mpfi_interv_q(around.i, low.q, half.q);
+            mpfi_add(x.makeApproximate(), bounds.i, around.i);
+            x.setPrecision(std::max(x.precision(), places.precision()));
+            return settleApproximate(x);
+        }
     }
     const mpfr_prec_t precision = std::max(x.precision(), places.precision());
     x.setRational(rounded.q);
@@ -1588,7 +1675,7 @@ Refusal tinyDecimal(Number &x, const std::string &digits, long long scale, bool 
     mpfr_set_ui(ten.r, 10, MPFR_RNDN);
     mpfr_pow_si(low.r, ten.r, static_cast<long>(scale), MPFR_RNDD);
     mpfr_pow_si(high.r, ten.r, static_cast<long>(scale), MPFR_RNDU);
-    mpfi_ptr bounds = x.approximate();
+    mpfi_ptr bounds = x.makeApproximate();
     mpfi_interv_fr(bounds, low.r, high.r);
     mpfi_mul_z(bounds, bounds, whole.z);
     if (negative)
@@ -1642,14 +1729,14 @@ Refusal fromDecimal(Number &x, const numbertext::DecimalParts &parts, mpfr_prec_
         for (long long i = 0; i < decades; ++i)
             power *= 10;
         if (scale >= 0) {
-            mpq_set_ui(x.rational(), whole, 1);
-            mpz_mul_ui(mpq_numref(x.rational()), mpq_numref(x.rational()), power);
+            mpq_set_ui(x.writableRational(), whole, 1);
+            mpz_mul_ui(mpq_numref(x.writableRational()), mpq_numref(x.rational()), power);
         } else {
             const unsigned long common = std::gcd(whole, power);
-            mpq_set_ui(x.rational(), whole / common, power / common);
+            mpq_set_ui(x.writableRational(), whole / common, power / common);
         }
         if (parts.negative)
-            mpq_neg(x.rational(), x.rational());
+            mpq_neg(x.writableRational(), x.rational());
         x.setExact();
         return Refusal::none;
     }
@@ -1854,9 +1941,12 @@ std::optional<QString> toText(const Number &x)
         return provenText(bounds.i, [](mpq_srcptr v) { return significantText(v); });
     // The digits of x * 10^shift, near 1, with the point moved back: about -log10 of the
     // magnitude, the power of ten rounded outwards with the interval.
-    Real magnitude(mpfi_get_prec(bounds.i));
+    // The shift to within a decade: -log10 of the magnitude to 128 bits, as the exponent may
+    // have 62 bits (a double's log10(2) would be off by millions of decades).
+    Real magnitude(128);
     mpfi_mag(magnitude.r, bounds.i);
-    const auto shift = static_cast<unsigned long>(-double(mpfr_get_exp(magnitude.r)) * 0.30103);
+    mpfr_log10(magnitude.r, magnitude.r, MPFR_RNDN);
+    const auto shift = static_cast<unsigned long>(-mpfr_get_si(magnitude.r, MPFR_RNDZ));
     const mpfr_prec_t precision = mpfi_get_prec(bounds.i) + 64;
     Real low(precision);
     Real high(precision);

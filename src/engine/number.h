@@ -38,12 +38,13 @@
 // a finer precision, and refuses the line when the finest cannot tell. Likewise a result's
 // digits are written only where both ends of the interval give the same ones.
 //
-// Values live in [1e-10000, 1e10000) in magnitude, or are zero: an operation whose value lies
-// above is refused as too large, one whose value lies below gives zero.
+// Values lie below 1e10000 in magnitude: an operation whose value lies above is refused as too
+// large. Below, a value keeps its value however small, exact or as an interval, down to where
+// MPFR's exponent range ends (context.h); nothing becomes zero unless it is zero.
 namespace evaluator {
 
-// The range: magnitudes from 10^-rangeDecades up to below 10^rangeDecades, and zero. It holds
-// 1000! (about 4e2567) and any number a person types, and keeps every value's cost bounded.
+// The range's upper end: magnitudes below 10^rangeDecades. It holds 1000! (about 4e2567) and any
+// number a person types, and keeps every value's cost bounded.
 inline constexpr long long rangeDecades = 10'000;
 
 // The most bits an exact value takes: the bits of the numerators and denominators of all its
@@ -79,13 +80,20 @@ struct Term
 
 // One value, exact or approximate; never NaN or infinite. It carries the precision, in bits,
 // that it is approximated at where an operation needs an interval; an operation's result carries
-// the finer of its operands' precisions.
+// the finer of its operands' precisions. A copy copies the numbers; a move takes them over.
+//
+// Between operations a value keeps its invariant, which checkInvariant() asserts in debug
+// builds: an exact value's terms are in order, distinct, with coefficients in lowest terms and
+// not zero, of the forms Term allows; an approximate value's interval has the value's precision
+// and holds numbers.
 class Number
 {
 public:
     explicit Number(mpfr_prec_t precision = firstPrecisionBits);
     Number(const Number &other);
+    Number(Number &&other) noexcept;
     Number &operator=(const Number &other);
+    Number &operator=(Number &&other) noexcept;
     ~Number();
 
     mpfr_prec_t precision() const { return m_precision; }
@@ -105,10 +113,10 @@ public:
 
     void setRational(mpq_srcptr value);
     // The rational, for a value to be written into; setExact() then makes it the whole value.
-    mpq_ptr rational() { return m_rational; }
+    mpq_ptr writableRational() { return m_rational; }
     // The irrational parts of an exact value, for their coefficients to be changed in place
     // (scaled by a rational that is not zero): their order and factors stay.
-    std::vector<Term> &terms() { return m_terms; }
+    std::vector<Term> &writableTerms() { return m_terms; }
     void setExact()
     {
         m_exact = true;
@@ -118,7 +126,10 @@ public:
     void setTerms(mpq_srcptr rational, std::vector<Term> terms);
     // The interval, at the value's precision, for the value to be written into; the number is
     // approximate from then on.
-    mpfi_ptr approximate();
+    mpfi_ptr makeApproximate();
+
+    // Asserts the invariant above in a debug build; does nothing in a release build.
+    void checkInvariant() const;
 
 private:
     mpq_t m_rational;

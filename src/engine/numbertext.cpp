@@ -29,9 +29,11 @@ struct Decimal
     long long exponent = 0;
 };
 
-// Exponents are saturated while reading, far beyond any double's range, so that a text like
-// "1e99999999999999999999" cannot overflow the arithmetic that decides its direction.
-constexpr long long exponentCap = 1'000'000'000'000LL;
+// Exponents are saturated while reading, beyond any value the evaluator holds (its exponent
+// range ends near 1e±1.39e18, and a result as small is written with its exponent whole), so that
+// a text like "1e99999999999999999999" cannot overflow the arithmetic that decides its
+// direction, while every result reads back as itself.
+constexpr long long exponentCap = 2'000'000'000'000'000'000LL;
 
 // Decimal exponent of the first significant digit of intDigits.fracDigits * 10^exponent.
 long long leadingExponent(std::string_view intDigits, std::string_view fracDigits,
@@ -219,7 +221,9 @@ DecimalParts scanLeadingNumber(std::string_view text)
         if (j < n && isDigit(text[j])) {
             long long exponent = 0;
             for (; j < n && isDigit(text[j]); ++j)
-                exponent = std::min(exponent * 10 + (text[j] - '0'), exponentCap);
+                exponent = exponent > exponentCap / 10
+                               ? exponentCap
+                               : std::min(exponent * 10 + (text[j] - '0'), exponentCap);
             parts.exponent = negativeExponent ? -exponent : exponent;
             i = j;
         }

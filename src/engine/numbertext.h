@@ -31,7 +31,7 @@ struct LeadingNumber
 LeadingNumber readLeadingNumber(std::string_view text);
 
 // The parts of a decimal number at the start of ASCII text, read by the same rules, before any
-// conversion: what the number is exactly. The exponent is saturated at +-10^12, far beyond any
+// conversion: what the number is exactly. The exponent is saturated at +-2*10^18, beyond any
 // value the program keeps.
 struct DecimalParts
 {

@@ -14,6 +14,9 @@ QString of(const evaluator::Outcome &outcome)
     case Refusal::empty:
         return QStringLiteral("没有可计算的内容");
     case Refusal::syntax:
+        // Positions count from 1; 0 is none known.
+        if (outcome.column <= 0)
+            return QStringLiteral("写法有误");
         return QStringLiteral("第 %1 个字符处有误").arg(outcome.column);
     case Refusal::divisionByZero:
         return QStringLiteral("除数为0");

@@ -253,13 +253,15 @@ void Keypad::functionKey(FunctionKey function)
     const QString input = keypadNumberText(box);
     if (!keypadfunctions::passesInputCheck(input, keypadfunctions::InputPattern::Function))
         return;
-    const std::optional<double> value = keypadfunctions::functionValue(function, input);
-    if (!value) {
-        setText(box, keypadfunctions::divisorIsZeroText.toString());
+    const keypadfunctions::Shown shown =
+        keypadfunctions::functionText(function, input, m_settings.decimalPlaces());
+    if (!shown.value) {
+        setText(box, shown.text);
         return;
     }
     setText(box, QString());
-    appendText(box, numbertext::roundedText(*value, m_settings.decimalPlaces()));
+    appendText(box, shown.text);
+    m_window->showResultStart();
     focusKeypadBox();
 }
 
@@ -282,6 +284,7 @@ void Keypad::completePower()
     m_status.powerPending = false;
     setText(box, QString());
     appendText(box, keypadfunctions::powerText(m_status.powerBase, m_status.powerExponent));
+    m_window->showResultStart();
     focusKeypadBox();
 }
 

@@ -9,8 +9,10 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -74,6 +76,19 @@ constexpr int designedTop = 50;
 constexpr int designedWidth = 172;
 constexpr int designedHeight = 330;
 
+// The width the box's text has room for: inside its frame and the edit's own margin of 2 on
+// each side, with the caret's pixel.
+int textRoom(const QLineEdit *box)
+{
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    return box->width() - 2 * frame - 2 * 2 - 1;
+}
+
+bool fits(const QFont &font, const QString &text, int room)
+{
+    return QFontMetrics(font).horizontalAdvance(text) <= room;
+}
+
 } // namespace
 
 KeypadWindow::KeypadWindow(QWidget *owner) : QWidget(owner, Qt::Tool)
@@ -88,9 +103,33 @@ KeypadWindow::KeypadWindow(QWidget *owner) : QWidget(owner, Qt::Tool)
             m_controls.keys.insert(controltable::text(controlTable[i].name),
                                    static_cast<QPushButton *>(built[i]));
     }
+    m_keypadBoxFont = keypadBox()->font();
+    connect(keypadBox(), &QLineEdit::textChanged, this, &KeypadWindow::fitKeypadBoxText);
     // Until the frame is known the client area stands in for the outer bounds.
     move(designedLeft, designedTop);
     resize(designedWidth, designedHeight);
+}
+
+// The box is narrow (a result such as 7424468477.98 is wider than it at the designed size): a
+// text that does not fit is drawn smaller, as far as it stays legible, so that it shows whole.
+// The designed size returns with a text that fits it.
+void KeypadWindow::fitKeypadBoxText()
+{
+    constexpr int smallestPixels = 8;
+    QLineEdit *box = keypadBox();
+    const int room = textRoom(box);
+    const QString text = box->text();
+    QFont font = m_keypadBoxFont;
+    for (int pixels = font.pixelSize(); pixels > smallestPixels && !fits(font, text, room);)
+        font.setPixelSize(--pixels);
+    box->setFont(font);
+}
+
+void KeypadWindow::showResultStart()
+{
+    QLineEdit *box = keypadBox();
+    if (!fits(box->font(), box->text(), textRoom(box)))
+        box->setCursorPosition(0);
 }
 
 void KeypadWindow::open()

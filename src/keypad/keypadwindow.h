@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -37,6 +38,9 @@ public:
     QLineEdit *keypadBox() const;                      // 编辑框1
     QCheckBox *routingBox() const;                     // 选择框1 "↓"
     QPushButton *key(const QString &storedName) const; // a key of its table, by its stored name
+    // After a result is shown in the keypad box: one too long for it even in the smallest size
+    // it is drawn at shows from its first digit, the caret before it.
+    void showResultStart();
 
 Q_SIGNALS:
     void moved(); // position changed
@@ -45,5 +49,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    void fitKeypadBoxText();
+
     KeypadWindowControls m_controls;
+    QFont m_keypadBoxFont; // as designed
 };

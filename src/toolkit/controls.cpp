@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWindow>
 
@@ -30,7 +31,6 @@ namespace controls {
 namespace {
 
 constexpr QColor statusBackground(255, 255, 225); // pale yellow
-constexpr int statusShownMs = 4000;
 
 // The widget keeps one paragraph per line; at this boundary lines are separated by "\r\n".
 QString toWidgetText(QString text)
@@ -301,20 +301,22 @@ QString getSelectedText(const QLineEdit *box)
 
 QString getSelectedText(const QPlainTextEdit *box)
 {
-    return box->textCursor().selectedText();
+    // Lines apart as the box's own Copy puts them, not joined by paragraph separators.
+    return box->textCursor().selection().toPlainText();
 }
 
-// A window of its own, not QToolTip: Qt hides its tooltip at the next focus change, which the
-// closing of the right-click menu that asked for the message brings a moment later.
 void showStatus(QWidget *control, const QString &text)
 {
     const QString name = QStringLiteral("状态提示");
-    if (QWidget *previous = control->window()->findChild<QLabel *>(name))
+    QWidget *window = control->window();
+    if (QWidget *previous = window->findChild<QLabel *>(name))
         previous->close();
-    auto *label = new QLabel(text, control->window(), Qt::ToolTip);
+    // A child of the window, not a window of its own: it stays inside the frame, beside the box
+    // it speaks of, at any scale.
+    auto *label = new QLabel(text, window);
     label->setObjectName(name);
     label->setAttribute(Qt::WA_DeleteOnClose);
-    label->setAttribute(Qt::WA_ShowWithoutActivating);
+    label->setWordWrap(true);
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setMargin(2);
     QPalette palette = label->palette();
@@ -322,9 +324,21 @@ void showStatus(QWidget *control, const QString &text)
     palette.setColor(QPalette::Window, statusBackground);
     label->setPalette(palette);
     label->setAutoFillBackground(true);
-    label->move(control->mapToGlobal(QPoint(0, control->height())));
+    // Under a one-line box; over the lower edge of a larger one. Never past the window's edges.
+    const QRect box(control->mapTo(window, QPoint(0, 0)), control->size());
+    const int width = std::min(box.width(), window->width());
+    const int height = std::min(label->heightForWidth(width), window->height());
+    const bool below = qobject_cast<QLineEdit *>(control) != nullptr;
+    int top = below ? box.bottom() + 1 : box.bottom() + 1 - height;
+    top = std::clamp(top, 0, window->height() - height);
+    label->setGeometry(std::clamp(box.left(), 0, window->width() - width), top, width, height);
+    label->raise();
     label->show();
-    QTimer::singleShot(statusShownMs, label, &QWidget::close);
+    // It explains the box's text as it stands: the next change of that text ends it.
+    if (auto *line = qobject_cast<QLineEdit *>(control))
+        QObject::connect(line, &QLineEdit::textChanged, label, &QWidget::close);
+    else if (auto *textBox = qobject_cast<QPlainTextEdit *>(control))
+        QObject::connect(textBox, &QPlainTextEdit::textChanged, label, &QWidget::close);
 }
 
 void pressBackspace(QWidget *box)

@@ -93,7 +93,8 @@ int lineFromChar(const QPlainTextEdit *box, int position);
 QString lineText(const QPlainTextEdit *box, int line);
 // Number of lines the box's text cuts into at its line breaks; 0 for an empty box.
 int lineCount(const QPlainTextEdit *box);
-// A short message just under the control, gone after a few seconds or at the next message.
+// A short message inside the window beside the control (under a one-line box, over the lower
+// edge of a larger one), until the control's text changes or the next message comes.
 void showStatus(QWidget *control, const QString &text);
 // One press of Backspace to the box, along the ordinary key path (its key-down handler first).
 void pressBackspace(QWidget *box);

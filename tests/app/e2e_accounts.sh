@@ -11,15 +11,6 @@ source "$(dirname "$0")/xsession.sh"
 SETTINGS=$PROGRAM_DIR/配置.ini
 shot() { [ -z "${E2E_SHOT_DIR:-}" ] || import -window root "$E2E_SHOT_DIR/$1.png"; }
 
-# paste_line <text>: the text onto a new last line of the history box, then Enter; Chinese
-# text comes through the clipboard, as an input method commits it
-paste_line() {
-    own_clipboard "$1"
-    focus_expression_box # shows the page 计算
-    click main 记录框
-    xdotool key --clearmodifiers ctrl+End ctrl+v Return
-}
-
 type_and_enter() { type_text "$1" && xdotool key Return; }
 
 # paste_expression <text>: the text pasted into the emptied expression box, then Enter
@@ -91,10 +82,16 @@ shot accounts-settings
 focus_expression_box
 xdotool key Delete
 check "clipboard after 1234567*2" "2469134" "$(result_copied type_and_enter "1234567*2")"
-check "the grouped history line" "1234567*2=2,469,134" "$(read_history_box | tail -n 1)"
+check "the grouped history line, copied in plain digits" "1234567*2=2469134" \
+    "$(read_history_box | tail -n 1)"
 check "Ctrl+C of the grouped result in the expression box" "2469134" "$(read_expression_box)"
 check "clipboard after +1" "2469135" "$(result_copied type_and_enter "+1")"
-check "the grouped result continued" "2,469,134+1=2,469,135" "$(read_history_box | tail -n 1)"
+check "the grouped result continued, copied in plain digits" "2469134+1=2469135" \
+    "$(read_history_box | tail -n 1)"
+click main 保存
+wait_until grep -aq '^2,469,134+1=2,469,135' "$PROGRAM_DIR/计算记录.txt" \
+    || fail "the grouped line is not in the records file as the box shows it"
+echo "ok: the records file holds the grouped line as shown"
 
 # The amount in capitals: the expression box's number, then the result of a history line.
 focus_expression_box
@@ -104,9 +101,9 @@ check "capitals of 1234.56 from the expression box's menu" "壹仟贰佰叁拾�
     "$(capitals_through_menu "${MAIN_AT[算式框]}" accounts-menu)"
 activate "$MAIN_WINDOW"
 click main 记录框
-xdotool key --clearmodifiers ctrl+Home Down Down Down # the line 合计=98
-check "capitals of the line 合计=98 from the history box's menu" "玖拾捌元整" \
-    "$(capitals_through_menu "${MAIN_AT[记录框]}" accounts-history-menu)"
+xdotool key --clearmodifiers ctrl+Home Down Down # the first line in view, the caret on the third
+check "capitals of the line right-clicked, 午饭：25+30=55, the caret elsewhere" "伍拾伍元整" \
+    "$(capitals_through_menu "150 92" accounts-history-menu)"
 
 # The choice is kept: saved with 保存设置, in force after a restart.
 click main 设置
@@ -119,6 +116,9 @@ start_program
 focus_expression_box
 type_text "1000*1000"
 xdotool key Return
-check "grouped result after a restart" "1000*1000=1,000,000" "$(read_history_box | tail -n 1)"
+click main 保存
+wait_until grep -aq '^1000\*1000=1,000,000' "$PROGRAM_DIR/计算记录.txt" \
+    || fail "no grouped result after a restart"
+echo "ok: grouped result after a restart"
 close_program || fail "exit code $?"
 echo "ok: exit code 0"

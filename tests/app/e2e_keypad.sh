@@ -53,6 +53,18 @@ wait_active "$MAIN_WINDOW" || fail "← left the main window inactive"
 type_text "5"
 check "typing after ←" "45" "$(read_expression_box)"
 
+# The function keys compute from the keypad box's number, exactly and in degrees, at the first
+# start's 1 place: tan has no value at any odd multiple of 90.
+click keypad 键盘框
+type_text "270"
+click keypad tan
+check "tan 270 on the keypad" "错误！除数为0" "$(copy_from keypad 键盘框)"
+click keypad C
+click keypad 键盘框
+type_text "89.9999"
+click keypad tan
+check "tan 89.9999 on the keypad" "572957.8" "$(copy_from keypad 键盘框)"
+
 # Leave the keypad open with 退出自动保存设置 ticked: it reopens docked at the next start.
 click main 设置
 click main 退出自动保存设置

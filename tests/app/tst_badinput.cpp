@@ -624,9 +624,10 @@ void TestBadInput::keypadBox_data()
 
     const QString error = u"错误！除数为0"_s;
     QTest::newRow("a megabyte of digits, square root")
-        << repeated(u"9", 1 << 20) << QStringList{u"开方键"_s} << u"无穷大"_s;
+        << repeated(u"9", 1 << 20) << QStringList{u"开方键"_s} << u"数值过大"_s;
+    // (10^400 - 1)^2 = 10^800 - 2·10^400 + 1, shown with 50 significant digits.
     QTest::newRow("400 nines squared")
-        << repeated(u"9", 400) << QStringList{u"乘方键"_s} << u"无穷大"_s;
+        << repeated(u"9", 400) << QStringList{u"乘方键"_s} << u"1e+800"_s;
     QTest::newRow("minus and points only, reciprocal")
         << u"-.-."_s << QStringList{u"倒数键"_s} << error;
     QTest::newRow("two minus signs read as 0") << u"--5"_s << QStringList{u"开方键"_s} << u"0"_s;
@@ -637,8 +638,7 @@ void TestBadInput::keypadBox_data()
         << u"4\u0000"_s << QStringList{u"开方键"_s} << u"4\u0000"_s;
     QTest::newRow("just above the reciprocal's threshold")
         << u"0.00000010000000001"_s << QStringList{u"倒数键"_s} << u"10000000"_s;
-    QTest::newRow("tan of 90 written with a point")
-        << u"90."_s << QStringList{u"tan键"_s} << u"22273405433.95"_s;
+    QTest::newRow("tan of 90 written with a point") << u"90."_s << QStringList{u"tan键"_s} << error;
     QTest::newRow("power with a megabyte exponent")
         << u"2"_s << QStringList{u"次方键"_s, repeated(u"9", 1 << 20)} << u"无穷大"_s;
     QTest::newRow("power with letters as exponent")

@@ -193,11 +193,11 @@ private Q_SLOTS:
                "3000=\r\n\xB7\xBF\xD7\xE2*2=\r\n\xCB\xAE\xB7\xD1*2=\r\n1+1=\r\n"_ba
             << "房租：3000=3000\n房租*2=6000\n水费*2\n1+1=2\n"_ba
             << "kestrum-calc: line 3: unknown name '水费': 水费*2=\n"_ba << 1;
-        QTest::newRow("a notebook's syntax errors: where in the line, if anywhere")
+        QTest::newRow("a notebook's syntax errors: where in the line, the misplaced comma too")
             << false << none << none << QStringList{u"-n"_s, u"-"_s} << "午饭：2+*3=\n1,23+1=5\n"_ba
             << "午饭：2+*3\n1,23+1\n"_ba
             << "kestrum-calc: line 1: syntax error at character 6: 午饭：2+*3=\n"
-               "kestrum-calc: line 2: syntax error: 1,23+1=5\n"_ba
+               "kestrum-calc: line 2: syntax error at character 2: 1,23+1=5\n"_ba
             << 1;
         QTest::newRow("a notebook as CSV")
             << false << none << none << QStringList{u"--csv"_s, u"-n"_s, u"-"_s}

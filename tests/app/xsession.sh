@@ -355,6 +355,15 @@ read_expression_box() {
 
 read_history_box() { copy_from main 记录框; }
 
+# paste_line <text>: the text onto a new last line of the history box, then Enter; Chinese
+# text comes through the clipboard, as an input method commits it
+paste_line() {
+    own_clipboard "$1"
+    focus_expression_box # shows the page 计算
+    click main 记录框
+    xdotool key --clearmodifiers ctrl+End ctrl+v Return
+}
+
 # Clicks the toolbar item "计算", which puts the focus into the expression box.
 focus_expression_box() {
     activate "$MAIN_WINDOW"

@@ -65,6 +65,12 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("division to 50 digits")
         << u"10/3"_s << u"3.3333333333333333333333333333333333333333333333333"_s;
     QTest::newRow("exact sum") << u"0.1+0.2"_s << u"0.3"_s;
+    // Rounding to places, exactly: to 40 places of 2/3, and of a value whose interval even at
+    // the finest precision is far wider than a unit (π's digits, 50 of them).
+    QTest::newRow("round to 40 places")
+        << u"round(2/3,40)"_s << u"0.6666666666666666666666666666666666666667"_s;
+    QTest::newRow("round a value wider than a unit")
+        << u"round(1e5000*π,2)"_s << u"3.1415926535897932384626433832795028841971693993751e+5000"_s;
     QTest::newRow("multiplication before addition") << u"1+2*3"_s << u"7"_s;
     QTest::newRow("division before subtraction") << u"10-6/2"_s << u"7"_s;
     QTest::newRow("subtraction is left associative") << u"10-4-3"_s << u"3"_s;
@@ -101,7 +107,8 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("product below 1e-10000 keeps its value")
         << u"1e-6000*1e-6000"_s << u"1e-12000"_s;
     // Below 1e-10000 a value stays exact or an interval that holds it: nothing becomes zero
-    // unless it is zero. The last value is 10^(-10^12 lg 2), from 80-digit decimal arithmetic.
+    // unless it is zero. The last values are 10^(-10^12 lg 2) and 10^(-10^18 lg 1.41), from
+    // 80-digit decimal arithmetic.
     QTest::newRow("tiny product scaled back") << u"1e-6000*1e-6000*1e6000*1e6000"_s << u"1"_s;
     QTest::newRow("tiny power scaled back") << u"0.1^10001*1e9999"_s << u"0.01"_s;
     QTest::newRow("zero to a tiny power") << u"0^(0.1^10001)"_s << u"0"_s;
@@ -110,6 +117,13 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("power far below 1e-10000")
         << u"0.5^(10^12)"_s
         << u"1.0442507269304682029524367813101711215756662910122e-301029995664"_s;
+    // 1.41^(-10^18): its decimal exponent has 18 digits, more than a double's log10 2 keeps.
+    QTest::newRow("typed with a 16-digit exponent reads as itself")
+        << u"7.9739995757567170630464317531370060636192570470941e-1972922302281025"_s
+        << u"7.9739995757567170630464317531370060636192570470941e-1972922302281025"_s;
+    QTest::newRow("power below 1e-10^17")
+        << u"141%^-0.1%^-6"_s
+        << u"1.9532269022641341392260541540606698343428669665171e-149219112655379902"_s;
     // A positive base has a power for every exponent: whether the exponent is whole is not
     // asked, so an exponent known only as an interval around a whole number does not stop it.
     QTest::newRow("power of ten, sum of logarithms") << u"10^(lg 2+lg 5)"_s << u"10"_s;
@@ -118,6 +132,11 @@ void TestEvaluator::evaluatesExpressions_data()
     QTest::newRow("exponent a product of tangents") << u"3^(tan(36)*tan(54))"_s << u"3"_s;
     QTest::newRow("one to an exponent near a whole number")
         << u"1^(2e95∛5+1^(2e4412∛5))"_s << u"1"_s;
+    // The inverse tangent's work at the finest precision fits what a line may take.
+    QTest::newRow("cancellation of inverse tangents")
+        << u"atan(2)*1e1500+1-atan(2)*1e1500"_s << u"1"_s;
+    // A huge radicand's factors 2 and 5 taken out as powers: √(9e9999) = 3e4999·√10.
+    QTest::newRow("root of a huge number, exactly") << u"√(9e9999)/√10"_s << u"3e+4999"_s;
     QTest::newRow("largest in range") << (u"9."_s + QString(49, u'9') + u"e9999"_s)
                                       << (u"9."_s + QString(49, u'9') + u"e+9999"_s);
     QTest::newRow("largest that rounds below the range's end")
@@ -617,8 +636,8 @@ void TestEvaluator::decidedOnTheValue_data()
     QTest::newRow("logarithm of an approximate zero") << u"ln(√2*√2-2)"_s << 9 << QString();
     QTest::newRow("exact zero divisor") << u"1/(0.1+0.2-0.3)"_s << 9 << QString();
     // A whole exponent needs no sign of its base: an interval around 0, squared, is about 0.
-    QTest::newRow("square of an approximate zero") << u"(lg 2+lg 5-1)^2"_s << 9 << u"0"_s;
-    QTest::newRow("cube of an approximate zero") << u"(√2*√2-2)^3*1e9"_s << 9 << u"0"_s;
+    QTest::newRow("square of an approximate zero") << u"(sin(1)^2+cos(1)^2-1)^2"_s << 9 << u"0"_s;
+    QTest::newRow("cube of an approximate zero") << u"(sin(1)^2+cos(1)^2-1)^3*1e9"_s << 9 << u"0"_s;
 }
 
 void TestEvaluator::decidedOnTheValue()
@@ -714,6 +733,18 @@ void TestEvaluator::refusalKinds_data()
     // The sum is 0, but only as an interval: deciding the sign of √'s operand would need the
     // finest precision for every cosine.
     QTest::newRow("root of 360 cosines") << cosines + u')' << Refusal::tooCostly << 0;
+    // Exact powers are counted by the sizes they reach, trial division by the divisions tried:
+    // the longest lines of them need more work than a line may take.
+    QString powers;
+    while (powers.size() + 17 <= 32'767)
+        powers += u"(1/3+√2/7)^8191+"_s;
+    QTest::newRow("longest line of exact powers") << powers + u'0' << Refusal::tooCostly << 0;
+    QTest::newRow("many roots by trial division")
+        << QStringList(2900, u"√(1e38+3)"_s).join(u'+') << Refusal::tooCostly << 0;
+    // A sine of an angle far wider than a turn is [-1, 1], without a reduction of its ends;
+    // only a precision beyond the finest could tell.
+    QTest::newRow("sine of a huge irrational angle")
+        << u"sin(1e9999π)"_s << Refusal::undecided << 0;
 }
 
 // Lines built to take long: huge whole angles, long sums of functions, identities repeated,
@@ -738,6 +769,12 @@ void TestEvaluator::linesBuiltToBeSlow_data()
     QTest::newRow("an identity 1,900 times") << repeated(u"(sin45²+cos45²)!"_s, 1900) << u"1900"_s;
     QTest::newRow("cancellation at 1e-5000") << u"(π+1e-5000-π)*1e5000"_s << u"1"_s;
     QTest::newRow("root of a cancellation") << u"√(π-π+1e-5000)*1e2500"_s << u"1"_s;
+    // Exact logarithms: 9e9999 is 3²·2^9999·5^9999, found by removing its primes; the 64-bit
+    // number has no prime factor below 65536 and is no proven prime, so it stays an interval.
+    QTest::newRow("300 logarithms of 9e9999")
+        << repeated(u"lg(9e9999)"_s, 300) << u"2999986.272752832"_s;
+    QTest::newRow("1,300 logarithms of a 64-bit number without small primes")
+        << repeated(u"lg(18446744047939747781)"_s, 1300) << u"25045.695638455"_s;
     QTest::newRow("1,000 nested logarithms")
         << u"ln(2+"_s.repeated(1000) + u'1' + QString(1000, u')') << u"1.146193221"_s;
     // Undecided at the first two precisions; the exact parts are kept for the finer runs.

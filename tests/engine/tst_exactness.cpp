@@ -39,6 +39,9 @@ struct Shape
     // Numbers near the range's ends (1e-5000, 3e4930, 1e10000), values of about 1e-5000 left by
     // cancelling, and sin, cos, tan and cot of whole angles up to 9e9999.
     bool extremes = false;
+    // lg and ln of numbers made of the primes 2, 3 and 5, often combined so that the value is
+    // rational: lg 4 + lg 25, lg 0.125 / lg 2, 10^(lg 6), (ln 8 / ln 2)!.
+    bool logarithms = false;
 };
 
 // An expression as a tree, evaluated exactly on its own and written out as text.
@@ -143,6 +146,7 @@ struct ExactArithmetic
     }
     static Outcome rootSquare(Outcome x)
     {
+        x.logarithms.reset(); // the root of a logarithm is approximated
         if (x.kind != exact::Kind::value)
             return x;
         if (x.value < 0) {
@@ -457,6 +461,8 @@ private:
             return factorialOf(depth - 1);
         if (m_shape.extremes && chance(0.15))
             return extreme(depth - 1);
+        if (m_shape.logarithms && chance(0.4))
+            return logarithm(depth - 1);
         const int choice = uniform(0, m_shape.zeros ? 11 : 8);
         switch (choice) {
         case 0:
@@ -628,6 +634,95 @@ private:
     // Values near the range's ends that only an exact evaluation keeps: a tiny difference scaled
     // up, ((x)+3e-5000-(x))*1e5000; x beside π's multiples, π*1e4931+x-π*1e4931; the root of a
     // tiny value, √(π-π+4e-5000)*1e2500; a function of a whole angle up to 9e9999.
+    // 2^a 3^b 5^c to the power k, written as a decimal, or as a quotient where it has none.
+    NodePtr smoothNumber(int a, int b, int c, int k = 1)
+    {
+        mpq_class v = 1;
+        const auto times = [&v](int prime, int n) {
+            for (int i = 0; i < std::abs(n); ++i)
+                v = n > 0 ? mpq_class(v * prime) : mpq_class(v / prime);
+        };
+        times(2, a * k);
+        times(3, b * k);
+        times(5, c * k);
+        if (const auto digits = exact::decimal(v))
+            return makeNumber(digits->integerDigits, digits->fractionDigits);
+        return makeNode(Node::Kind::quotient, makeNumber(v.get_num().get_str()),
+                        makeNumber(v.get_den().get_str())); // 1/3
+    }
+
+    NodePtr logarithmOf(NodePtr argument, bool common)
+    {
+        auto node =
+            makeNode(Node::Kind::function, makeNode(Node::Kind::group, std::move(argument)));
+        node->function = common ? decimal::Function::commonLog : decimal::Function::naturalLog;
+        node->name = common ? pick({u"lg"_s, u"log"_s, u"LG"_s}) : pick({u"ln"_s, u"Ln"_s});
+        return node;
+    }
+
+    // A logarithm, or a few that make a rational value when the numbers are right: the sum of
+    // the logarithms of x and 10^k/x, a quotient of logarithms of two powers of one number, ten
+    // to a sum of logarithms, the factorial of a quotient; or any operation with them.
+    NodePtr logarithm(int depth)
+    {
+        using Kind = Node::Kind;
+        const bool common = chance(0.7);
+        const int a = uniform(-2, 2);
+        const int b = uniform(0, 1);
+        const int c = uniform(-2, 2);
+        const auto log = [&](NodePtr argument) { return logarithmOf(std::move(argument), common); };
+        switch (uniform(0, 6)) {
+        case 0:
+            return log(smoothNumber(a, b, c));
+        case 1: {
+            // lg x + lg(10^k / x), or lg x - lg(x / 10^k): rational where b is 0 and base 10.
+            const int k = uniform(-2, 2);
+            if (chance(0.5))
+                return makeNode(Kind::sum, log(smoothNumber(a, b, c)),
+                                log(smoothNumber(k - a, -b, k - c)));
+            return makeNode(Kind::difference, log(smoothNumber(a, b, c)),
+                            log(smoothNumber(a - k, b, c - k)));
+        }
+        case 2:
+        case 3: {
+            // log(q^j) / log(q^k) = j / k.
+            const int j = uniform(-4, 4);
+            const int k = uniform(1, 3) * (chance(0.3) ? -1 : 1);
+            if (a == 0 && b == 0 && c == 0)
+                return log(smoothNumber(1, 0, 0));
+            return makeNode(Kind::quotient, log(smoothNumber(a, b, c, j)),
+                            log(smoothNumber(a, b, c, k)));
+        }
+        case 4: {
+            // 10^(lg x ± lg y), 100^(lg x / 2): x·y, x/y, √x where the root is exact.
+            NodePtr exponent =
+                makeNode(chance(0.5) ? Kind::sum : Kind::difference,
+                         logarithmOf(smoothNumber(a, b, c), true),
+                         logarithmOf(smoothNumber(uniform(-2, 2), 0, uniform(-2, 2)), true));
+            if (chance(0.3))
+                return makeNode(Kind::power, makeNumber("100"),
+                                makeNode(Kind::quotient,
+                                         logarithmOf(smoothNumber(a, b, c, 2), true),
+                                         makeNumber("2")));
+            return makeNode(Kind::power, chance(0.8) ? makeNumber("10") : makeNumber("0", "1"),
+                            makeNode(Kind::group, std::move(exponent)));
+        }
+        case 5: {
+            // (log(q^j) / log q)! = j!.
+            if (a == 0 && b == 0 && c == 0)
+                return log(smoothNumber(0, 1, 0));
+            return makeNode(
+                Kind::factorial,
+                makeNode(Kind::group,
+                         makeNode(Kind::quotient, log(smoothNumber(a, b, c, uniform(0, 6))),
+                                  log(smoothNumber(a, b, c)))));
+        }
+        default:
+            return makeNode(uniform(0, 1) == 0 ? Kind::sum : Kind::product,
+                            log(smoothNumber(a, b, c)), operation(depth));
+        }
+    }
+
     NodePtr extreme(int depth)
     {
         using Kind = Node::Kind;
@@ -1371,6 +1466,8 @@ void TestExactness::agreesWithExactArithmetic_data()
                              .factorials = true,
                              .extremes = true};
     QTest::newRow("every form, typed") << everyForm << 16u << 1000;
+    QTest::newRow("logarithms")
+        << Shape{.maxDigits = 3, .depth = 3, .powers = true, .logarithms = true} << 20u << 1000;
 }
 
 // Random expressions against exact rational arithmetic: each must fail where the exact
@@ -1442,6 +1539,9 @@ void TestExactness::agreesWithDecimalArithmetic_data()
                              .bareFunctions = true,
                              .factorials = true};
     QTest::newRow("every form with functions, typed") << everyForm << 19u << 300;
+    const Shape logarithms = {
+        .maxDigits = 4, .depth = 3, .powers = true, .functions = true, .logarithms = true};
+    QTest::newRow("logarithms with functions") << logarithms << 21u << 500;
 }
 
 // Random expressions with functions against decimal arithmetic of 100 digits: each must fail

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void backspaceKey_data();
     void backspaceKey();
     void clearKeyKeepsPendingPower();
+    void longResultShowsWhole();
     void resultUpKey_data();
     void resultUpKey();
     void equalsKey_data();
@@ -202,6 +204,27 @@ void TestKeypadKeys::backspaceKey()
     QCOMPARE(QApplication::focusWidget(), box);
 }
 
+// A result wider than the narrow box at its designed size is shown whole, from its first digit:
+// the caret after the last digit (the middle of its rectangle) stands no further left than the
+// text's own width.
+void TestKeypadKeys::longResultShowsWhole()
+{
+    KeypadFixture f;
+    KeypadWindow *window = f.openKeypad();
+    QLineEdit *box = window->keypadBox();
+    f.settings().setDecimalPlacesIndex(8); // 9 places
+    setText(box, u"89.9999999"_s);
+    f.click(u"tan键"_s);
+    QCOMPARE(getText(box), u"572957795.130823208"_s);
+    window->grab(); // lays the text out as it is painted
+    const QRect caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(caret.center().x() >= QFontMetrics(box->font()).horizontalAdvance(getText(box)),
+             "the start of the result is scrolled out of the box");
+    QVERIFY(caret.right() < box->width());
+    f.click(u"清除键"_s);
+    QCOMPARE(box->font().pixelSize(), 14); // as designed, for the next number
+}
+
 void TestKeypadKeys::clearKeyKeepsPendingPower()
 {
     KeypadFixture f;
@@ -324,8 +347,15 @@ void TestKeypadKeys::functionKeys_data()
         << u"错误！除数为0"_s << u"乘方键"_s << 2 << u"错误！除数为0"_s;
     QTest::newRow("refused: plus sign") << u"1+2"_s << u"cos键"_s << 2 << u"1+2"_s;
     QTest::newRow("refused: empty") << QString() << u"开方键"_s << 2 << QString();
-    QTest::newRow("square root of -4") << u"-4"_s << u"开方键"_s << 2 << u"非数字"_s;
-    QTest::newRow("cot of 0.0") << u"0.0"_s << u"cot键"_s << 2 << u"无穷大"_s;
+    // Computed by the engine from the exact number: undefined wherever the value is, whatever
+    // the text (once 7424468477.98, -22273405433.95 and a division by a zero double).
+    QTest::newRow("square root of -4: the boxes' words")
+        << u"-4"_s << u"开方键"_s << 2 << u"超出定义域"_s;
+    QTest::newRow("cot of 0.0") << u"0.0"_s << u"cot键"_s << 2 << u"错误！除数为0"_s;
+    QTest::newRow("tan of 270") << u"270"_s << u"tan键"_s << 2 << u"错误！除数为0"_s;
+    QTest::newRow("tan of -90") << u"-90"_s << u"tan键"_s << 2 << u"错误！除数为0"_s;
+    QTest::newRow("cot of 180") << u"180"_s << u"cot键"_s << 2 << u"错误！除数为0"_s;
+    QTest::newRow("tan of 89.9999 at 1 place") << u"89.9999"_s << u"tan键"_s << 1 << u"572957.8"_s;
     // A result shown grouped by thousands, pasted in
     QTest::newRow("square of a grouped result")
         << u"2,469,134"_s << u"乘方键"_s << 2 << u"6096622709956"_s;

@@ -438,11 +438,17 @@ evaluator::Outcome outcomeOf(const QString &expression, int places, const QStrin
         refused.refusal = evaluator::Refusal::syntax; // a comma that groups no thousands
         return refused;
     }
-    return evaluator::calculate(*plain, places, [&ans](QStringView name) -> std::optional<QString> {
-        if (!ans.isEmpty() && notebook::isAns(name))
-            return ans;
-        return std::nullopt;
-    });
+    evaluator::Outcome outcome =
+        evaluator::calculate(*plain, places, [&ans](QStringView name) -> std::optional<QString> {
+            if (!ans.isEmpty() && notebook::isAns(name))
+                return ans;
+            return std::nullopt;
+        });
+    // A column in the text without its commas and currency signs would point at the wrong
+    // character of the expression as given: then there is none.
+    if (*plain != expression)
+        outcome.column = 0;
+    return outcome;
 }
 
 class Run

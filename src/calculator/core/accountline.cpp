@@ -7,6 +7,8 @@
 #include "evaluator.h"
 #include "fullwidth.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace accountline {
@@ -132,10 +134,24 @@ std::optional<QString> lineAmount(QStringView line)
 
 std::optional<QString> plainCopy(QStringView selected)
 {
-    std::optional<QString> plain = amounts::plainNumber(selected);
-    if (plain && *plain == selected)
-        return std::nullopt;
-    return plain;
+    if (std::optional<QString> plain = amounts::plainNumber(selected))
+        return *plain == selected ? std::nullopt : plain;
+    // Numbers grouped by thousands among other text ("ans+0.5=1,234,500.5"): their commas go,
+    // and nothing else changes.
+    static const QRegularExpression grouped(
+        QStringLiteral("(?<![0-9.,])[0-9]{1,3}(?:,[0-9]{3})+(?:\\.[0-9]+)?(?![0-9,])"));
+    QString text = selected.toString();
+    bool changed = false;
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch match = grouped.match(text, from);
+        if (!match.hasMatch())
+            break;
+        const QString plain = match.captured().remove(u',');
+        text.replace(match.capturedStart(), match.capturedLength(), plain);
+        from = match.capturedStart() + plain.size();
+        changed = true;
+    }
+    return changed ? std::optional<QString>(text) : std::nullopt;
 }
 
 std::optional<QString> expressionFor(QStringView body, const LinesAbove &linesAbove)

@@ -44,8 +44,9 @@ std::optional<QString> lineResult(QStringView line);
 std::optional<QString> lineAmount(QStringView line);
 
 // What Copy and Cut put on the clipboard for a selection that is one number grouped by thousands
-// or after a currency sign: its plain digits. Nothing for any other selection, which is copied
-// as it stands.
+// or after a currency sign: its plain digits; for one that holds numbers grouped by thousands
+// among other text (a whole line): the text with those numbers in plain digits. Nothing for any
+// other selection, which is copied as it stands.
 std::optional<QString> plainCopy(QStringView selected);
 
 // What the evaluator reads for a line's body (without its label and result): for a total word,

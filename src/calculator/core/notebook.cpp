@@ -16,7 +16,9 @@ using namespace Qt::StringLiterals;
 namespace notebook {
 
 namespace {
+
 const QString ansName = u"ans"_s;
+
 } // namespace
 
 bool isAns(QStringView name)
@@ -74,11 +76,27 @@ std::optional<QString> valueAbove(const Above &above, QStringView name)
 bool labelledAbove(const LineAt &lines, qsizetype last, const QSet<QString> &names)
 {
     for (qsizetype i = last; i >= 0; --i) {
-        const QStringView name = labelName(lines(i));
+        const QString line = lines(i);
+        const QStringView name = labelName(line);
         if (!name.isEmpty() && names.contains(folded(name)))
             return true;
     }
     return false;
+}
+
+// Where, counted from 1, the first comma stands that groups no thousands, for a total or an
+// expression that expressionFor refused; 0 when it cannot tell.
+int misplacedComma(QStringView expression)
+{
+    for (qsizetype comma = expression.indexOf(u','); comma >= 0;
+         comma = expression.indexOf(u',', comma + 1)) {
+        qsizetype end = comma + 1;
+        while (end < expression.size() && expression[end].isDigit())
+            ++end;
+        if (!amounts::plainExpression(expression.first(end)))
+            return int(comma) + 1;
+    }
+    return 0;
 }
 
 LineEvaluation refused(evaluator::Refusal refusal)
@@ -98,8 +116,12 @@ LineEvaluation evaluateWith(QStringView line, const LineAt &lines, qsizetype tot
         return refused(evaluator::Refusal::empty);
     const std::optional<QString> expression =
         accountline::expressionFor(parts.expression, upward(lines, totalsFrom));
-    if (!expression)
-        return refused(evaluator::Refusal::syntax); // a comma that groups no thousands
+    if (!expression) { // a comma that groups no thousands
+        LineEvaluation evaluation = refused(evaluator::Refusal::syntax);
+        if (const int comma = misplacedComma(parts.expression))
+            evaluation.outcome.column = comma + int(parts.label.size());
+        return evaluation;
+    }
     LineEvaluation evaluation;
     evaluation.outcome = evaluator::calculate(*expression, options.places, names);
     if (!evaluation.ok()) {
@@ -279,20 +301,29 @@ public:
     bool done() const { return m_names.isEmpty() && !m_ansChanged && !m_blockChanged; }
 
     // Line `index`, the next one down: evaluated again when it reads a changed value.
-    void step(qsizetype index, Flow &flow)
+    void step(qsizetype index, const LineShape &shape, Flow &flow)
     {
-        const QString line = m_lines(index);
-        if (line.isEmpty()) {
+        if (shape.empty) {
             m_blockChanged = false;
             return;
         }
+        if (!shape.letters) {
+            // Reads nothing changed; its result, unchanged, is ans below.
+            if (shape.result)
+                m_ansChanged = false;
+            return;
+        }
+        const QString line = m_lines(index);
         const bool total = accountline::isTotalLine(line);
         QString now = line;
         if (readsChange(line, total)) {
             bool readChanged = total && m_blockChanged;
             const evaluator::NameLookup names = [&](QStringView name) -> std::optional<QString> {
                 if (isAns(name)) {
-                    readChanged = readChanged || m_ansChanged;
+                    if (!m_ansChanged) // the nearest result above, as it stood
+                        return valueAbove(Above{view(), index - 1, std::nullopt, std::nullopt},
+                                          name);
+                    readChanged = true;
                     return m_ans;
                 }
                 if (namesNothing(name))
@@ -378,22 +409,32 @@ private:
     const Options &m_options;
     QHash<qsizetype, QString> m_written;            // lines rewritten so far, by number
     QHash<QString, std::optional<QString>> m_names; // changed values, by case-folded label
-    std::optional<QString> m_ans;                   // the nearest result so far
+    std::optional<QString> m_ans; // the nearest result above, while it is a changed one
     bool m_ansChanged = false;
     bool m_blockChanged = false;
 };
 
 } // namespace
 
-Flow flowBelow(const LineAt &lines, qsizetype lineCount, qsizetype from, const QString &fromText,
-               const std::optional<QString> &oldResult, const Options &options)
+LineShape shapeOf(QStringView line)
+{
+    return {line.isEmpty(),
+            // An ideograph outside the basic plane comes as two surrogates.
+            std::any_of(line.begin(), line.end(),
+                        [](QChar c) { return c.isLetter() || c.isSurrogate(); }),
+            accountline::lineResult(line).has_value()};
+}
+
+Flow flowBelow(const LineAt &lines, const ShapeAt &shapes, qsizetype lineCount, qsizetype from,
+               const QString &fromText, const std::optional<QString> &oldResult,
+               const Options &options)
 {
     Flow flow;
     if (oldResult && accountline::lineResult(fromText) == oldResult)
         return flow;
     FlowWalk walk(lines, from, fromText, options);
     for (qsizetype i = from + 1; i < lineCount && !walk.done(); ++i)
-        walk.step(i, flow);
+        walk.step(i, shapes(i), flow);
     return flow;
 }
 

@@ -153,6 +153,18 @@ EnterEdit enter(const LineAt &lines, qsizetype lineCount, qsizetype caretLine,
 // evaluated again top to bottom. A line that no longer evaluates keeps its text up to its first
 // "=" and is counted in `failed`. The walk ends as soon as no changed value can be read further
 // down, so a line no one reads costs a few lines' look. Nothing when the result is unchanged.
+// What the walk below a change needs to know of a line before reading all of it: a line without
+// letters (Latin or ideographs) reads no name, no ans and no total, and names nothing a line
+// can read. The box keeps the shapes of its lines between walks.
+struct LineShape
+{
+    bool empty = false;
+    bool letters = false;
+    bool result = false; // a number after its last "=" (accountline::lineResult)
+};
+LineShape shapeOf(QStringView line);
+using ShapeAt = std::function<LineShape(qsizetype index)>;
+
 struct Flow
 {
     QList<qsizetype> changedLines; // in order, below `from`
@@ -161,8 +173,9 @@ struct Flow
     QList<qsizetype> failedLines;
     QList<LineEvaluation> refusals; // one for each of failedLines, in the same order
 };
-Flow flowBelow(const LineAt &lines, qsizetype lineCount, qsizetype from, const QString &fromText,
-               const std::optional<QString> &oldResult, const Options &options);
+Flow flowBelow(const LineAt &lines, const ShapeAt &shapes, qsizetype lineCount, qsizetype from,
+               const QString &fromText, const std::optional<QString> &oldResult,
+               const Options &options);
 
 // Every line that holds a result (holdsResult) evaluated again, top to bottom, so that a changed
 // amount flows into the names and totals below it. Text lines and typed values stay as they

@@ -3,10 +3,15 @@
 
 #include "keypadfunctions.h"
 
+#include "evaluator.h"
 #include "numbertext.h"
+#include "refusaltext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+using namespace Qt::StringLiterals;
 
 namespace keypadfunctions {
 
@@ -19,41 +24,59 @@ bool passesInputCheck(QStringView text, InputPattern pattern)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), allowed);
 }
 
-double toRadians(double degrees)
+namespace {
+
+// The number the keypad box's text stands for, as the evaluator reads it: the text itself
+// where it is one decimal number, else what text to number makes of it (1.2.3 is 1.2, "-" 0).
+QString numberOf(QStringView text)
 {
-    const double product = degrees * degreeFactor;
-    return product / degreeDivisor;
+    const std::string ascii = text.toLatin1().toStdString(); // the input check let in ASCII only
+    if (numbertext::scanLeadingNumber(ascii).length == ascii.size())
+        return text.toString();
+    return numbertext::numberToText(numbertext::textToNumber(text));
 }
 
-std::optional<double> functionValue(FunctionKey key, QStringView text)
+QString expressionOf(FunctionKey key, const QString &x)
 {
-    const double x = numbertext::textToNumber(text);
     switch (key) {
     case FunctionKey::Square:
-        return std::pow(x, 2.0);
+        return u"("_s + x + u")^2"_s;
     case FunctionKey::Cube:
-        return std::pow(x, 3.0);
+        return u"("_s + x + u")^3"_s;
     case FunctionKey::SquareRoot:
-        return std::sqrt(x);
+        return u"√("_s + x + u')';
     case FunctionKey::Sine:
-        return std::sin(toRadians(x));
+        return u"sin("_s + x + u')';
     case FunctionKey::Cosine:
-        return std::cos(toRadians(x));
+        return u"cos("_s + x + u')';
     case FunctionKey::Tangent:
-        // The guard compares the text, not the value: "90.0" and "-90" are computed.
-        if (text == u"90")
-            return std::nullopt;
-        return std::tan(toRadians(x));
+        return u"tan("_s + x + u')';
     case FunctionKey::Cotangent:
-        if (text == u"0")
-            return std::nullopt;
-        return 1.0 / std::tan(toRadians(x));
+        return u"cot("_s + x + u')';
     case FunctionKey::Reciprocal:
-        if (std::fabs(x) <= reciprocalThreshold)
-            return std::nullopt;
-        return 1.0 / x;
+        return u"1/("_s + x + u')';
     }
-    return std::nullopt;
+    return {};
+}
+
+} // namespace
+
+Shown functionText(FunctionKey key, QStringView text, int places)
+{
+    if (key == FunctionKey::Reciprocal &&
+        std::fabs(numbertext::textToNumber(text)) <= reciprocalThreshold)
+        return {divisorIsZeroText.toString(), false};
+    const evaluator::Outcome outcome =
+        evaluator::calculate(expressionOf(key, numberOf(text)), places);
+    switch (outcome.refusal) {
+    case evaluator::Refusal::none:
+        return {outcome.text, true};
+    case evaluator::Refusal::divisionByZero:
+    case evaluator::Refusal::pole:
+        return {divisorIsZeroText.toString(), false};
+    default:
+        return {refusaltext::of(outcome), false};
+    }
 }
 
 QString powerText(double base, double exponent)

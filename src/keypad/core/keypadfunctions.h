@@ -14,10 +14,7 @@ namespace keypadfunctions {
 // Shown in the keypad box when tan, cot or 1/x would divide by (nearly) zero.
 inline constexpr QStringView divisorIsZeroText = u"错误！除数为0";
 
-// Degrees become radians as (x * degreeFactor) / degreeDivisor, in that order. The factor is
-// a ten-decimal value, not the double nearest to pi, and unrounded results show the difference.
-inline constexpr double degreeFactor = 3.1415926535;
-inline constexpr double degreeDivisor = 180.0;
+// 1/x of a value no larger than this in magnitude shows divisorIsZeroText.
 inline constexpr double reciprocalThreshold = 1e-7;
 
 enum class InputPattern
@@ -42,12 +39,20 @@ enum class FunctionKey
     Reciprocal
 };
 
-double toRadians(double degrees);
+// What a function key shows for the keypad box's text (one that passed the input check).
+struct Shown
+{
+    QString text;
+    bool value = false; // a result, rounded; otherwise the box shows why there is none
+};
 
-// The unrounded value a function key shows for the keypad box's text, or nothing when its
-// guard fires (tan of "90", cot of "0", 1/x of a value no larger than the threshold) and the
-// divisor-is-zero text is shown instead. Values outside the finite range pass through.
-std::optional<double> functionValue(FunctionKey key, QStringView text);
+// The key's value computed by the evaluator, exactly where it is exact and angles in degrees,
+// from the number the text stands for (a well-formed text is the decimal it writes, any other
+// what text to number reads), rounded to `places` decimal places half away from zero. Where
+// there is no value: divisorIsZeroText for tan at odd multiples of 90, cot at multiples of 180
+// (by the value: 90, 90.0, -90 and 270 alike) and 1/x of a value no larger than the threshold;
+// else the reason in the words the boxes use (开方 of a negative number: 超出定义域).
+Shown functionText(FunctionKey key, QStringView text, int places);
 
 // The completed power as the keypad shows it: not rounded.
 QString powerText(double base, double exponent);

@@ -327,8 +327,11 @@ void TestNotebook::flowBelow()
     QFETCH(QString, fromText);
     QFETCH(QString, oldResult);
 
+    const notebook::ShapeAt shapes = [&lines](qsizetype index) {
+        return notebook::shapeOf(lines.at(index));
+    };
     const notebook::Flow flow = notebook::flowBelow(
-        linesOf(lines), lines.size(), from, fromText,
+        linesOf(lines), shapes, lines.size(), from, fromText,
         oldResult.isEmpty() ? std::nullopt : std::optional<QString>(oldResult), {2, false});
     QStringList changed;
     for (qsizetype i = 0; i < flow.changedLines.size(); ++i)
@@ -412,7 +415,9 @@ void TestNotebook::refusalColumn_data()
     QTest::newRow("after a label") << u"午饭：2+*3"_s << 6;
     QTest::newRow("blanks kept") << u"a: 2+*3=5"_s << 6;
     QTest::newRow("grouping taken out") << u"1,000+*3"_s << 0;
-    QTest::newRow("a comma that groups nothing") << u"1,23+1"_s << 0;
+    QTest::newRow("a comma that groups nothing") << u"1,23+1"_s << 2;
+    QTest::newRow("a decimal comma after a label") << u"午饭：0,5"_s << 5;
+    QTest::newRow("the second comma") << u"1,000+1,23"_s << 8;
 }
 
 void TestNotebook::refusalColumn()

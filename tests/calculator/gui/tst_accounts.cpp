@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScopedPointer>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace controls;
 using namespace Qt::StringLiterals;
@@ -57,6 +58,9 @@ private Q_SLOTS:
     void expressionBoxTotalsTheLastBlock();
     void groupedResultContinuedAndCopiedPlain();
     void copyOfAGroupedNumberIsPlain();
+    void plainCopy_data();
+    void plainCopy();
+    void capitalsOfTheLineClicked();
     void capitalsCopiedOrExplained();
     void qtMenusInChinese();
 };
@@ -291,6 +295,50 @@ void TestAccounts::copyOfAGroupedNumberIsPlain()
     QCOMPARE(getText(history), u"1234567*2=\r\n"_s);
 }
 
+void TestAccounts::plainCopy_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("copied");
+
+    QTest::newRow("one grouped number") << u"2,469,134"_s << u"2469134"_s;
+    QTest::newRow("after a currency sign") << u"￥1,000.5"_s << u"1000.5"_s;
+    QTest::newRow("a whole line") << u"ans+0.5=1,234,500.5"_s << u"ans+0.5=1234500.5"_s;
+    QTest::newRow("a labelled line, the sign kept")
+        << u"房租：￥2,500*2=5,000"_s << u"房租：￥2500*2=5000"_s;
+    QTest::newRow("two lines") << u"1,000+1=1,001\n2=2"_s << u"1000+1=1001\n2=2"_s;
+    QTest::newRow("a comma that groups nothing") << u"1,23+5=1,23"_s << u"1,23+5=1,23"_s;
+    QTest::newRow("a group cut short") << u"1,234,5"_s << u"1,234,5"_s;
+    QTest::newRow("plain text") << u"备注：交水电费"_s << u"备注：交水电费"_s;
+}
+
+void TestAccounts::plainCopy()
+{
+    QFETCH(QString, selected);
+    QTEST(accountline::plainCopy(selected).value_or(selected), "copied");
+}
+
+// 复制大写金额 in the history box's menu takes the line right-clicked, wherever the caret is.
+void TestAccounts::capitalsOfTheLineClicked()
+{
+    RunningProgram p;
+    QPlainTextEdit *history = p.window().historyBox();
+    setText(history, u"10000/3=3,333.3\r\n2+2=4\r\n"_s);
+    history->moveCursor(QTextCursor::End);
+    const QTextCursor first(history->document()->firstBlock());
+    Q_EMIT history->customContextMenuRequested(history->cursorRect(first).center());
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *capitals = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == u"复制大写金额"_s)
+            capitals = action;
+    }
+    QVERIFY(capitals);
+    capitals->trigger();
+    menu->close();
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"叁仟叁佰叁拾叁元叁角"_s);
+}
+
 void TestAccounts::capitalsCopiedOrExplained()
 {
     RunningProgram p;
@@ -312,8 +360,9 @@ void TestAccounts::capitalsCopiedOrExplained()
     QCOMPARE(status(), u"没有可写成大写的金额"_s);
     amountcopy::copyCapitalAmount(box, u"10000000000000000"_s);
     QCOMPARE(clipboard->text(), u"kept"_s);
-    QTRY_VERIFY(status().startsWith(u"金额超出范围"_s));   // in place of the first message
-    QTRY_COMPARE_WITH_TIMEOUT(status(), QString(), 10000); // gone by itself
+    QTRY_VERIFY(status().startsWith(u"金额超出范围"_s)); // in place of the first message
+    setText(box, u"1"_s);
+    QCOMPARE(status(), QString()); // and no longer
 }
 
 void TestAccounts::qtMenusInChinese()

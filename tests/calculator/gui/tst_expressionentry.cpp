@@ -166,6 +166,9 @@ private Q_SLOTS:
             keys.addKeyClick(Qt::Key_Delete);
             QTest::newRow("Delete empties the box whatever the caret")
                 << 1 << keys << QString() << blue << QString() << QString();
+            keys.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+            QTest::newRow("Ctrl+Z after Delete brings the text back")
+                << 1 << keys << u"12"_s << blue << QString() << QString();
         }
         QTest::newRow("a rejected expression changes nothing")
             << 1 << enter(typed(QStringLiteral("1+"))) << u"1+"_s << blue << QString() << QString();
@@ -232,6 +235,12 @@ private Q_SLOTS:
                                                            }())
                                    << row.text << blue << u"7"_s << u"3+4=7\r\n"_s;
         }
+        QTest::newRow("an amount in 万, committed by an input method")
+            << 1 << enter(committed({}, u"3.5万*2"_s)) << u"70000"_s << red << u"70000"_s
+            << u"3.5万*2=70000\r\n"_s;
+        QTest::newRow("a comma between max's arguments groups nothing")
+            << 1 << enter(typed(QStringLiteral("max(1,234)-round(2.675,2)"))) << u"231.32"_s << red
+            << u"231.32"_s << u"max(1,234)-round(2.675,2)=231.32\r\n"_s;
         QTest::newRow("committed text turns a black box blue")
             << 1 << committed({}, u"（"_s) << u"（"_s << blue << QString() << QString();
         QTest::newRow("a negative result rounds and continues")

@@ -14,6 +14,7 @@
 #include "notebooktemplates.h"
 #include "testfiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -152,6 +153,9 @@ private Q_SLOTS:
             << 1 << QString() << keys({}, u"12.5*2\r1,23+5\rlunch: 30\rdinner: 20\rsum"_s)
             << u"12.5*2=25\r\n1,23+5\r\nlunch: 30=30\r\ndinner: 20=20\r\nsum=75\r\n"_s << 56
             << u"75"_s << red << u"75"_s;
+        QTest::newRow("a note below labelled lines: text, the caret on a new line")
+            << 1 << u"房租：3000=3000\r\n备注：交水电费"_s << keys({})
+            << u"房租：3000=3000\r\n备注：交水电费\r\n"_s << 23 << u"old"_s << blue << QString();
         QTest::newRow("a note in the middle of an earlier line: unbroken, the caret at its end")
             << 1 << u"备注：交水电费\r\n1=1"_s << keys({top, {Qt::Key_Right}})
             << u"备注：交水电费\r\n1=1"_s << 7 << u"old"_s << blue << QString();
@@ -237,7 +241,7 @@ private Q_SLOTS:
         f.history()->moveCursor(QTextCursor::Start);
         if (step == u"clear") {
             f.click(u"按钮5");
-            setFocus(f.history());
+            QVERIFY(f.window.expressionBox()->hasFocus()); // Ctrl+Z goes there
         } else if (step == u"enter") {
             QTest::keyClick(f.history(), Qt::Key_Return);
 
@@ -245,8 +249,32 @@ private Q_SLOTS:
             f.window.historyBox()->recalculateAll();
         }
         QTEST(getText(f.history()), "after");
-        QTest::keyClick(f.history(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(getText(f.history()), before);
+    }
+
+    // The box remembers which lines can read a name between two Enters: a line edited since
+    // is looked at again.
+    void linesEditedBetweenEntersFollow()
+    {
+        Fixture f;
+        setText(f.history(), u"x：5=4\r\n7*2=14\r\n\r\n合计=0\r\n"_s);
+        const auto enterOnLine = [&f](int line, const QString &text) {
+            QTextCursor cursor(f.history()->document()->findBlockByNumber(line));
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.insertText(text);
+            f.history()->setTextCursor(cursor);
+            QTest::keyClick(f.history(), Qt::Key_Return);
+        };
+        enterOnLine(0, u"x：5=4"_s);
+        QCOMPARE(getText(f.history()), u"x：5=5\r\n7*2=14\r\n\r\n合计=0\r\n"_s);
+        enterOnLine(1, u"x*2=14"_s); // a name now, where there was none
+        enterOnLine(2, u"小计"_s);   // a total now, where the block ended
+        enterOnLine(0, u"x：6=5"_s);
+        QCOMPARE(getText(f.history()), u"x：6=6\r\nx*2=12\r\n小计=18\r\n合计=0\r\n"_s);
+        QLabel *note = f.window.findChild<QLabel *>(u"状态提示"_s);
+        QVERIFY(note);
+        QCOMPARE(note->text(), u"下方 2 行随之更新"_s);
     }
 
     // Many changed lines are written as one piece: still one undo step, and the caret keeps its

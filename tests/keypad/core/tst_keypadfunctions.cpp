@@ -15,9 +15,6 @@ using keypadfunctions::InputPattern;
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-
 // What the keypad box shows when a guard refuses the value.
 const QString errorText = u"错误！除数为0"_s;
 
@@ -36,8 +33,8 @@ class TestKeypadFunctions : public QObject
 private Q_SLOTS:
     void inputCheck_data();
     void inputCheck();
-    void functionValue_data();
-    void functionValue();
+    void functionText_data();
+    void functionText();
     void power_data();
     void power();
 };
@@ -75,82 +72,78 @@ void TestKeypadFunctions::inputCheck()
     QCOMPARE(keypadfunctions::passesInputCheck(text, InputPattern::Power), powerKey);
 }
 
-void TestKeypadFunctions::functionValue_data()
+// What each key shows, computed exactly from the decimal the box holds, angles in degrees;
+// the values are those of school mathematics (tan 89.9999 = 572957.795...), not of a degree
+// factor short of π.
+void TestKeypadFunctions::functionText_data()
 {
     QTest::addColumn<FunctionKey>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("places");
-    QTest::addColumn<bool>("guarded");
-    QTest::addColumn<double>("value"); // unrounded
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("value"); // a result, not a reason there is none
 
-    // The degree factor 3.1415926535 falls short of pi, and the unrounded values show it.
-    QTest::newRow("sin 30") << FunctionKey::Sine << u"30"_s << 2 << false << 0.49999999998703948
-                            << u"0.5"_s;
-    QTest::newRow("sin 180") << FunctionKey::Sine << u"180"_s << 9 << false
-                             << 8.9793184339523181e-11 << u"0"_s;
-    QTest::newRow("cos 90") << FunctionKey::Cosine << u"90"_s << 9 << false
-                            << 4.4896592169761591e-11 << u"0"_s;
-    QTest::newRow("tan of the text 90")
-        << FunctionKey::Tangent << u"90"_s << 2 << true << 0.0 << errorText;
-    QTest::newRow("tan 90.0") << FunctionKey::Tangent << u"90.0"_s << 2 << false
-                              << 22273405433.95435 << u"22273405433.95"_s;
-    QTest::newRow("tan -90") << FunctionKey::Tangent << u"-90"_s << 2 << false << -22273405433.95435
-                             << u"-22273405433.95"_s;
-    QTest::newRow("tan 270") << FunctionKey::Tangent << u"270"_s << 2 << false << 7424468477.9847832
-                             << u"7424468477.98"_s;
-    QTest::newRow("cot of the text 0")
-        << FunctionKey::Cotangent << u"0"_s << 2 << true << 0.0 << errorText;
-    QTest::newRow("cot 45") << FunctionKey::Cotangent << u"45"_s << 9 << false << 1.0000000000448968
-                            << u"1"_s;
-    QTest::newRow("cot 180") << FunctionKey::Cotangent << u"180"_s << 2 << false
-                             << -11136702716.977173 << u"-11136702716.98"_s;
-    QTest::newRow("cot 0.0") << FunctionKey::Cotangent << u"0.0"_s << 2 << false << infinity
-                             << u"无穷大"_s;
-    QTest::newRow("cot -0") << FunctionKey::Cotangent << u"-0"_s << 2 << false << -infinity
-                            << u"负无穷大"_s;
+    const FunctionKey tan = FunctionKey::Tangent;
+    const FunctionKey cot = FunctionKey::Cotangent;
+    QTest::newRow("sin 30") << FunctionKey::Sine << u"30"_s << 2 << u"0.5"_s << true;
+    QTest::newRow("sin 180 at nine places") << FunctionKey::Sine << u"180"_s << 9 << u"0"_s << true;
+    QTest::newRow("cos 90 at nine places") << FunctionKey::Cosine << u"90"_s << 9 << u"0"_s << true;
+    QTest::newRow("cos 60") << FunctionKey::Cosine << u"60"_s << 9 << u"0.5"_s << true;
+    QTest::newRow("tan near 90") << tan << u"89.9999"_s << 1 << u"572957.8"_s << true;
+    // 1/tan(1e-7°) - 1e-7°/3 in radians, to 60 digits: 572957795.130823208186...
+    QTest::newRow("tan nearer 90, long")
+        << tan << u"89.9999999"_s << 9 << u"572957795.130823208"_s << true;
+    // Every odd multiple of 90, however written, has no tangent; every multiple of 180 no
+    // cotangent.
+    for (const QString &angle : {u"90"_s, u"90.0"_s, u"-90"_s, u"270"_s, u"090"_s, u"-450.000"_s})
+        QTest::addRow("tan %s", qPrintable(angle)) << tan << angle << 2 << errorText << false;
+    for (const QString &angle : {u"0"_s, u"0.0"_s, u"-0"_s, u"180"_s, u"-360"_s, u"00"_s})
+        QTest::addRow("cot %s", qPrintable(angle)) << cot << angle << 2 << errorText << false;
+    // 1/tan(1e-17°): the decimal as typed, which no double holds (the nearest is 90).
+    QTest::newRow("tan just short of 90, beyond a double")
+        << tan << u"89.99999999999999999"_s << 1 << u"5729577951308232087.7"_s << true;
+    QTest::newRow("tan 180 is 0") << tan << u"180"_s << 9 << u"0"_s << true;
+    QTest::newRow("cot 90 is 0") << cot << u"90"_s << 9 << u"0"_s << true;
+    QTest::newRow("cot 45") << cot << u"45"_s << 9 << u"1"_s << true;
+    QTest::newRow("cot 30") << cot << u"30"_s << 3 << u"1.732"_s << true;
+    QTest::newRow("1/x of 0") << FunctionKey::Reciprocal << u"0"_s << 2 << errorText << false;
     QTest::newRow("1/x of the threshold")
-        << FunctionKey::Reciprocal << u"0.0000001"_s << 2 << true << 0.0 << errorText;
+        << FunctionKey::Reciprocal << u"0.0000001"_s << 2 << errorText << false;
     QTest::newRow("1/x of minus the threshold")
-        << FunctionKey::Reciprocal << u"-0.0000001"_s << 2 << true << 0.0 << errorText;
+        << FunctionKey::Reciprocal << u"-0.0000001"_s << 2 << errorText << false;
     QTest::newRow("1/x of a lone minus")
-        << FunctionKey::Reciprocal << u"-"_s << 2 << true << 0.0 << errorText;
+        << FunctionKey::Reciprocal << u"-"_s << 2 << errorText << false;
     QTest::newRow("1/x of 0.0000002")
-        << FunctionKey::Reciprocal << u"0.0000002"_s << 2 << false << 5000000.0 << u"5000000"_s;
+        << FunctionKey::Reciprocal << u"0.0000002"_s << 2 << u"5000000"_s << true;
     QTest::newRow("1/x of 50000000 at nine places")
-        << FunctionKey::Reciprocal << u"50000000"_s << 9 << false << 2e-8 << u"0.00000002"_s;
-    QTest::newRow("1/x of -4") << FunctionKey::Reciprocal << u"-4"_s << 2 << false << -0.25
-                               << u"-0.25"_s;
-    QTest::newRow("square of -3") << FunctionKey::Square << u"-3"_s << 1 << false << 9.0 << u"9"_s;
-    QTest::newRow("square beyond the range")
-        << FunctionKey::Square << hugeNumberText(200) << 1 << false << infinity << u"无穷大"_s;
-    QTest::newRow("cube of -2.5") << FunctionKey::Cube << u"-2.5"_s << 1 << false << -15.625
-                                  << u"-15.6"_s;
+        << FunctionKey::Reciprocal << u"50000000"_s << 9 << u"0.00000002"_s << true;
+    QTest::newRow("1/x of 8, a tie away from zero")
+        << FunctionKey::Reciprocal << u"-8"_s << 2 << u"-0.13"_s << true;
+    QTest::newRow("square of -3") << FunctionKey::Square << u"-3"_s << 1 << u"9"_s << true;
+    QTest::newRow("square of 0.15, exactly")
+        << FunctionKey::Square << u"0.15"_s << 9 << u"0.0225"_s << true;
+    QTest::newRow("square beyond a double")
+        << FunctionKey::Square << hugeNumberText(200) << 1 << u"1e+398"_s << true;
+    QTest::newRow("cube of -2.5") << FunctionKey::Cube << u"-2.5"_s << 2 << u"-15.63"_s << true;
     QTest::newRow("square root of 2")
-        << FunctionKey::SquareRoot << u"2"_s << 3 << false << 1.4142135623730951 << u"1.414"_s;
-    QTest::newRow("square root of -4")
-        << FunctionKey::SquareRoot << u"-4"_s << 3 << false << notANumber << u"非数字"_s;
-    QTest::newRow("not well-formed number")
-        << FunctionKey::Square << u"1.5.3"_s << 2 << false << 2.25 << u"2.25"_s;
+        << FunctionKey::SquareRoot << u"2"_s << 3 << u"1.414"_s << true;
+    QTest::newRow("square root of -4: the boxes' words")
+        << FunctionKey::SquareRoot << u"-4"_s << 3 << u"超出定义域"_s << false;
+    QTest::newRow("not well-formed: what text to number reads")
+        << FunctionKey::Square << u"1.5.3"_s << 2 << u"2.25"_s << true;
 }
 
-void TestKeypadFunctions::functionValue()
+void TestKeypadFunctions::functionText()
 {
     QFETCH(FunctionKey, key);
     QFETCH(QString, text);
     QFETCH(int, places);
-    QFETCH(bool, guarded);
-    QFETCH(double, value);
     QFETCH(QString, shown);
+    QFETCH(bool, value);
 
-    const std::optional<double> computed = keypadfunctions::functionValue(key, text);
-    QCOMPARE(!computed.has_value(), guarded);
-    if (guarded) {
-        QCOMPARE(keypadfunctions::divisorIsZeroText.toString(), shown);
-        return;
-    }
-    QCOMPARE(*computed, value);
-    QCOMPARE(numbertext::roundedText(*computed, places), shown);
+    const keypadfunctions::Shown computed = keypadfunctions::functionText(key, text, places);
+    QCOMPARE(computed.text, shown);
+    QCOMPARE(computed.value, value);
 }
 
 void TestKeypadFunctions::power_data()

@@ -265,4 +265,40 @@ QByteArray compare(const Outcome &expected, QStringView expression, int *compare
     return {};
 }
 
+Outcome minimum(const Outcome &x, const Outcome &y)
+{
+    if (const auto decided = oracle::decidedByOperands(x, y))
+        return *decided;
+    return valueOf(x.value <= y.value ? x.value : y.value, x.approximate || y.approximate);
+}
+
+Outcome maximum(const Outcome &x, const Outcome &y)
+{
+    if (const auto decided = oracle::decidedByOperands(x, y))
+        return *decided;
+    return valueOf(x.value >= y.value ? x.value : y.value, x.approximate || y.approximate);
+}
+
+Outcome round(const Outcome &x, const Outcome &places)
+{
+    if (const auto decided = oracle::decidedByOperands(x, places))
+        return *decided;
+    const Real &n = places.value;
+    if (places.approximate)
+        return unsure();
+    if (n != floor(n) || abs(n) > 1000)
+        return failure();
+    if (abs(n) > 40)
+        return unsure();
+    const Real scale = pow(Real(10), n.convert_to<int>());
+    const Real shifted = abs(x.value) * scale + Real("0.5");
+    const Real whole = floor(shifted);
+    // At a tie only an exact value is sure to round away from zero.
+    if ((shifted != whole && near(shifted, whole)) || near(shifted, whole + 1) ||
+        (shifted == whole && x.approximate))
+        return unsure();
+    const Real rounded = whole / scale;
+    return valueOf(x.value < 0 ? Real(-rounded) : rounded, x.approximate);
+}
+
 } // namespace decimal

@@ -48,6 +48,11 @@ Outcome raise(const Outcome &base, const Outcome &exponent);
 Outcome percent(const Outcome &x);
 Outcome factorial(const Outcome &x);
 Outcome apply(Function function, const Outcome &x);
+Outcome minimum(const Outcome &x, const Outcome &y);
+Outcome maximum(const Outcome &x, const Outcome &y);
+// x to n decimal places, half away from zero, n whole from -1000 to 1000; unsure within about
+// 10^-50 of a tie, and beyond 40 places.
+Outcome round(const Outcome &x, const Outcome &places);
 
 // Compares what the evaluator shows for the expression (evaluator::evaluateRounded) with the
 // outcome at every place count from 0 to 9, leaving out values within 10^-40 of a tie (relative

@@ -99,6 +99,14 @@ Outcome exactly(const mpq_class &v, bool approximate = false)
     return {{Kind::value, v}, approximate};
 }
 
+// The outcome as it stands, but with no LogarithmSum: what a function or a postfix makes of a
+// value that is no rational.
+Outcome withoutLogarithms(Outcome x)
+{
+    x.logarithms.reset();
+    return x;
+}
+
 // As oracle::decidedByOperands, with the reason of a failure carried on where it is certain.
 std::optional<Outcome> decidedByOperands(const Outcome &x, const Outcome &y)
 {
@@ -137,6 +145,118 @@ Outcome settle(const mpq_class &v, bool approximate, long lostBits = 0)
 
 // The bits of precision an operation on x and y may lose at most in a product or quotient (the
 // relative errors add up).
+// 10^k = v for a whole k, where there is one.
+std::optional<long> decadeOf(const mpq_class &v)
+{
+    const bool small = v < 1;
+    const mpz_class &whole = small ? v.get_den() : v.get_num();
+    if ((small ? v.get_num() : v.get_den()) != 1)
+        return std::nullopt;
+    const std::string digits = whole.get_str();
+    if (digits.find_first_not_of('0', 1) != std::string::npos || digits[0] != '1')
+        return std::nullopt;
+    const auto k = static_cast<long>(digits.size() - 1);
+    return small ? -k : k;
+}
+
+// The most logarithms of primes one value holds exactly (the evaluator's most terms).
+constexpr std::size_t mostLogarithms = 8;
+
+// The logarithms are sure only of numbers whose primes lie below this (logarithm.h).
+constexpr unsigned long surelyFactoredBelow = 100;
+
+LogarithmSum rationalAsSum(const mpq_class &v, bool common)
+{
+    LogarithmSum sum{common, {}};
+    if (v != 0 && common) {
+        sum.components[2] = v; // v = v (ln 2 + ln 5) / ln 10
+        sum.components[5] = v;
+    } else if (v != 0) {
+        sum.components[1] = v;
+    }
+    return sum;
+}
+
+// x as a sum of logarithms of that base: a sum already, or an exact rational.
+std::optional<LogarithmSum> asSum(const Outcome &x, bool common)
+{
+    if (x.logarithms) {
+        if (x.logarithms->common != common)
+            return std::nullopt;
+        return x.logarithms;
+    }
+    if (x.kind == Kind::value && !x.approximate)
+        return rationalAsSum(x.value, common);
+    return std::nullopt;
+}
+
+std::optional<mpq_class> rationalValue(const LogarithmSum &sum)
+{
+    const auto &c = sum.components;
+    if (c.empty())
+        return mpq_class(0);
+    if (!sum.common)
+        return c.size() == 1 && c.begin()->first == 1 ? std::optional(c.begin()->second)
+                                                      : std::nullopt;
+    if (c.size() == 2 && c.contains(2) && c.contains(5) && c.at(2) == c.at(5))
+        return c.at(2);
+    return std::nullopt;
+}
+
+Outcome fromSum(LogarithmSum sum)
+{
+    std::erase_if(sum.components, [](const auto &component) { return component.second == 0; });
+    if (const std::optional<mpq_class> v = rationalValue(sum))
+        return settle(*v, false);
+    if (sum.components.size() > mostLogarithms)
+        return unsure();
+    Outcome x = unsure();
+    x.logarithms = std::move(sum);
+    return x;
+}
+
+LogarithmSum scaled(LogarithmSum sum, const mpq_class &q)
+{
+    for (auto &component : sum.components)
+        component.second *= q;
+    return sum;
+}
+
+// log(v) for a positive rational v, by dividing out the primes below surelyFactoredBelow;
+// nothing where a larger one remains.
+std::optional<LogarithmSum> logarithmOf(const mpq_class &v, bool common)
+{
+    LogarithmSum sum{common, {}};
+    const auto factor = [&sum](mpz_class n, long sign) {
+        for (mpz_class p = 2; p < surelyFactoredBelow;
+             mpz_nextprime(p.get_mpz_t(), p.get_mpz_t())) {
+            const auto count =
+                static_cast<long>(mpz_remove(n.get_mpz_t(), n.get_mpz_t(), p.get_mpz_t()));
+            if (count != 0)
+                sum.components[p.get_ui()] += sign * count;
+        }
+        return n == 1;
+    };
+    if (!factor(v.get_num(), 1) || !factor(v.get_den(), -1))
+        return std::nullopt;
+    return sum;
+}
+
+// x + y or x - y where one of them holds logarithms.
+Outcome logarithmicSum(const Outcome &x, const Outcome &y, bool subtract)
+{
+    if (x.kind == Kind::fails || y.kind == Kind::fails)
+        return *decidedByOperands(x, y);
+    const bool common = (x.logarithms ? x : y).logarithms->common;
+    std::optional<LogarithmSum> a = asSum(x, common);
+    const std::optional<LogarithmSum> b = asSum(y, common);
+    if (!a || !b)
+        return unsure();
+    for (const auto &[key, c] : b->components)
+        a->components[key] += subtract ? mpq_class(-c) : c;
+    return fromSum(*a);
+}
+
 long lostByProduct(const Outcome &x, const Outcome &y)
 {
     return std::max(x.lostBits, y.lostBits) + 1;
@@ -144,6 +264,8 @@ long lostByProduct(const Outcome &x, const Outcome &y)
 
 Outcome sum(const Outcome &x, const Outcome &y, bool subtract)
 {
+    if (x.logarithms || y.logarithms)
+        return logarithmicSum(x, y, subtract);
     if (const auto decided = decidedByOperands(x, y))
         return *decided;
     const mpq_class v = subtract ? mpq_class(x.value - y.value) : mpq_class(x.value + y.value);
@@ -248,6 +370,8 @@ Outcome negate(const Outcome &x)
 {
     Outcome result = x;
     result.value = -x.value;
+    if (x.logarithms)
+        result.logarithms = scaled(*x.logarithms, -1);
     return result;
 }
 
@@ -263,6 +387,18 @@ Outcome subtract(const Outcome &x, const Outcome &y)
 
 Outcome multiply(const Outcome &x, const Outcome &y)
 {
+    if (const auto decided = decidedByOperands(x, y); decided && decided->kind == Kind::fails)
+        return *decided;
+    if (x.logarithms || y.logarithms) {
+        // A rational multiple of logarithms; a product of them is no such sum.
+        const Outcome &form = x.logarithms ? x : y;
+        const Outcome &factor = x.logarithms ? y : x;
+        if (factor.logarithms || factor.kind != Kind::value || factor.approximate)
+            return unsure();
+        if (factor.value == 0)
+            return exactly(0);
+        return fromSum(scaled(*form.logarithms, factor.value));
+    }
     if (const auto decided = decidedByOperands(x, y))
         return *decided;
     if (x.value == 0 || y.value == 0)
@@ -270,8 +406,44 @@ Outcome multiply(const Outcome &x, const Outcome &y)
     return settle(x.value * y.value, x.approximate || y.approximate, lostByProduct(x, y));
 }
 
+namespace {
+
+// x / y where one of them holds logarithms: a rational multiple, or a rational where both are
+// sums of one base and proportional (a change of base, lg 8 / lg 2 = 3).
+Outcome logarithmicQuotient(const Outcome &x, const Outcome &y)
+{
+    if (!y.logarithms) {
+        if (y.kind != Kind::value || y.approximate)
+            return unsure();
+        if (y.value == 0)
+            return failure(Refusal::divisionByZero);
+        return fromSum(scaled(*x.logarithms, 1 / y.value));
+    }
+    if (!x.logarithms)
+        return x.kind == Kind::value && !x.approximate && x.value == 0 ? exactly(0) : unsure();
+    if (x.logarithms->common != y.logarithms->common)
+        return unsure();
+    const auto &a = x.logarithms->components;
+    const auto &b = y.logarithms->components;
+    if (a.size() != b.size())
+        return unsure();
+    const mpq_class ratio = a.begin()->second / b.begin()->second;
+    for (const auto &[key, c] : b) {
+        const auto found = a.find(key);
+        if (found == a.end() || found->second != ratio * c)
+            return unsure();
+    }
+    return settle(ratio, false);
+}
+
+} // namespace
+
 Outcome divide(const Outcome &x, const Outcome &y)
 {
+    if (const auto decided = decidedByOperands(x, y); decided && decided->kind == Kind::fails)
+        return *decided;
+    if (x.logarithms || y.logarithms)
+        return logarithmicQuotient(x, y);
     if (const auto decided = decidedByOperands(x, y))
         return *decided;
     // A divisor that is zero, or may be zero as far as its approximation tells, gives no value.
@@ -282,8 +454,33 @@ Outcome divide(const Outcome &x, const Outcome &y)
     return settle(x.value / y.value, x.approximate || y.approximate, lostByProduct(x, y));
 }
 
+namespace {
+
+// 10^m to a sum of common logarithms, whose value is V / ln 10 for its vector V: e^(m V), the
+// product of each prime to m times its component (10^(lg 2) = 2, 100^(lg 3/2) = 3).
+Outcome powerOfTenToLogarithms(const Outcome &base, const Outcome &exponent)
+{
+    if (base.logarithms || !exponent.logarithms->common || base.kind != Kind::value ||
+        base.approximate)
+        return unsure();
+    const std::optional<long> m = decadeOf(base.value);
+    if (!m)
+        return unsure();
+    Outcome power = exactly(1);
+    for (const auto &[prime, c] : exponent.logarithms->components)
+        power = multiply(power, raise(exactly(prime), exactly(c * *m)));
+    return power;
+}
+
+} // namespace
+
 Outcome raise(const Outcome &base, const Outcome &exponent)
 {
+    if (const auto decided = decidedByOperands(base, exponent);
+        decided && decided->kind == Kind::fails)
+        return *decided;
+    if (base.logarithms || exponent.logarithms)
+        return exponent.logarithms ? powerOfTenToLogarithms(base, exponent) : unsure();
     if (const auto decided = decidedByOperands(base, exponent))
         return *decided;
     const mpq_class &e = exponent.value;
@@ -341,7 +538,7 @@ Outcome percent(const Outcome &x)
 Outcome factorial(const Outcome &x)
 {
     if (x.kind != Kind::value)
-        return x;
+        return withoutLogarithms(x);
     const mpq_class &v = x.value;
     if (v.get_den() != 1 || v < 0 || v > 1000)
         return failure(Refusal::domain, !x.approximate);
@@ -404,26 +601,12 @@ std::optional<mpq_class> rationalRoot(const mpq_class &v, unsigned long n)
     return mpq_class(numerator, denominator);
 }
 
-// 10^k = v for a whole k, where there is one.
-std::optional<long> decadeOf(const mpq_class &v)
-{
-    const bool small = v < 1;
-    const mpz_class &whole = small ? v.get_den() : v.get_num();
-    if ((small ? v.get_num() : v.get_den()) != 1)
-        return std::nullopt;
-    const std::string digits = whole.get_str();
-    if (digits.find_first_not_of('0', 1) != std::string::npos || digits[0] != '1')
-        return std::nullopt;
-    const auto k = static_cast<long>(digits.size() - 1);
-    return small ? -k : k;
-}
-
 } // namespace
 
 Outcome apply(Function function, const Outcome &x)
 {
     if (x.kind != Kind::value)
-        return x;
+        return withoutLogarithms(x);
     const mpq_class &v = x.value;
     // The evaluator takes every decision below on its exact value, or refuses where an
     // approximation cannot tell: a value here only where the operand is exact.
@@ -454,10 +637,10 @@ Outcome apply(Function function, const Outcome &x)
     case Function::naturalLog: {
         if (v <= 0)
             return outside(Refusal::domain);
-        if (function == Function::naturalLog)
-            return v == 1 ? value(0) : unsure();
-        const auto k = decadeOf(v);
-        return k ? value(*k) : unsure();
+        if (x.approximate)
+            return unsure();
+        const std::optional<LogarithmSum> sum = logarithmOf(v, function == Function::commonLog);
+        return sum ? fromSum(*sum) : unsure();
     }
     case Function::sin:
     case Function::cos: {
@@ -620,6 +803,51 @@ QByteArray describe(const Outcome &outcome)
     if (outcome.approximate)
         out += ", perhaps approximated by the evaluator";
     return out;
+}
+
+namespace {
+
+Outcome chosen(const Outcome &x, const Outcome &y, bool greater)
+{
+    if (const auto decided = decidedByOperands(x, y))
+        return *decided;
+    Outcome result = (greater ? x.value >= y.value : x.value <= y.value) ? x : y;
+    result.approximate = x.approximate || y.approximate;
+    result.lostBits = std::max(x.lostBits, y.lostBits);
+    return result;
+}
+
+} // namespace
+
+Outcome minimum(const Outcome &x, const Outcome &y)
+{
+    return chosen(x, y, false);
+}
+
+Outcome maximum(const Outcome &x, const Outcome &y)
+{
+    return chosen(x, y, true);
+}
+
+Outcome round(const Outcome &x, const Outcome &places)
+{
+    if (const auto decided = decidedByOperands(x, places))
+        return *decided;
+    if (places.approximate)
+        return unsure();
+    const mpq_class &n = places.value;
+    if (n.get_den() != 1 || abs(n) > 1000)
+        return failure(Refusal::domain);
+    if (x.approximate)
+        return unsure();
+    const long count = n.get_num().get_si();
+    const mpq_class scale = decade(count);
+    const mpq_class shifted = abs(x.value) * scale + mpq_class(1, 2);
+    mpz_class whole;
+    mpz_fdiv_q(whole.get_mpz_t(), shifted.get_num_mpz_t(), shifted.get_den_mpz_t());
+    mpq_class rounded(whole);
+    rounded /= scale;
+    return settle(x.value < 0 ? mpq_class(-rounded) : rounded, false);
 }
 
 } // namespace exact

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,19 @@ namespace exact {
 using Kind = oracle::Kind;
 using Function = oracle::Function;
 
+// A sum of logarithms of rationals, rational multiples of them and rationals, in a form of its
+// own: a vector over the natural logarithms of primes and, for base e, over 1 (key 1); its value
+// is the vector's sum, divided by ln 10 for base 10. The natural logarithms of primes and 1 are
+// linearly independent over the rationals, so a vector's value is rational exactly when it has
+// no component but 1's (base e), or is a multiple of ln 2 + ln 5 = ln 10 (base 10). Only the
+// logarithms of numbers whose primes are below 100 are held so: the evaluator always finds
+// those.
+struct LogarithmSum
+{
+    bool common = false;
+    std::map<unsigned long, mpq_class> components;
+};
+
 struct Outcome : oracle::Outcome<mpq_class>
 {
     bool approximate = false; // the evaluator may hold an approximation of it
@@ -47,6 +61,10 @@ struct Outcome : oracle::Outcome<mpq_class>
     // For an approximation: the bits of its precision that cancellations, products and powers
     // may have taken from it, beyond which the outcome is unsure.
     long lostBits = 0;
+    // For an unsure outcome, its value where that is a LogarithmSum that is not rational: held
+    // exactly by the evaluator, it decides zero, whole numbers and change of base as a rational
+    // value does.
+    std::optional<LogarithmSum> logarithms = std::nullopt;
 };
 
 // A decimal number written with these digits and this power of ten, as the evaluator reads it.
@@ -73,8 +91,18 @@ Outcome factorial(const Outcome &x);
 // rational at multiples of 90 degrees and 30 degrees off them, tan and cot at multiples of 45,
 // and nowhere else (the angles being rational); arcsin and arccos give whole degrees for 0,
 // ±1/2, ±1, arctan for 0 and ±1; √ and ∛ of squares and cubes of rationals, lg of powers of
-// ten and ln 1 are rational too, abs always.
+// ten and ln 1 are rational too, abs always. lg and ln of a rational whose primes lie below 100
+// are held as a LogarithmSum: sums and rational multiples of them stay such sums, their
+// quotient is rational where they are proportional, and 10^m to one of base 10 is the product of
+// the powers of its primes (10^(lg 2) = 2).
 Outcome apply(Function function, const Outcome &x);
+// The lesser and the greater of two values.
+Outcome minimum(const Outcome &x, const Outcome &y);
+Outcome maximum(const Outcome &x, const Outcome &y);
+// x rounded to a whole number n of decimal places, -1000 to 1000 (negative: to tens, hundreds,
+// ...), half away from zero; any other n fails. Unsure for an approximation, which may lie on
+// either side of a tie.
+Outcome round(const Outcome &x, const Outcome &places);
 
 // x after a term m·π was added to it and taken off again, π*m+x-π*m (m = 1 for π-π+x): x
 // itself where the evaluator holds the sum exactly, π's term beside x; unsure where x is
