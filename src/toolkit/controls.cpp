@@ -28,19 +28,9 @@
 
 namespace controls {
 
-QColor toQColor(int colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-int fromQColor(const QColor &colour)
-{
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
 namespace {
 
-constexpr int statusBackground = 0xE1FFFF; // pale yellow, as 0x00BBGGRR
+constexpr QColor statusBackground(255, 255, 225); // pale yellow
 
 // The widget keeps one paragraph per line; at this boundary lines are separated by "\r\n".
 QString toWidgetText(QString text)
@@ -57,29 +47,10 @@ QString textOf(const QTextDocument *document)
 
 } // namespace
 
-int keyCode(const QKeyEvent &event)
-{
-    const int key = event.key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-        return (keypad ? key::numpad0 : key::digit0) + (key - Qt::Key_0);
-    }
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return key::enter;
-    case Qt::Key_Delete:
-        return key::del;
-    default:
-        // No handler tells other keys apart: each is simply "another key".
-        return 0;
-    }
-}
-
-std::optional<int> keyDownCode(const QEvent &event)
+std::optional<QKeyCombination> keyDown(const QEvent &event)
 {
     if (event.type() == QEvent::KeyPress)
-        return keyCode(static_cast<const QKeyEvent &>(event));
+        return static_cast<const QKeyEvent &>(event).keyCombination();
     if (event.type() != QEvent::InputMethod)
         return std::nullopt;
     const QString committed = static_cast<const QInputMethodEvent &>(event).commitString();
@@ -89,8 +60,19 @@ std::optional<int> keyDownCode(const QEvent &event)
     // the digit row typed.
     const QList<uint> characters = committed.toUcs4();
     if (characters.size() == 1 && QChar::isDigit(characters.front()))
-        return key::digit0 + QChar::digitValue(characters.front());
-    return 0;
+        return Qt::Key(Qt::Key_0 + QChar::digitValue(characters.front()));
+    return Qt::Key_unknown;
+}
+
+bool isDigitRowKey(QKeyCombination key)
+{
+    return key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9 &&
+           !key.keyboardModifiers().testFlag(Qt::KeypadModifier);
+}
+
+bool isEnterKey(QKeyCombination key)
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
 QString getText(const QLineEdit *box)
@@ -183,19 +165,16 @@ BoxPaint &boxPaint()
     return paint;
 }
 
-int paintedColour(int colour)
+QColor paintedColour(const QColor &colour)
 {
     const BoxPaint &paint = boxPaint();
-    switch (colour) {
-    case black:
+    if (colour == black)
         return paint.text;
-    case red:
+    if (colour == red)
         return paint.result;
-    case blue:
+    if (colour == blue)
         return paint.editing;
-    default:
-        return colour;
-    }
+    return colour;
 }
 
 } // namespace
@@ -205,24 +184,24 @@ void setBoxPaint(const BoxPaint &paint)
     boxPaint() = paint;
     for (QWidget *widget : QApplication::allWidgets()) {
         if (widget->property(keptColourProperty).isValid()) {
-            const int kept = getTextColour(widget);
+            const QColor kept = getTextColour(widget);
             setDesignedColours(widget);
             setTextColour(widget, kept);
         }
     }
 }
 
-int getTextColour(const QWidget *box)
+QColor getTextColour(const QWidget *box)
 {
     const QVariant kept = box->property(keptColourProperty);
-    return kept.isValid() ? kept.toInt() : fromQColor(box->palette().color(QPalette::Text));
+    return kept.isValid() ? kept.value<QColor>() : box->palette().color(QPalette::Text);
 }
 
-void setTextColour(QWidget *box, int colour)
+void setTextColour(QWidget *box, const QColor &colour)
 {
     box->setProperty(keptColourProperty, colour);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, toQColor(paintedColour(colour)));
+    palette.setColor(QPalette::Text, paintedColour(colour));
     box->setPalette(palette);
 }
 
@@ -230,10 +209,10 @@ void setDesignedColours(QWidget *box)
 {
     const BoxPaint &paint = boxPaint();
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, toQColor(paint.base));
+    palette.setColor(QPalette::Base, paint.base);
     if (paint.selected) {
-        palette.setColor(QPalette::Highlight, toQColor(*paint.selected));
-        palette.setColor(QPalette::HighlightedText, toQColor(paint.selectedText));
+        palette.setColor(QPalette::Highlight, *paint.selected);
+        palette.setColor(QPalette::HighlightedText, paint.selectedText);
     }
     box->setPalette(palette);
     setTextColour(box, black);
@@ -341,8 +320,8 @@ void showStatus(QWidget *control, const QString &text)
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setMargin(2);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, toQColor(black));
-    palette.setColor(QPalette::Window, toQColor(statusBackground));
+    palette.setColor(QPalette::WindowText, black);
+    palette.setColor(QPalette::Window, statusBackground);
     label->setPalette(palette);
     label->setAutoFillBackground(true);
     // Under a one-line box; over the lower edge of a larger one. Never past the window's edges.
