@@ -54,6 +54,58 @@ private:
     qsizetype m_index = -1;
 };
 
+// What a line named when the values below it were last worked out (notebook::Settled::name),
+// kept in its block's format: the format stays with the block while the line's text is edited,
+// and Ctrl+Z puts it back together with the text it belonged to, which a block's user data
+// would not follow.
+constexpr int settledNameProperty = QTextFormat::UserProperty + 1;
+
+QString settledName(const QTextBlock &block)
+{
+    return block.blockFormat().stringProperty(settledNameProperty);
+}
+
+void settleName(const QTextBlock &block, QStringView line)
+{
+    const QStringView name = notebook::labelName(line);
+    QTextBlockFormat format = block.blockFormat();
+    if (format.stringProperty(settledNameProperty) == name)
+        return;
+    if (name.isEmpty())
+        format.clearProperty(settledNameProperty);
+    else
+        format.setProperty(settledNameProperty, name.toString());
+    QTextCursor(block).setBlockFormat(format);
+}
+
+// Records the name the line now gives on the blocks from `first` to `last` (or to the end),
+// where a block does not hold it already.
+void settleNames(QTextBlock first, const QTextBlock &last = {})
+{
+    for (; first.isValid(); first = first.next()) {
+        settleName(first, first.text());
+        if (first == last)
+            break;
+    }
+}
+
+// The same over a text just put in whole, where no block holds a name yet: only labelled lines
+// need a look at their block, so that a long history without labels costs one pass over its text.
+void settleNewDocument(QTextDocument *document)
+{
+    const QString text = document->toRawText(); // the blocks apart by paragraph separators
+    qsizetype start = 0;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        qsizetype end = text.indexOf(QChar::ParagraphSeparator, start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = QStringView(text).sliced(start, end - start);
+        if (!notebook::labelName(line).isEmpty())
+            settleName(block, line);
+        start = std::min(end + 1, text.size());
+    }
+}
+
 } // namespace
 
 HistoryBox::HistoryBox(QWidget *parent) : PlainTextBox(parent)
@@ -153,12 +205,16 @@ void HistoryBox::logLine(const QString &line)
     // line break (or that Enter refused), it would change what both lines say.
     const int lines = controls::lineCount(this);
     const bool atLineStart = lines == 0 || controls::lineText(this, lines - 1).isEmpty();
+    QTextCursor step(document());
+    step.beginEditBlock();
     controls::appendText(this, (atLineStart ? QString() : QStringLiteral("\r\n")) + line +
                                    QStringLiteral("\r\n"));
+    settleNames(document()->lastBlock().previous());
+    step.endEditBlock();
 }
 
 void HistoryBox::replaceLine(int line, const QString &text, bool breakAfter,
-                             const notebook::Flow &flow)
+                             const notebook::Flow *flow)
 {
     const QTextBlock block = document()->findBlockByNumber(line);
     QTextCursor cursor(block);
@@ -168,18 +224,24 @@ void HistoryBox::replaceLine(int line, const QString &text, bool breakAfter,
         cursor.insertText(text);
     else
         cursor.clearSelection();
+    // After a walk below, the lines there read what the line now names; a new line below names
+    // nothing yet.
+    if (flow)
+        settleNames(cursor.block(), cursor.block());
     if (breakAfter)
         cursor.insertBlock();
+    settleNames(cursor.block(), cursor.block());
     const QTextCursor caret = cursor;
     // The lines that followed the change, in the same step: one Ctrl+Z takes all back.
     QTextBlock below = cursor.block();
-    for (qsizetype i = 0; i < flow.changedLines.size(); ++i) {
-        while (below.blockNumber() < flow.changedLines[i])
+    for (qsizetype i = 0; flow && i < flow->changedLines.size(); ++i) {
+        while (below.blockNumber() < flow->changedLines[i])
             below = below.next();
         cursor.setPosition(below.position());
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.insertText(flow.lines[i]);
+        cursor.insertText(flow->lines[i]);
         below = cursor.block();
+        settleNames(below, below);
     }
     cursor.endEditBlock();
     setTextCursor(caret);
@@ -197,31 +259,36 @@ bool HistoryBox::evaluateHistoryLine()
     const QString before = edit.action == notebook::EnterEdit::Action::lineBreak
                                ? QString()
                                : controls::lineText(this, line);
+    const QTextBlock block = document()->findBlockByNumber(line);
     switch (edit.action) {
     case notebook::EnterEdit::Action::lineBreak:
         return false;
     case notebook::EnterEdit::Action::refused:
         // The caret stays where the line needs mending, unless the line was the last.
         if (edit.breakAfter)
-            replaceLine(line, before, true, {});
+            replaceLine(line, before, true, nullptr);
         controls::showStatus(this, refusaltext::of(edit.evaluation.outcome));
         return true;
     case notebook::EnterEdit::Action::kept: {
         // A typed value may have been changed: what reads it follows, as after a result.
-        const notebook::Flow flow = notebook::isTypedValue(before)
-                                        ? notebook::flowBelow(lines, shapeAt(), lineCount, line,
-                                                              before, std::nullopt, options())
-                                        : notebook::Flow{};
-        replaceLine(line, before, edit.breakAfter, flow);
+        if (!notebook::isTypedValue(before)) {
+            replaceLine(line, before, edit.breakAfter, nullptr);
+            return true;
+        }
+        const notebook::Flow flow =
+            notebook::flowBelow(lines, shapeAt(), lineCount, line, before,
+                                {std::nullopt, settledName(block)}, options());
+        replaceLine(line, before, edit.breakAfter, &flow);
         sayFollowed(flow);
         return true;
     }
     case notebook::EnterEdit::Action::written:
         break;
     }
-    const notebook::Flow flow = notebook::flowBelow(lines, shapeAt(), lineCount, line, edit.line,
-                                                    accountline::lineResult(before), options());
-    replaceLine(line, edit.line, edit.breakAfter, flow);
+    const notebook::Flow flow =
+        notebook::flowBelow(lines, shapeAt(), lineCount, line, edit.line,
+                            {accountline::lineResult(before), settledName(block)}, options());
+    replaceLine(line, edit.line, edit.breakAfter, &flow);
     Q_EMIT lineEvaluated(notebook::withoutResult(edit.line), edit.evaluation.shown,
                          edit.evaluation.outcome.text);
     sayFollowed(flow);
@@ -286,14 +353,19 @@ void HistoryBox::recalculateAll()
         const int scrolled = verticalScrollBar()->value();
         QTextCursor cursor(document());
         cursor.beginEditBlock();
+        // The new lines take the first line's format: let them start from none.
+        QTextBlockFormat format = document()->firstBlock().blockFormat();
+        format.clearProperty(settledNameProperty);
+        cursor.setBlockFormat(format);
         cursor.select(QTextCursor::Document);
         cursor.insertText(recalculation.lines.join(u'\n'));
+        settleNewDocument(document());
         cursor.endEditBlock();
         const QTextBlock block = document()->findBlockByNumber(caretLine);
         cursor.setPosition(block.position() + std::min(caretColumn, block.length() - 1));
         setTextCursor(cursor);
         verticalScrollBar()->setValue(scrolled);
-    } else if (!recalculation.changedLines.isEmpty()) {
+    } else {
         QTextCursor cursor(document());
         cursor.beginEditBlock();
         for (const qsizetype line : recalculation.changedLines) {
@@ -302,6 +374,8 @@ void HistoryBox::recalculateAll()
             cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
             cursor.insertText(recalculation.lines.at(line));
         }
+        // Every value is worked out anew, and so is what each line names, edited or not.
+        settleNames(document()->firstBlock());
         cursor.endEditBlock();
     }
     if (recalculation.failed == 0) {
@@ -329,6 +403,7 @@ void HistoryBox::insertTemplate(const notebooktemplates::Template &notebook)
     const int first = cursor.blockNumber();
     cursor.insertText(filled.lines.join(u'\n'));
     cursor.insertBlock();
+    settleNames(document()->findBlockByNumber(first), cursor.block());
     cursor.endEditBlock();
     // The caret stands after the first amount (the line below the heading), to be changed.
     const QTextBlock amount = document()->findBlockByNumber(first + 1);
@@ -398,8 +473,10 @@ bool HistoryBox::saveRecords()
         return nothingToWrite; // a failed write leaves the previous file as it was
     m_recordsAsRead = *written;
     // The box shows what the file now holds, so that the next save starts from it.
-    if (merged && *merged != box)
+    if (merged && *merged != box) {
         controls::changeText(this, *merged);
+        settleNamesInLastStep();
+    }
     if (m_recovery)
         m_recovery->discard();
     return true;
@@ -418,12 +495,17 @@ void HistoryBox::loadRecords()
 {
     const QByteArray data = filecodec::readWholeFile(m_appState->recordsFile.readPath());
     controls::setText(this, filecodec::decode(data));
+    // The loaded lines are where undo starts: what they name is no step of its own.
+    document()->setUndoRedoEnabled(false);
+    settleNewDocument(document());
+    document()->setUndoRedoEnabled(true);
     m_recordsAsRead = data;
     if (!m_recovery) {
         m_recovery = std::make_unique<RecoveryFile>(m_appState->recordsFile.path);
         if (const std::optional<QByteArray> unsaved = m_recovery->take()) {
             // One edit over the records' text, so that Ctrl+Z gives back what the file holds.
             controls::changeText(this, controls::asBoxText(filecodec::decode(*unsaved)));
+            settleNamesInLastStep();
             // Once the window stands where the note is shown.
             QTimer::singleShot(0, this, [this] {
                 controls::showStatus(this, QStringLiteral("已恢复上次未保存的记录"));
@@ -433,6 +515,14 @@ void HistoryBox::loadRecords()
     // The latest lines are at the end: show them, with the caret after the last one.
     moveCursor(QTextCursor::End);
     ensureCursorVisible();
+}
+
+void HistoryBox::settleNamesInLastStep()
+{
+    QTextCursor step(document());
+    step.joinPreviousEditBlock();
+    settleNames(document()->firstBlock());
+    step.endEditBlock();
 }
 
 void HistoryBox::keepUnsavedLines()

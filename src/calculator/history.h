@@ -95,8 +95,12 @@ private:
     notebook::ShapeAt shapeAt() const;
     // Replaces line `line` with `text` (and a line break after it), and the lines below that
     // followed it, as one undoable edit; leaves the caret at the end of `text` (or on the new
-    // line after it).
-    void replaceLine(int line, const QString &text, bool breakAfter, const notebook::Flow &flow);
+    // line after it). Without a `flow` nothing below was worked out again, and the line keeps
+    // the name it was settled with.
+    void replaceLine(int line, const QString &text, bool breakAfter, const notebook::Flow *flow);
+    // After a text put in place as one step (a merge, recovered lines): what every line names
+    // is settled within that step, so that Ctrl+Z takes both back.
+    void settleNamesInLastStep();
     // A note of how many lines below followed a change, when any did.
     void sayFollowed(const notebook::Flow &flow);
     // Asks where to export (the dialog's caption, file name and filter) and writes the table

@@ -289,12 +289,24 @@ namespace {
 class FlowWalk
 {
 public:
-    FlowWalk(const LineAt &lines, qsizetype from, const QString &fromText, const Options &options)
+    FlowWalk(const LineAt &lines, qsizetype from, const QString &fromText, bool resultChanged,
+             QStringView oldName, const Options &options)
         : m_lines(lines), m_options(options), m_ans(accountline::lineResult(fromText))
     {
         m_written.insert(from, fromText);
-        noteChange(fromText, true);
-        m_blockChanged = !accountline::isTotalLine(fromText);
+        if (resultChanged) {
+            noteChange(fromText, true);
+            m_blockChanged = !accountline::isTotalLine(fromText);
+        } else if (const QStringView name = labelName(fromText);
+                   !name.isEmpty() && !namesNothing(name)) {
+            // Renamed or newly labelled with the same result: only the name reads anew.
+            m_names.insert(folded(name), m_ans);
+        }
+        // The old name no longer reads this line: below, it reads what it finds above.
+        if (!oldName.isEmpty() && !namesNothing(oldName))
+            m_names.insert(
+                folded(oldName),
+                valueAbove(Above{view(), from - 1, std::nullopt, std::nullopt}, oldName));
     }
 
     // Nothing changed so far can be read below.
@@ -426,13 +438,20 @@ LineShape shapeOf(QStringView line)
 }
 
 Flow flowBelow(const LineAt &lines, const ShapeAt &shapes, qsizetype lineCount, qsizetype from,
-               const QString &fromText, const std::optional<QString> &oldResult,
-               const Options &options)
+               const QString &fromText, const Settled &before, const Options &options)
 {
     Flow flow;
-    if (oldResult && accountline::lineResult(fromText) == oldResult)
+    const bool resultChanged = !before.result || accountline::lineResult(fromText) != before.result;
+    // A name that names nothing (a function, a constant, a total word) is no name to follow.
+    const auto nameOf = [](QStringView name) {
+        return namesNothing(name) ? QString() : folded(name);
+    };
+    const QString oldName = nameOf(before.name);
+    const bool renamed = oldName != nameOf(labelName(fromText));
+    if (!resultChanged && !renamed)
         return flow;
-    FlowWalk walk(lines, from, fromText, options);
+    FlowWalk walk(lines, from, fromText, resultChanged,
+                  renamed ? QStringView(oldName) : QStringView(), options);
     for (qsizetype i = from + 1; i < lineCount && !walk.done(); ++i)
         walk.step(i, shapes(i), flow);
     return flow;

@@ -147,12 +147,6 @@ struct EnterEdit
 EnterEdit enter(const LineAt &lines, qsizetype lineCount, qsizetype caretLine,
                 const Options &options);
 
-// What follows below line `from` once it holds `fromText` (after Enter wrote it), whose result
-// was `oldResult` before: every line below that reads its value through its label, through
-// "ans" or through a total whose block holds it, and the lines that read those in turn,
-// evaluated again top to bottom. A line that no longer evaluates keeps its text up to its first
-// "=" and is counted in `failed`. The walk ends as soon as no changed value can be read further
-// down, so a line no one reads costs a few lines' look. Nothing when the result is unchanged.
 // What the walk below a change needs to know of a line before reading all of it: a line without
 // letters (Latin or ideographs) reads no name, no ans and no total, and names nothing a line
 // can read. The box keeps the shapes of its lines between walks.
@@ -173,9 +167,25 @@ struct Flow
     QList<qsizetype> failedLines;
     QList<LineEvaluation> refusals; // one for each of failedLines, in the same order
 };
+
+// What a line gave the lines below it when their values were last worked out: its result (none
+// when not known) and the name of its label (labelName; empty for none).
+struct Settled
+{
+    std::optional<QString> result;
+    QString name;
+};
+
+// What follows below line `from` once it holds `fromText` (after Enter wrote it), where it gave
+// `before`: every line below that reads its value through its label, through "ans" or through a
+// total whose block holds it, and the lines that read those in turn, evaluated again top to
+// bottom. A label renamed or taken away changes what its old name reads below (the nearest line
+// above with that label, or nothing); a label renamed or added, what its new name reads. A line
+// that no longer evaluates keeps its text up to its first "=" and is counted in `failed`. The
+// walk ends as soon as no changed value can be read further down, so a line no one reads costs a
+// few lines' look. Nothing when the result and the name are both unchanged.
 Flow flowBelow(const LineAt &lines, const ShapeAt &shapes, qsizetype lineCount, qsizetype from,
-               const QString &fromText, const std::optional<QString> &oldResult,
-               const Options &options);
+               const QString &fromText, const Settled &before, const Options &options);
 
 // Every line that holds a result (holdsResult) evaluated again, top to bottom, so that a changed
 // amount flows into the names and totals below it. Text lines and typed values stay as they

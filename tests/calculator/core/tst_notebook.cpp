@@ -282,7 +282,8 @@ void TestNotebook::recalculateKeepsTextAndValues()
     QCOMPARE(got.failed, 0);
 }
 
-// Enter wrote `fromText` on line `from`: the lines below that read its value follow, as
+// Enter wrote `fromText` on line `from`, which gave the lines below `oldResult` under the name
+// `oldName` when they were last worked out: the lines below that read what changed follow, as
 // "number: new text", and nothing else changes.
 void TestNotebook::flowBelow_data()
 {
@@ -290,34 +291,64 @@ void TestNotebook::flowBelow_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<QString>("fromText");
     QTest::addColumn<QString>("oldResult"); // empty: none known
+    QTest::addColumn<QString>("oldName");
     QTest::addColumn<QStringList>("changed");
     QTest::addColumn<int>("failed");
 
     const QStringList rent = {u"房租：3500=3000"_s, u"水电：200=200"_s,   u"全年：房租*12=36000"_s,
                               u"ans/4=9000"_s,      u"房租：4000=4000"_s, u"房租*2=8000"_s};
     QTest::newRow("a name, then ans; a name defined again hides it")
-        << rent << 0 << u"房租：3500=3500"_s << u"3000"_s
+        << rent << 0 << u"房租：3500=3500"_s << u"3000"_s << u"房租"_s
         << QStringList{u"2: 全年：房租*12=42000"_s, u"3: ans/4=10500"_s} << 0;
     QTest::newRow("an unchanged result: nothing follows")
-        << rent << 0 << u"房租：3000=3000"_s << u"3000"_s << QStringList{} << 0;
+        << rent << 0 << u"房租：3000=3000"_s << u"3000"_s << u"房租"_s << QStringList{} << 0;
     QTest::newRow("a total of its block, and ans after it; not the next block's")
         << QStringList{u"1=1"_s, u"2=2"_s, u"小计=6"_s, u"ans+1=7"_s, u""_s, u"合计=9"_s} << 1
-        << u"2=2"_s << u"5"_s << QStringList{u"2: 小计=3"_s, u"3: ans+1=4"_s} << 0;
+        << u"2=2"_s << u"5"_s << QString() << QStringList{u"2: 小计=3"_s, u"3: ans+1=4"_s} << 0;
     QTest::newRow("names in a chain, any letter case")
         << QStringList{u"A：2=1"_s, u"b：a*2=2"_s, u"c：B+1=3"_s} << 0 << u"A：2=2"_s << u"1"_s
-        << QStringList{u"1: b：a*2=4"_s, u"2: c：B+1=5"_s} << 0;
+        << u"A"_s << QStringList{u"1: b：a*2=4"_s, u"2: c：B+1=5"_s} << 0;
     QTest::newRow("a line that only spells the name does not follow")
         << QStringList{u"a：2=1"_s, u"banana：3=3"_s, u"banana+a=4"_s} << 0 << u"a：2=2"_s << u"1"_s
-        << QStringList{u"2: banana+a=5"_s} << 0;
+        << u"a"_s << QStringList{u"2: banana+a=5"_s} << 0;
     QTest::newRow("a line no one reads: nothing below follows")
-        << QStringList{u"6=5"_s, u"7=7"_s, u"ans*2=14"_s} << 0 << u"6=6"_s << u"5"_s
+        << QStringList{u"6=5"_s, u"7=7"_s, u"ans*2=14"_s} << 0 << u"6=6"_s << u"5"_s << QString()
         << QStringList{} << 0;
     QTest::newRow("a reader that no longer evaluates loses its result")
         << QStringList{u"x：5=5"_s, u"y：10/x=2"_s, u"y+1=3"_s} << 0 << u"x：0=0"_s << u"5"_s
-        << QStringList{u"1: y：10/x"_s, u"2: y+1"_s} << 2;
+        << u"x"_s << QStringList{u"1: y：10/x"_s, u"2: y+1"_s} << 2;
     QTest::newRow("a typed value changed")
-        << QStringList{u"税：=12"_s, u"税*2=20"_s} << 0 << u"税：=12"_s << QString()
+        << QStringList{u"税：=12"_s, u"税*2=20"_s} << 0 << u"税：=12"_s << QString() << u"税"_s
         << QStringList{u"1: 税*2=24"_s} << 0;
+
+    // The result stays; what the label names changes.
+    QTest::newRow("a label renamed: the old name is read nowhere, the new one where it was asked")
+        << QStringList{u"租金：3000=3000"_s, u"全年：房租*12=36000"_s, u"ans+1=36001"_s,
+                       u"月付：租金/2="_s}
+        << 0 << u"租金：3000=3000"_s << u"3000"_s << u"房租"_s
+        << QStringList{u"1: 全年：房租*12"_s, u"2: ans+1=3001"_s, u"3: 月付：租金/2=1500"_s} << 1;
+    QTest::newRow("a label taken away: its readers, and theirs, lose their results")
+        << QStringList{u"3000=3000"_s, u"全年：房租*12=36000"_s, u"全年+1=36001"_s} << 0
+        << u"3000=3000"_s << u"3000"_s << u"房租"_s
+        << QStringList{u"1: 全年：房租*12"_s, u"2: 全年+1"_s} << 2;
+    QTest::newRow("a label added: a line that asked for the name gets its value")
+        << QStringList{u"租金：3000=3000"_s, u"7*2=14"_s, u"全年：租金*12="_s} << 0
+        << u"租金：3000=3000"_s << u"3000"_s << QString()
+        << QStringList{u"2: 全年：租金*12=36000"_s} << 0;
+    QTest::newRow("a label renamed under one above of the same name: that one is read")
+        << QStringList{u"房租：2000=2000"_s, u"租金：3000=3000"_s, u"全年：房租*12=36000"_s,
+                       u"租金*2="_s}
+        << 1 << u"租金：3000=3000"_s << u"3000"_s << u"房租"_s
+        << QStringList{u"2: 全年：房租*12=24000"_s, u"3: 租金*2=6000"_s} << 0;
+    QTest::newRow("a label renamed above one of the old name: the lines below that one stay")
+        << QStringList{u"租金：3000=3000"_s, u"房租：4000=4000"_s, u"房租*2=8000"_s} << 0
+        << u"租金：3000=3000"_s << u"3000"_s << u"房租"_s << QStringList{} << 0;
+    QTest::newRow("a label renamed and its amount changed: both names follow")
+        << QStringList{u"b：4=3"_s, u"a*2=6"_s, u"b*2="_s} << 0 << u"b：4=4"_s << u"3"_s << u"a"_s
+        << QStringList{u"1: a*2"_s, u"2: b*2=8"_s} << 1;
+    QTest::newRow("a label's letter case changed: the same name, nothing follows")
+        << QStringList{u"RENT：5=5"_s, u"rent*2=10"_s} << 0 << u"RENT：5=5"_s << u"5"_s << u"Rent"_s
+        << QStringList{} << 0;
 }
 
 void TestNotebook::flowBelow()
@@ -326,13 +357,15 @@ void TestNotebook::flowBelow()
     QFETCH(int, from);
     QFETCH(QString, fromText);
     QFETCH(QString, oldResult);
+    QFETCH(QString, oldName);
 
     const notebook::ShapeAt shapes = [&lines](qsizetype index) {
         return notebook::shapeOf(lines.at(index));
     };
-    const notebook::Flow flow = notebook::flowBelow(
-        linesOf(lines), shapes, lines.size(), from, fromText,
-        oldResult.isEmpty() ? std::nullopt : std::optional<QString>(oldResult), {2, false});
+    const notebook::Settled before{
+        oldResult.isEmpty() ? std::nullopt : std::optional<QString>(oldResult), oldName};
+    const notebook::Flow flow = notebook::flowBelow(linesOf(lines), shapes, lines.size(), from,
+                                                    fromText, before, {2, false});
     QStringList changed;
     for (qsizetype i = 0; i < flow.changedLines.size(); ++i)
         changed.append(QString::number(flow.changedLines[i]) + u": "_s + flow.lines[i]);

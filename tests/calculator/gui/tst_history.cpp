@@ -277,6 +277,35 @@ private Q_SLOTS:
         QCOMPARE(note->text(), u"下方 2 行随之更新"_s);
     }
 
+    // A label renamed on an earlier line of the records: Enter refuses the line below that read
+    // the old name and gives its value to the one that asked for the new name, as one step that
+    // Ctrl+Z takes back; Enter again after Ctrl+Z does the same.
+    void renamedLabelFollows()
+    {
+        Fixture f;
+        QVERIFY(writeBytes(
+            f.recordsPath(),
+            testfiles::gb18030(u"房租：3000=3000\r\n全年：房租*12=36000\r\n月付：租金/2=\r\n"_s)));
+        f.window.historyBox()->loadRecords();
+        QTextCursor cursor(f.history()->document()->firstBlock());
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 2);
+        cursor.insertText(u"租金"_s);
+        const QString edited = u"租金：3000=3000\r\n全年：房租*12=36000\r\n月付：租金/2=\r\n"_s;
+        QCOMPARE(getText(f.history()), edited);
+        const QString entered = u"租金：3000=3000\r\n全年：房租*12\r\n月付：租金/2=1500\r\n"_s;
+        for (const char *round : {"first Enter", "Enter after Ctrl+Z"}) {
+            f.history()->moveCursor(QTextCursor::Start); // Ctrl+Z leaves the caret lower down
+            QTest::keyClick(f.history(), Qt::Key_Return);
+            QVERIFY2(getText(f.history()) == entered, round);
+            QLabel *note = f.window.findChild<QLabel *>(u"状态提示"_s);
+            QVERIFY(note);
+            QVERIFY2(note->text().startsWith(u"下方 2 行随之更新，1 行无法计算"_s),
+                     qPrintable(note->text()));
+            QTest::keyClick(f.history(), Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(getText(f.history()) == edited, round);
+        }
+    }
+
     // Many changed lines are written as one piece: still one undo step, and the caret keeps its
     // line and column.
     void recalculatingManyLinesIsOneStep()
