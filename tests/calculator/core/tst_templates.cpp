@@ -104,6 +104,9 @@ void TestTemplates::templates_data()
     QTest::newRow("等额本息: 1,000,000, 30 years, 3.85%")
         << annuity << Amounts{{u"年利率"_s, u"3.85"_s}}
         << Expected{{u"月供"_s, u"4688.08"_s}, {u"总利息"_s, u"687708.8"_s}};
+    QTest::newRow("等额本息: 100万, 30 years, 3.85%")
+        << annuity << Amounts{{u"贷款额"_s, u"100万"_s}, {u"年利率"_s, u"3.85"_s}}
+        << Expected{{u"月供"_s, u"4688.08"_s}, {u"总利息"_s, u"687708.8"_s}};
     QTest::newRow("等额本息: 1,234,567.89, 25 years, 3.95%")
         << annuity
         << Amounts{{u"贷款额"_s, u"1,234,567.89"_s}, {u"年利率"_s, u"3.95"_s}, {u"年数"_s, u"25"_s}}
