@@ -5,7 +5,7 @@
 # never of its own level or above, so every dependency between folders points one way
 # (docs/testing.md, "Source layout"). Since headers reach a target only through what it links,
 # this also keeps a folder from including the headers of a folder above it.
-set(kestrum_levels engine=0 common=1 toolkit=2 calculator=3 settings=3 keypad=4 app=5)
+set(kestrum_levels engine=0 common=1 toolkit=2 calculator=3 settings=3 keypad=3 app=4)
 
 foreach(entry IN LISTS kestrum_levels)
     string(REPLACE "=" ";" pair ${entry})

@@ -41,6 +41,22 @@ Application::Application(const FileLocations &files)
 {
     installQtTranslations(m_qtTranslator);
     QObject::connect(&m_mainWindow, &MainWindow::closing, &m_mainWindow, [this] { shutDown(); });
+    connectKeypad();
+}
+
+// The keypad and the calculation page know nothing of each other: the keypad docks to the main
+// window and follows it, and its keys type into the expression box and evaluate there.
+void Application::connectKeypad()
+{
+    Keypad *keypad = &m_keypad;
+    ExpressionEntry *entry = m_mainWindow.expressionBox();
+    QObject::connect(&m_mainWindow, &MainWindow::keypadToggleRequested, keypad,
+                     &Keypad::toggleKeypad);
+    QObject::connect(&m_mainWindow, &MainWindow::moved, keypad, &Keypad::onMainWindowMoved);
+    QObject::connect(keypad, &Keypad::entryKeyTyped, entry, &ExpressionEntry::typeEntryText);
+    QObject::connect(keypad, &Keypad::operatorKeyTyped, entry, &ExpressionEntry::typeOperatorText);
+    QObject::connect(keypad, &Keypad::evaluationRequested, entry,
+                     &ExpressionEntry::evaluateExpression);
 }
 
 void Application::startUp()

@@ -34,6 +34,8 @@ public:
     SettingsPage &settingsPage() { return m_settingsPage; }
 
 private:
+    void connectKeypad();
+
     QTranslator m_qtTranslator; // Qt's own texts in Chinese
     FileLocations m_files;
     AppState m_state;

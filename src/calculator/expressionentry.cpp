@@ -25,7 +25,7 @@ using namespace controls;
 
 namespace {
 
-int colourOf(ExpressionEntry::State state)
+QColor colourOf(ExpressionEntry::State state)
 {
     switch (state) {
     case ExpressionEntry::State::Designed:
@@ -185,29 +185,24 @@ void ExpressionEntry::showResult(const QString &line, const QString &shown, cons
     copyAfterEvaluation(line, plain);
 }
 
-bool ExpressionEntry::onExpressionKeyDown(int keyCode)
+bool ExpressionEntry::onExpressionKeyDown(QKeyCombination key)
 {
-    if (keyCode >= key::digit0 && keyCode <= key::digit9) {
+    if (isDigitRowKey(key)) {
         clearShownResult();
         setState(State::Editing);
         return false;
     }
-    switch (keyCode) {
-    case key::enter:
+    if (isEnterKey(key)) {
         evaluateExpression();
         return true;
-    case key::del:
-        // Emptied as an edit of its own, so that Ctrl+Z brings the text back.
-        if (!controls::getText(this).isEmpty()) {
-            selectAll();
-            insert(QString());
-        }
-        setState(State::Editing);
-        return false;
-    default:
-        setState(State::Editing);
-        return false;
     }
+    // Delete empties the box as an edit of its own, so that Ctrl+Z brings the text back.
+    if (key.key() == Qt::Key_Delete && !controls::getText(this).isEmpty()) {
+        selectAll();
+        insert(QString());
+    }
+    setState(State::Editing);
+    return false;
 }
 
 bool ExpressionEntry::eventFilter(QObject *watched, QEvent *event)
@@ -224,8 +219,8 @@ bool ExpressionEntry::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         startNewExpressionFor(typedText(*event));
-        if (const std::optional<int> code = controls::keyDownCode(*event)) {
-            if (onExpressionKeyDown(*code))
+        if (const std::optional<QKeyCombination> key = controls::keyDown(*event)) {
+            if (onExpressionKeyDown(*key))
                 return true;
             if (event->type() == QEvent::KeyPress)
                 return amountcopy::copyPlainDigits(this, *static_cast<QKeyEvent *>(event));

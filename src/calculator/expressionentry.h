@@ -5,6 +5,7 @@
 
 #include "textboxes.h"
 
+#include <QKeyCombination>
 #include <QString>
 
 class HistoryBox;
@@ -66,7 +67,7 @@ protected:
 
 private:
     // Key-down of the box; true when the key is swallowed.
-    bool onExpressionKeyDown(int keyCode);
+    bool onExpressionKeyDown(QKeyCombination key);
     void setState(State state);
     // After a shown result, text that could only join it as a second operand (a digit, a point,
     // an opening parenthesis, a letter, √…) starts a new expression; an operator continues it.

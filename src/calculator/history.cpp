@@ -13,6 +13,7 @@
 #include "refusaltext.h"
 #include "savelock.h"
 #include "settings.h"
+#include "storedcolour.h"
 #include "xlsxtable.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ void HistoryBox::showFont()
 {
     controls::setFontSize(this, m_settings->fontSize());
     controls::setFontFace(this, m_settings->fontFace());
-    controls::setTextColour(this, m_settings->fontColour());
+    controls::setTextColour(this, storedcolour::toColour(m_settings->fontColour()));
 }
 
 void HistoryBox::setExportPathChooser(std::function<QString()> chooser)
@@ -247,7 +248,7 @@ bool HistoryBox::eventFilter(QObject *watched, QEvent *event)
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         if (amountcopy::copyPlainDigits(this, *keyEvent))
             return true;
-        if (controls::keyCode(*keyEvent) == controls::key::enter) {
+        if (controls::isEnterKey(keyEvent->keyCombination())) {
             // Shift+Enter is a plain line break, as in any text box; Enter with any other
             // modifier evaluates as plain Enter does.
             const bool plainBreak = keyEvent->modifiers().testFlag(Qt::ShiftModifier);

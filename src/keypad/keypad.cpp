@@ -7,9 +7,7 @@
 #include "controls.h"
 #include "controltable.h"
 #include "docking.h"
-#include "expressionentry.h"
 #include "keypadwindow.h"
-#include "mainwindow.h"
 #include "numbertext.h"
 #include "settings.h"
 
@@ -74,16 +72,14 @@ QString keypadNumberText(const QLineEdit *box)
 
 } // namespace
 
-Keypad::Keypad(MainWindow &mainWindow, ExpressionEntry &expressionEntry, Settings &settings)
-    : m_mainWindow(mainWindow), m_entry(expressionEntry), m_settings(settings)
+Keypad::Keypad(QWidget &mainWindow, QLineEdit &expressionBox, Settings &settings)
+    : m_mainWindow(mainWindow), m_expressionBox(expressionBox), m_settings(settings)
 {
-    connect(&m_mainWindow, &MainWindow::keypadToggleRequested, this, &Keypad::toggleKeypad);
-    connect(&m_mainWindow, &MainWindow::moved, this, &Keypad::onMainWindowMoved);
     m_reactivation.setSingleShot(true);
     m_reactivation.setInterval(reactivationDelayMs);
     connect(&m_reactivation, &QTimer::timeout, this, [this] {
         if (!m_mainWindow.isActiveWindow())
-            setFocus(&m_entry);
+            setFocus(&m_expressionBox);
     });
 }
 
@@ -208,7 +204,7 @@ void Keypad::typeEntryKey(const QString &typed)
         appendText(m_window->keypadBox(), typed);
         return;
     }
-    m_entry.typeEntryText(typed);
+    Q_EMIT entryKeyTyped(typed);
 }
 
 void Keypad::typeOperatorKey(const QString &typed)
@@ -217,14 +213,14 @@ void Keypad::typeOperatorKey(const QString &typed)
         appendText(m_window->keypadBox(), typed);
         return;
     }
-    m_entry.typeOperatorText(typed);
+    Q_EMIT operatorKeyTyped(typed);
 }
 
 void Keypad::backspaceKey()
 {
     focusExpressionBox();
     // Sent to the box itself: the focus change that setFocus asks for has not happened yet.
-    pressBackspace(&m_entry);
+    pressBackspace(&m_expressionBox);
 }
 
 void Keypad::clearKey()
@@ -237,18 +233,18 @@ void Keypad::resultUpKey()
 {
     setChecked(m_window->routingBox(), false);
     const QString typed = getText(m_window->keypadBox());
-    appendText(&m_entry, typed);
+    appendText(&m_expressionBox, typed);
     focusExpressionBox();
 }
 
 void Keypad::equalsKey()
 {
-    if (getText(&m_entry).isEmpty())
+    if (getText(&m_expressionBox).isEmpty())
         return;
     if (m_status.powerPending)
         completePower();
     else
-        m_entry.evaluateExpression();
+        Q_EMIT evaluationRequested();
 }
 
 void Keypad::functionKey(FunctionKey function)
@@ -292,9 +288,9 @@ void Keypad::completePower()
     focusKeypadBox();
 }
 
-bool Keypad::onKeypadBoxKeyDown(int keyCode)
+bool Keypad::onKeypadBoxKeyDown(QKeyCombination key)
 {
-    if (keyCode != key::enter)
+    if (!isEnterKey(key))
         return false;
     if (getText(m_window->keypadBox()).isEmpty() || !m_status.powerPending)
         return false;
@@ -305,13 +301,13 @@ bool Keypad::onKeypadBoxKeyDown(int keyCode)
 bool Keypad::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && m_window && watched == m_window->keypadBox())
-        return onKeypadBoxKeyDown(keyCode(*static_cast<QKeyEvent *>(event)));
+        return onKeypadBoxKeyDown(static_cast<QKeyEvent *>(event)->keyCombination());
     return QObject::eventFilter(watched, event);
 }
 
 void Keypad::focusExpressionBox()
 {
-    setFocus(&m_entry);
+    setFocus(&m_expressionBox);
     m_reactivation.start();
 }
 

@@ -6,23 +6,26 @@
 #include "keypadfunctions.h"
 #include "keypadwindow.h"
 
+#include <QKeyCombination>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
-class ExpressionEntry;
-class MainWindow;
+class QLineEdit;
 class Settings;
 
 // Opens, closes and docks the floating keypad window beside the main window, and runs its
-// keys: typing into the expression box through its slots (or into the keypad box while "↓" is
-// ticked), editing, evaluating, the function keys and the two-step power.
+// keys: typing into the expression box (or into the keypad box while "↓" is ticked), editing,
+// evaluating, the function keys and the two-step power. It knows the main window as the window
+// it docks to and the expression box as the box it types into and focuses; what typing and
+// evaluating do there is the box's own, reached through the signals below, which the program
+// connects. The main window's moves and its toolbar's keypad item come in through the slots.
 class Keypad : public QObject
 {
     Q_OBJECT
 
 public:
-    Keypad(MainWindow &mainWindow, ExpressionEntry &expressionEntry, Settings &settings);
+    Keypad(QWidget &mainWindow, QLineEdit &expressionBox, Settings &settings);
     ~Keypad() override;
 
     // What the keypad keeps between its keys and moves.
@@ -38,14 +41,11 @@ public:
     KeypadWindow *window() const { return m_window; }
     const Status &status() const { return m_status; }
 
-    // Opening and docking.
-    void toggleKeypad();
     bool windowExists() const;
     void destroyWindow();
     void onKeypadCreated();
     void snapKeypad();
     void onKeypadMoved();
-    void onMainWindowMoved();
 
     // Typing and editing keys.
     void typeEntryKey(const QString &text);
@@ -60,7 +60,21 @@ public:
     void powerKey(); // 次方键 "^": stores the base
     void completePower();
     // Key-down of the keypad box; true when the key is swallowed.
-    bool onKeypadBoxKeyDown(int keyCode);
+    bool onKeypadBoxKeyDown(QKeyCombination key);
+
+public Q_SLOTS:
+    // Opening and docking.
+    void toggleKeypad();
+    void onMainWindowMoved();
+
+Q_SIGNALS:
+    // A key typed while the keys type into the expression box: one that starts a new expression
+    // in place of a shown result (digits, the point, parentheses), and one that continues it
+    // (the operators).
+    void entryKeyTyped(const QString &text);
+    void operatorKeyTyped(const QString &text);
+    // "=" on an expression with no power pending.
+    void evaluationRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,8 +84,8 @@ private:
     void focusExpressionBox();
     void focusKeypadBox();
 
-    MainWindow &m_mainWindow;
-    ExpressionEntry &m_entry;
+    QWidget &m_mainWindow;
+    QLineEdit &m_expressionBox;
     Settings &m_settings;
     QPointer<KeypadWindow> m_window;
     Status m_status;

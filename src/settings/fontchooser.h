@@ -5,6 +5,7 @@
 
 #include "settings.h"
 
+#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -12,26 +13,20 @@
 class QWidget;
 
 // The history box's font as the font dialog offers it: size in points, face name and text colour
-// (0x00BBGGRR).
+// (invalid when a settings file held none that the model would apply).
 struct FontChoice
 {
     int size = 0;
     QString face;
-    int colour = 0;
+    QColor colour;
 
     bool operator==(const FontChoice &) const = default;
 };
 
-// A stored size or colour that the settings model would not apply keeps the box's font.
+// A stored size that the settings model would not apply keeps the box's font.
 inline bool isUsableFontSize(int size)
 {
     return size >= Settings::smallestFontSize && size <= Settings::largestFontSize;
-}
-
-inline bool isUsableColour(int colour)
-{
-    const Settings::Declaration &colours = Settings::declaration(Settings::Item::fontColour);
-    return colour >= colours.lowest && colour <= colours.highest;
 }
 
 // Asks the user for the history box's font, primed with a previous choice; nothing when the user

@@ -39,7 +39,7 @@ FontDialog::FontDialog(const FontChoice &primed, QWidget *parent) : QDialog(pare
 
     m_colourButton = new QPushButton(QStringLiteral("选择颜色…"), this);
     m_colourButton->setObjectName(QStringLiteral("colour"));
-    m_colour = isUsableColour(primed.colour) ? primed.colour : 0;
+    m_colour = primed.colour.isValid() ? primed.colour : controls::black;
     showColour();
     connect(m_colourButton, &QPushButton::clicked, this, &FontDialog::chooseColour);
 
@@ -65,17 +65,17 @@ FontChoice FontDialog::choice() const
 
 void FontDialog::chooseColour()
 {
-    const QColor colour = QColorDialog::getColor(controls::toQColor(m_colour), this);
+    const QColor colour = QColorDialog::getColor(m_colour, this);
     if (!colour.isValid())
         return; // cancelled
-    m_colour = controls::fromQColor(colour);
+    m_colour = colour;
     showColour();
 }
 
 void FontDialog::showColour()
 {
     QPixmap swatch(16, 16);
-    swatch.fill(controls::toQColor(m_colour));
+    swatch.fill(m_colour);
     m_colourButton->setIcon(QIcon(swatch));
 }
 

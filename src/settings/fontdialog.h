@@ -30,7 +30,7 @@ private:
     QComboBox *m_faceList = nullptr;
     QSpinBox *m_sizeBox = nullptr;
     QPushButton *m_colourButton = nullptr;
-    int m_colour = 0;
+    QColor m_colour;
 };
 
 // The real chooser: the dialog above, modal to the parent window.

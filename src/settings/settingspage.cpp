@@ -9,6 +9,7 @@
 #include "settings.h"
 #include "settingsstore.h"
 #include "settingsview.h"
+#include "storedcolour.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -75,6 +76,6 @@ void SettingsPage::chooseHistoryFont()
         m_fontChooser->choose(&m_window, readFontItems(m_state.settingsFile));
     if (!choice)
         return;
-    m_settings.setFont(choice->size, choice->face, choice->colour);
+    m_settings.setFont(choice->size, choice->face, storedcolour::toStored(choice->colour));
     writeFontItems(m_settings, m_state);
 }

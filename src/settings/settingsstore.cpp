@@ -11,6 +11,7 @@
 #include "settingsfile.h"
 #include "settingsmerge.h"
 #include "skin.h"
+#include "storedcolour.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -83,7 +84,7 @@ FontChoice readFontItems(const FilePlace &settingsFile)
     const QByteArray content = filecodec::readWholeFile(settingsFile.readPath());
     return {settingsfile::storedValue(content, Item::fontSize).toInt(),
             settingsfile::storedValue(content, Item::fontFace).toString(),
-            settingsfile::storedValue(content, Item::fontColour).toInt()};
+            storedcolour::toColour(settingsfile::storedValue(content, Item::fontColour).toInt())};
 }
 
 void writeFontItems(const Settings &settings, AppState &state)

@@ -28,19 +28,9 @@
 
 namespace controls {
 
-QColor toQColor(int colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-int fromQColor(const QColor &colour)
-{
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
 namespace {
 
-constexpr int statusBackground = 0xE1FFFF; // pale yellow, as 0x00BBGGRR
+constexpr QColor statusBackground(255, 255, 225); // pale yellow
 
 // The widget keeps one paragraph per line; at this boundary lines are separated by "\r\n".
 QString toWidgetText(QString text)
@@ -57,29 +47,10 @@ QString textOf(const QTextDocument *document)
 
 } // namespace
 
-int keyCode(const QKeyEvent &event)
-{
-    const int key = event.key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-        return (keypad ? key::numpad0 : key::digit0) + (key - Qt::Key_0);
-    }
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return key::enter;
-    case Qt::Key_Delete:
-        return key::del;
-    default:
-        // No handler tells other keys apart: each is simply "another key".
-        return 0;
-    }
-}
-
-std::optional<int> keyDownCode(const QEvent &event)
+std::optional<QKeyCombination> keyDown(const QEvent &event)
 {
     if (event.type() == QEvent::KeyPress)
-        return keyCode(static_cast<const QKeyEvent &>(event));
+        return static_cast<const QKeyEvent &>(event).keyCombination();
     if (event.type() != QEvent::InputMethod)
         return std::nullopt;
     const QString committed = static_cast<const QInputMethodEvent &>(event).commitString();
@@ -89,8 +60,19 @@ std::optional<int> keyDownCode(const QEvent &event)
     // the digit row typed.
     const QList<uint> characters = committed.toUcs4();
     if (characters.size() == 1 && QChar::isDigit(characters.front()))
-        return key::digit0 + QChar::digitValue(characters.front());
-    return 0;
+        return Qt::Key(Qt::Key_0 + QChar::digitValue(characters.front()));
+    return Qt::Key_unknown;
+}
+
+bool isDigitRowKey(QKeyCombination key)
+{
+    return key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9 &&
+           !key.keyboardModifiers().testFlag(Qt::KeypadModifier);
+}
+
+bool isEnterKey(QKeyCombination key)
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
 QString getText(const QLineEdit *box)
@@ -183,19 +165,16 @@ BoxPaint &boxPaint()
     return paint;
 }
 
-int paintedColour(int colour)
+QColor paintedColour(const QColor &colour)
 {
     const BoxPaint &paint = boxPaint();
-    switch (colour) {
-    case black:
+    if (colour == black)
         return paint.text;
-    case red:
+    if (colour == red)
         return paint.result;
-    case blue:
+    if (colour == blue)
         return paint.editing;
-    default:
-        return colour;
-    }
+    return colour;
 }
 
 } // namespace
@@ -205,24 +184,24 @@ void setBoxPaint(const BoxPaint &paint)
     boxPaint() = paint;
     for (QWidget *widget : QApplication::allWidgets()) {
         if (widget->property(keptColourProperty).isValid()) {
-            const int kept = getTextColour(widget);
+            const QColor kept = getTextColour(widget);
             setDesignedColours(widget);
             setTextColour(widget, kept);
         }
     }
 }
 
-int getTextColour(const QWidget *box)
+QColor getTextColour(const QWidget *box)
 {
     const QVariant kept = box->property(keptColourProperty);
-    return kept.isValid() ? kept.toInt() : fromQColor(box->palette().color(QPalette::Text));
+    return kept.isValid() ? kept.value<QColor>() : box->palette().color(QPalette::Text);
 }
 
-void setTextColour(QWidget *box, int colour)
+void setTextColour(QWidget *box, const QColor &colour)
 {
     box->setProperty(keptColourProperty, colour);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, toQColor(paintedColour(colour)));
+    palette.setColor(QPalette::Text, paintedColour(colour));
     box->setPalette(palette);
 }
 
@@ -230,10 +209,10 @@ void setDesignedColours(QWidget *box)
 {
     const BoxPaint &paint = boxPaint();
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, toQColor(paint.base));
+    palette.setColor(QPalette::Base, paint.base);
     if (paint.selected) {
-        palette.setColor(QPalette::Highlight, toQColor(*paint.selected));
-        palette.setColor(QPalette::HighlightedText, toQColor(paint.selectedText));
+        palette.setColor(QPalette::Highlight, *paint.selected);
+        palette.setColor(QPalette::HighlightedText, paint.selectedText);
     }
     box->setPalette(palette);
     setTextColour(box, black);
@@ -332,33 +311,61 @@ void showStatus(QWidget *control, const QString &text)
     QWidget *window = control->window();
     if (QWidget *previous = window->findChild<QLabel *>(name))
         previous->close();
-    // A child of the window, not a window of its own: it stays inside the frame, beside the box
-    // it speaks of, at any scale.
-    auto *label = new QLabel(text, window);
+    // Inside the box it speaks of, at its right end: it covers none of the other controls (the
+    // buttons under the expression box stay where the user can see and click them), and clicks
+    // go through it to the box. A one-line box keeps its text clear of the note; a larger box
+    // shows it in the lower right corner of its text area, where lines, which start at the left,
+    // seldom reach.
+    auto *line = qobject_cast<QLineEdit *>(control);
+    auto *textBox = qobject_cast<QPlainTextEdit *>(control);
+    QWidget *host = textBox ? textBox->viewport() : control;
+    auto *label = new QLabel(host);
     label->setObjectName(name);
     label->setAttribute(Qt::WA_DeleteOnClose);
-    label->setWordWrap(true);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setMargin(2);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, toQColor(black));
-    palette.setColor(QPalette::Window, toQColor(statusBackground));
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
-    // Under a one-line box; over the lower edge of a larger one. Never past the window's edges.
-    const QRect box(control->mapTo(window, QPoint(0, 0)), control->size());
-    const int width = std::min(box.width(), window->width());
-    const int height = std::min(label->heightForWidth(width), window->height());
-    const bool below = qobject_cast<QLineEdit *>(control) != nullptr;
-    int top = below ? box.bottom() + 1 : box.bottom() + 1 - height;
-    top = std::clamp(top, 0, window->height() - height);
-    label->setGeometry(std::clamp(box.left(), 0, window->width() - width), top, width, height);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Its own look, whatever the box's style sheet gives the box's children (a large blue font
+    // in the expression box, the user's font in the history box): the window's font, black on
+    // pale yellow in a thin frame.
+    const QFont font = window->font();
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background-color: %2; border: 1px "
+                       "solid %1; padding: 0px 2px; font-weight: normal; font-family: \"%3\"; "
+                       "font-size: %4pt; }")
+            .arg(QColor(black).name(), statusBackground.name(), font.family())
+            .arg(font.pointSizeF()));
+    label->setText(text);
+    label->ensurePolished();
+    const int inset = 2;
+    const QRect room = host->contentsRect().adjusted(inset, inset, -inset, -inset);
+    const int textWidth = label->sizeHint().width();
+    if (line) {
+        // One line, at most two thirds of the box, so that some of the text stays in view.
+        const int width = std::min(textWidth, room.width() * 2 / 3);
+        if (width < textWidth) {
+            const int chrome = textWidth - label->fontMetrics().horizontalAdvance(text);
+            label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, width - chrome));
+            label->setToolTip(text);
+        }
+        const int height = std::min(label->sizeHint().height(), room.height());
+        label->setGeometry(room.right() + 1 - width, room.top() + (room.height() - height) / 2,
+                           width, height);
+        const QMargins before = line->textMargins();
+        line->setTextMargins(before.left(), before.top(), before.right() + width + inset,
+                             before.bottom());
+        QObject::connect(label, &QObject::destroyed, line,
+                         [line, before] { line->setTextMargins(before); });
+    } else {
+        label->setWordWrap(true);
+        const int width = std::min(textWidth, room.width());
+        const int height = std::min(label->heightForWidth(width), room.height());
+        label->setGeometry(room.right() + 1 - width, room.bottom() + 1 - height, width, height);
+    }
     label->raise();
     label->show();
     // It explains the box's text as it stands: the next change of that text ends it.
-    if (auto *line = qobject_cast<QLineEdit *>(control))
+    if (line)
         QObject::connect(line, &QLineEdit::textChanged, label, &QWidget::close);
-    else if (auto *textBox = qobject_cast<QPlainTextEdit *>(control))
+    else if (textBox)
         QObject::connect(textBox, &QPlainTextEdit::textChanged, label, &QWidget::close);
 }
 

@@ -3,47 +3,41 @@
 
 #pragma once
 
+#include <QColor>
+#include <QKeyCombination>
 #include <QString>
 
 #include <optional>
 
 class QAbstractButton;
-class QColor;
 class QCheckBox;
 class QComboBox;
 class QEvent;
-class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 class TabControl;
 
 // The one vocabulary in which handlers read and change controls. Each operation is a thin
-// function over a Qt widget. Colours are integers of the form 0x00BBGGRR; the multi-line boxes
-// show "\r\n" between lines at this boundary, whatever the widget keeps inside.
+// function over a Qt widget. The multi-line boxes show "\r\n" between lines at this boundary,
+// whatever the widget keeps inside.
 namespace controls {
 
-inline constexpr int red = 0x0000FF;
-inline constexpr int blue = 0xFF0000;
-inline constexpr int black = 0x000000;
-inline constexpr int white = 0xFFFFFF;
+// The designed colours: a result in red, editing in blue, black text on white boxes.
+inline constexpr QColor red(255, 0, 0);
+inline constexpr QColor blue(0, 0, 255);
+inline constexpr QColor black(0, 0, 0);
+inline constexpr QColor white(255, 255, 255);
 
-// Key codes of the key-down handlers.
-namespace key {
-inline constexpr int enter = 13;
-inline constexpr int del = 46;
-inline constexpr int digit0 = 48; // digit row 48..57
-inline constexpr int digit9 = 57;
-inline constexpr int numpad0 = 96; // numeric keypad digits 96..105
-} // namespace key
-
-// The key code of a key press, in the numbering the key-down handlers use: the digit row, the
-// keypad's digits, Enter and Delete; every other key is 0.
-int keyCode(const QKeyEvent &event);
-// The key code a key-down handler is given for an event: a key press's own, or for text that an
-// input method commits (whole, without key presses) the code of a typed key: a single digit
-// counts as a digit-row key, any other text as another key (0). Nothing for any other event.
-std::optional<int> keyDownCode(const QEvent &event);
+// What a key-down handler is given for an event: a key press's key and modifiers (the numeric
+// keypad's keys carry Qt::KeypadModifier), or for text that an input method commits (whole,
+// without key presses) a typed key: a single digit as the digit row's key, any other text as
+// Qt::Key_unknown. Nothing for any other event.
+std::optional<QKeyCombination> keyDown(const QEvent &event);
+// A digit of the main keyboard's row; the numeric keypad's digits are other keys.
+bool isDigitRowKey(QKeyCombination key);
+// Either Enter key.
+bool isEnterKey(QKeyCombination key);
 
 QString getText(const QLineEdit *box);
 QString getText(const QPlainTextEdit *box);
@@ -61,10 +55,6 @@ void changeText(QPlainTextEdit *box, const QString &text);
 QString asBoxText(const QString &text);
 void replaceSelection(QLineEdit *box, const QString &text);
 
-// A colour 0x00BBGGRR as Qt gives it, and back.
-QColor toQColor(int colour);
-int fromQColor(const QColor &colour);
-
 // How the edit boxes paint their designed colours. The light looks paint them as they are:
 // black text on white, a result in red, editing in blue. A dark skin paints them lighter on a
 // dark ground, where pure red and blue would be hard to read; every other colour (one the user
@@ -72,21 +62,21 @@ int fromQColor(const QColor &colour);
 // getTextColour gives and the settings file stores, are the designed ones under every look.
 struct BoxPaint
 {
-    int text;    // for black
-    int base;    // for white, the box's ground
-    int result;  // for red
-    int editing; // for blue
+    QColor text;    // for black
+    QColor base;    // for white, the box's ground
+    QColor result;  // for red
+    QColor editing; // for blue
     // The selection's ground and text; nothing: the look's own.
-    std::optional<int> selected;
-    int selectedText = white;
+    std::optional<QColor> selected;
+    QColor selectedText = white;
 };
 inline constexpr BoxPaint designedPaint{black, white, red, blue, std::nullopt};
 // From now on every edit box, those made already and those made later, paints with these.
 void setBoxPaint(const BoxPaint &paint);
 
 // The colour the box keeps, whatever BoxPaint draws for it.
-int getTextColour(const QWidget *box);
-void setTextColour(QWidget *box, int colour);
+QColor getTextColour(const QWidget *box);
+void setTextColour(QWidget *box, const QColor &colour);
 // Every edit box is designed black on white, whatever colours the desktop gives other controls.
 void setDesignedColours(QWidget *box);
 int getFontSize(const QWidget *box);
@@ -103,8 +93,9 @@ int lineFromChar(const QPlainTextEdit *box, int position);
 QString lineText(const QPlainTextEdit *box, int line);
 // Number of lines the box's text cuts into at its line breaks; 0 for an empty box.
 int lineCount(const QPlainTextEdit *box);
-// A short message inside the window beside the control (under a one-line box, over the lower
-// edge of a larger one), until the control's text changes or the next message comes.
+// A short message inside the control (at the right end of a one-line box, whose text then keeps
+// clear of it; in the lower right corner of a larger one), until the control's text changes or
+// the next message comes. It covers no other control and lets clicks through.
 void showStatus(QWidget *control, const QString &text);
 // One press of Backspace to the box, along the ordinary key path (its key-down handler first).
 void pressBackspace(QWidget *box);

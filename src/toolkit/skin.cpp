@@ -14,13 +14,13 @@ namespace {
 // The style sheets never set the text colour or the font of an edit box: the expression box's
 // colour marks a shown result, and the history box's font and colour are the user's choice.
 // The dark skin paints the boxes' designed colours lighter on a dark ground: a result in red
-// and editing in blue both read at a contrast of 4.5:1 or more against it (0x00BBGGRR).
+// and editing in blue both read at a contrast of 4.5:1 or more against it.
 constexpr controls::BoxPaint darkBoxPaint{
-    0xE6E6E6, // text: #e6e6e6
-    0x221F1E, // ground: #1e1f22
-    0x6B6BFF, // result: #ff6b6b, 6:1 against the ground
-    0xFFB66C, // editing: #6cb6ff, 7.7:1
-    0xCA652F, // selection: #2f65ca under white text
+    QColor(0xe6, 0xe6, 0xe6), // text
+    QColor(0x1e, 0x1f, 0x22), // ground
+    QColor(0xff, 0x6b, 0x6b), // result: 6:1 against the ground
+    QColor(0x6c, 0xb6, 0xff), // editing: 7.7:1
+    QColor(0x2f, 0x65, 0xca), // selection, under white text
     controls::white,
 };
 
@@ -49,14 +49,14 @@ QPalette darkPalette(const controls::BoxPaint &boxes)
     QPalette palette(QColor(0x3c, 0x3f, 0x43), QColor(0x2b, 0x2d, 0x30));
     palette.setColor(QPalette::WindowText, QColor(0xe3, 0xe5, 0xe8));
     palette.setColor(QPalette::ButtonText, QColor(0xe3, 0xe5, 0xe8));
-    palette.setColor(QPalette::Base, controls::toQColor(boxes.base));
+    palette.setColor(QPalette::Base, boxes.base);
     palette.setColor(QPalette::AlternateBase, QColor(0x2b, 0x2d, 0x30));
-    palette.setColor(QPalette::Text, controls::toQColor(boxes.text));
+    palette.setColor(QPalette::Text, boxes.text);
     palette.setColor(QPalette::ToolTipBase, QColor(0x3c, 0x3f, 0x43));
     palette.setColor(QPalette::ToolTipText, QColor(0xe3, 0xe5, 0xe8));
     palette.setColor(QPalette::PlaceholderText, QColor(0x8a, 0x8f, 0x96));
-    palette.setColor(QPalette::Highlight, controls::toQColor(boxes.selected.value_or(0)));
-    palette.setColor(QPalette::HighlightedText, controls::toQColor(boxes.selectedText));
+    palette.setColor(QPalette::Highlight, boxes.selected.value_or(controls::black));
+    palette.setColor(QPalette::HighlightedText, boxes.selectedText);
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, QColor(0x7a, 0x7f, 0x86));

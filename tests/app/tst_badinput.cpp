@@ -373,7 +373,7 @@ enum class Reading
     decimalPlaces, // the list's index and the places results are rounded to
     flags,         // which check boxes are ticked, and whether the window stays on top
     position,      // the window's outer top-left corner
-    font,          // the history's font size and text colour (0x00BBGGRR)
+    font,          // the history's font size and text colour
     fontFace,
     keypad, // the item as held, and whether the keypad opened
     skinIndex,
@@ -411,7 +411,7 @@ QString reading(Reading what, RunningProgram &p)
     }
     case Reading::font:
         return u"size %1, colour %2"_s.arg(getFontSize(w.historyBox()))
-            .arg(getTextColour(w.historyBox()));
+            .arg(getTextColour(w.historyBox()).name());
     case Reading::fontFace:
         return getFontFace(w.historyBox());
     case Reading::keypad:
@@ -508,18 +508,19 @@ void TestBadInput::settingsItem_data()
     // else leaves the designed size, 14 points (19 pixels at 96 dots per inch), and black.
     const Reading fontIs = Reading::font;
     const QByteArray none; // the line left out
-    row("font smallest and black", font("1", "0"), fontIs, u"size 1, colour 0"_s);
-    row("font largest and white", font("200", "16777215"), fontIs, u"size 200, colour 16777215"_s);
-    row("font zero and negative", font("0", "-1"), fontIs, u"size 14, colour 0"_s);
-    row("font too large", font("201", "16777216"), fontIs, u"size 14, colour 0"_s);
-    row("font beyond double", font("1e999", "-1e999"), fontIs, u"size 14, colour 0"_s);
-    row("font not numbers", font("big", "red"), fontIs, u"size 14, colour 0"_s);
-    row("font size huge", font(huge, none), fontIs, u"size 14, colour 0"_s);
-    row("font size fraction", font("12.7", none), fontIs, u"size 12, colour 0"_s);
-    row("font size binary", font(binary, none), fontIs, u"size 14, colour 0"_s);
-    row("font size a megabyte of digits", font(megabyte, none), fontIs, u"size 14, colour 0"_s);
-    row("font colour huge", font(none, huge), fontIs, u"size 14, colour 0"_s);
-    row("font colour binary", font(none, binary), fontIs, u"size 14, colour 0"_s);
+    row("font smallest and black", font("1", "0"), fontIs, u"size 1, colour #000000"_s);
+    row("font largest and white", font("200", "16777215"), fontIs, u"size 200, colour #ffffff"_s);
+    row("font zero and negative", font("0", "-1"), fontIs, u"size 14, colour #000000"_s);
+    row("font too large", font("201", "16777216"), fontIs, u"size 14, colour #000000"_s);
+    row("font beyond double", font("1e999", "-1e999"), fontIs, u"size 14, colour #000000"_s);
+    row("font not numbers", font("big", "red"), fontIs, u"size 14, colour #000000"_s);
+    row("font size huge", font(huge, none), fontIs, u"size 14, colour #000000"_s);
+    row("font size fraction", font("12.7", none), fontIs, u"size 12, colour #000000"_s);
+    row("font size binary", font(binary, none), fontIs, u"size 14, colour #000000"_s);
+    row("font size a megabyte of digits", font(megabyte, none), fontIs,
+        u"size 14, colour #000000"_s);
+    row("font colour huge", font(none, huge), fontIs, u"size 14, colour #000000"_s);
+    row("font colour binary", font(none, binary), fontIs, u"size 14, colour #000000"_s);
 
     // 文字字体: any face name is taken as it stands.
     const auto face = [](const QByteArray &value) {

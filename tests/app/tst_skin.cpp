@@ -31,7 +31,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int green = 0x008000; // 0x00BBGGRR
+// The history box's colour: as the settings file stores it (0x00BBGGRR), and as it is shown.
+constexpr int storedGreen = 0x008000;
+constexpr QColor green(0, 0x80, 0);
 
 // The colours of the bare toolbar and of the keypad window's background.
 struct Look
@@ -60,14 +62,13 @@ struct Fixture : RunningProgram
 QString settingsWithSkin(const QString &skinFile)
 {
     return u"[显示键盘]\r\n显示键盘=1\r\n[字体设置]\r\n文字大小=14\r\n文字颜色=%1\r\n"
-           u"[皮肤文件]\r\n皮肤文件=%2\r\n"_s.arg(green)
+           u"[皮肤文件]\r\n皮肤文件=%2\r\n"_s.arg(storedGreen)
                .arg(skinFile);
 }
 
 // How many pixels of the widget as drawn have nearly this colour.
-int pixelsOfColour(QWidget *widget, int colour)
+int pixelsOfColour(QWidget *widget, const QColor &wanted)
 {
-    const QColor wanted(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
     const QImage image = widget->grab().toImage();
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -267,7 +268,7 @@ private Q_SLOTS:
         KeypadWindow *keypad = f.keypad().window();
         QVERIFY(keypad);
 
-        const std::pair<QWidget *, int> boxes[] = {
+        const std::pair<QWidget *, QColor> boxes[] = {
             {window.expressionBox(), black},
             {window.historyBox(), green},
             {window.expressionBox()->cacheBox(), blue},

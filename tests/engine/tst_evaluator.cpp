@@ -805,6 +805,12 @@ void TestEvaluator::linesBuiltToBeSlow_data()
     QTest::newRow("an identity 1,900 times") << repeated(u"(sin45²+cos45²)!"_s, 1900) << u"1900"_s;
     QTest::newRow("cancellation at 1e-5000") << u"(π+1e-5000-π)*1e5000"_s << u"1"_s;
     QTest::newRow("root of a cancellation") << u"√(π-π+1e-5000)*1e2500"_s << u"1"_s;
+    // Exact logarithms: 9e9999 is 3²·2^9999·5^9999, found by removing its primes; the 64-bit
+    // number has no prime factor below 65536 and is no proven prime, so it stays an interval.
+    QTest::newRow("300 logarithms of 9e9999")
+        << repeated(u"lg(9e9999)"_s, 300) << u"2999986.272752832"_s;
+    QTest::newRow("1,300 logarithms of a 64-bit number without small primes")
+        << repeated(u"lg(18446744047939747781)"_s, 1300) << u"25045.695638455"_s;
     QTest::newRow("1,000 nested logarithms")
         << u"ln(2+"_s.repeated(1000) + u'1' + QString(1000, u')') << u"1.146193221"_s;
     // Undecided at the first two precisions; the exact parts are kept for the finer runs.

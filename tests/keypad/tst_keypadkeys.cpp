@@ -32,8 +32,8 @@ void showLastResult(KeypadFixture &f, const QString &result)
         f.mainWindow().expressionBox()->showResult(result, result, result);
 }
 
-bool prepareExpressionBox(KeypadFixture &f, const QString &text, int colour, int selectionStart,
-                          int selectionLength)
+bool prepareExpressionBox(KeypadFixture &f, const QString &text, const QColor &colour,
+                          int selectionStart, int selectionLength)
 {
     ExpressionEntry *box = f.mainWindow().expressionBox();
     setFocus(box);
@@ -82,7 +82,7 @@ void TestKeypadKeys::initTestCase()
 void TestKeypadKeys::typingKeys_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("colour");
+    QTest::addColumn<QColor>("colour");
     QTest::addColumn<QString>("lastResult");
     QTest::addColumn<int>("selectionStart");
     QTest::addColumn<int>("selectionLength");
@@ -90,7 +90,7 @@ void TestKeypadKeys::typingKeys_data()
     QTest::addColumn<QString>("keypadText");
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("expectedText");
-    QTest::addColumn<int>("expectedColour");
+    QTest::addColumn<QColor>("expectedColour");
     QTest::addColumn<QString>("expectedKeypadText");
 
     QTest::newRow("entry key on a shown result")
@@ -135,7 +135,7 @@ void TestKeypadKeys::typingKeys_data()
 void TestKeypadKeys::typingKeys()
 {
     QFETCH(QString, text);
-    QFETCH(int, colour);
+    QFETCH(QColor, colour);
     QFETCH(QString, lastResult);
     QFETCH(int, selectionStart);
     QFETCH(int, selectionLength);
@@ -143,7 +143,7 @@ void TestKeypadKeys::typingKeys()
     QFETCH(QString, keypadText);
     QFETCH(QStringList, keys);
     QFETCH(QString, expectedText);
-    QFETCH(int, expectedColour);
+    QFETCH(QColor, expectedColour);
     QFETCH(QString, expectedKeypadText);
 
     KeypadFixture f;
@@ -246,9 +246,9 @@ void TestKeypadKeys::clearKeyKeepsPendingPower()
 void TestKeypadKeys::resultUpKey_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("colour");
+    QTest::addColumn<QColor>("colour");
     QTest::addColumn<QString>("expectedText");
-    QTest::addColumn<int>("expectedColour");
+    QTest::addColumn<QColor>("expectedColour");
     QTest::addColumn<QString>("afterKey1"); // the next entry key types at the caret
 
     QTest::newRow("onto an expression") << u"3+"_s << blue << u"3+12.5"_s << blue << u"3+12.51"_s;
@@ -258,9 +258,9 @@ void TestKeypadKeys::resultUpKey_data()
 void TestKeypadKeys::resultUpKey()
 {
     QFETCH(QString, text);
-    QFETCH(int, colour);
+    QFETCH(QColor, colour);
     QFETCH(QString, expectedText);
-    QFETCH(int, expectedColour);
+    QFETCH(QColor, expectedColour);
     QFETCH(QString, afterKey1);
 
     KeypadFixture f;

@@ -99,7 +99,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("autoClear");
         QTest::addColumn<QTestEventList>("keys");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("colour");
+        QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("lastResult");
         QTest::addColumn<QString>("history");
 

@@ -81,7 +81,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("historyAfter");
         QTest::addColumn<int>("caret"); // counting each line break as two characters
         QTest::addColumn<QString>("expression");
-        QTest::addColumn<int>("colour");
+        QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("lastResult");
 
         // The keys start with the caret at the end of the text; Enter closes every sequence.

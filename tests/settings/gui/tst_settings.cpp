@@ -92,7 +92,7 @@ void setHistoryFont(MainWindow &window, const FontChoice &font)
 QByteArray describe(const FontChoice &font)
 {
     return QByteArray::number(font.size) + ' ' + font.face.toUtf8() + ' ' +
-           QByteArray::number(font.colour, 16);
+           font.colour.name().toUtf8();
 }
 
 bool onTop(const QWidget &window)
@@ -160,7 +160,7 @@ void TestSettings::freshFileHoldsExactlyTheItems()
     settings.setSavesPosition(savePosition);
     settings.setSavesSettingsOnExit(true);
     settings.setGroupsDigits(true);
-    settings.setFont(12, u"DejaVu Sans"_s, red);
+    settings.setFont(12, u"DejaVu Sans"_s, 255); // red, as 0x00BBGGRR
     settings.setSkinIndex(2);
     moveControl(&w, 120, 130);
     w.settingsView().saveSettingsButton()->click();
@@ -413,12 +413,16 @@ void TestSettings::fontDialogCancelChangesNothing_data()
     QTest::addColumn<QString>("settings"); // null: no file
     QTest::addColumn<int>("primedSize");
     QTest::addColumn<QString>("primedFace");
-    QTest::addColumn<int>("primedColour");
+    QTest::addColumn<QColor>("primedColour");
 
-    QTest::newRow("no settings file") << QString() << 0 << QString() << 0;
+    // A missing colour reads as 0, black; one outside three bytes is no colour.
+    QTest::newRow("no settings file") << QString() << 0 << QString() << black;
     QTest::newRow("font items stored")
         << u"[字体设置]\r\n文字大小=18\r\n文字字体=Foo\r\n文字颜色=255\r\n"_s << 18 << u"Foo"_s
-        << 255;
+        << red;
+    QTest::newRow("colour out of range")
+        << u"[字体设置]\r\n文字大小=18\r\n文字字体=Foo\r\n文字颜色=16777216\r\n"_s << 18 << u"Foo"_s
+        << QColor();
 }
 
 void TestSettings::fontDialogCancelChangesNothing()
@@ -426,7 +430,7 @@ void TestSettings::fontDialogCancelChangesNothing()
     QFETCH(QString, settings);
     QFETCH(int, primedSize);
     QFETCH(QString, primedFace);
-    QFETCH(int, primedColour);
+    QFETCH(QColor, primedColour);
 
     Fixture f(settings);
     MainWindow &w = f.window();
@@ -462,23 +466,24 @@ void TestSettings::fontDialogPriming_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("face");
-    QTest::addColumn<int>("colour");
+    QTest::addColumn<QColor>("colour");
     QTest::addColumn<int>("shownSize");
-    QTest::addColumn<int>("shownColour");
+    QTest::addColumn<QColor>("shownColour");
 
-    QTest::newRow("stored values") << 18 << u"DejaVu Sans"_s << 255 << 18 << 255;
+    QTest::newRow("stored values") << 18 << u"DejaVu Sans"_s << red << 18 << red;
     QTest::newRow("face not installed") << 200 << u"宋体"_s << white << 200 << white;
-    QTest::newRow("empty file") << 0 << QString() << 0 << Settings::designedFontSize << black;
-    QTest::newRow("out of range") << 201 << u"Foo"_s << -1 << Settings::designedFontSize << black;
+    QTest::newRow("empty file") << 0 << QString() << black << Settings::designedFontSize << black;
+    QTest::newRow("out of range") << 201 << u"Foo"_s << QColor() << Settings::designedFontSize
+                                  << black;
 }
 
 void TestSettings::fontDialogPriming()
 {
     QFETCH(int, size);
     QFETCH(QString, face);
-    QFETCH(int, colour);
+    QFETCH(QColor, colour);
     QFETCH(int, shownSize);
-    QFETCH(int, shownColour);
+    QFETCH(QColor, shownColour);
 
     const FontDialog dialog({size, face, colour});
     const FontChoice shown = dialog.choice();
