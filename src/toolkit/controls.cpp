@@ -311,33 +311,61 @@ void showStatus(QWidget *control, const QString &text)
     QWidget *window = control->window();
     if (QWidget *previous = window->findChild<QLabel *>(name))
         previous->close();
-    // A child of the window, not a window of its own: it stays inside the frame, beside the box
-    // it speaks of, at any scale.
-    auto *label = new QLabel(text, window);
+    // Inside the box it speaks of, at its right end: it covers none of the other controls (the
+    // buttons under the expression box stay where the user can see and click them), and clicks
+    // go through it to the box. A one-line box keeps its text clear of the note; a larger box
+    // shows it in the lower right corner of its text area, where lines, which start at the left,
+    // seldom reach.
+    auto *line = qobject_cast<QLineEdit *>(control);
+    auto *textBox = qobject_cast<QPlainTextEdit *>(control);
+    QWidget *host = textBox ? textBox->viewport() : control;
+    auto *label = new QLabel(host);
     label->setObjectName(name);
     label->setAttribute(Qt::WA_DeleteOnClose);
-    label->setWordWrap(true);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setMargin(2);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, black);
-    palette.setColor(QPalette::Window, statusBackground);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
-    // Under a one-line box; over the lower edge of a larger one. Never past the window's edges.
-    const QRect box(control->mapTo(window, QPoint(0, 0)), control->size());
-    const int width = std::min(box.width(), window->width());
-    const int height = std::min(label->heightForWidth(width), window->height());
-    const bool below = qobject_cast<QLineEdit *>(control) != nullptr;
-    int top = below ? box.bottom() + 1 : box.bottom() + 1 - height;
-    top = std::clamp(top, 0, window->height() - height);
-    label->setGeometry(std::clamp(box.left(), 0, window->width() - width), top, width, height);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Its own look, whatever the box's style sheet gives the box's children (a large blue font
+    // in the expression box, the user's font in the history box): the window's font, black on
+    // pale yellow in a thin frame.
+    const QFont font = window->font();
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background-color: %2; border: 1px "
+                       "solid %1; padding: 0px 2px; font-weight: normal; font-family: \"%3\"; "
+                       "font-size: %4pt; }")
+            .arg(QColor(black).name(), statusBackground.name(), font.family())
+            .arg(font.pointSizeF()));
+    label->setText(text);
+    label->ensurePolished();
+    const int inset = 2;
+    const QRect room = host->contentsRect().adjusted(inset, inset, -inset, -inset);
+    const int textWidth = label->sizeHint().width();
+    if (line) {
+        // One line, at most two thirds of the box, so that some of the text stays in view.
+        const int width = std::min(textWidth, room.width() * 2 / 3);
+        if (width < textWidth) {
+            const int chrome = textWidth - label->fontMetrics().horizontalAdvance(text);
+            label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, width - chrome));
+            label->setToolTip(text);
+        }
+        const int height = std::min(label->sizeHint().height(), room.height());
+        label->setGeometry(room.right() + 1 - width, room.top() + (room.height() - height) / 2,
+                           width, height);
+        const QMargins before = line->textMargins();
+        line->setTextMargins(before.left(), before.top(), before.right() + width + inset,
+                             before.bottom());
+        QObject::connect(label, &QObject::destroyed, line,
+                         [line, before] { line->setTextMargins(before); });
+    } else {
+        label->setWordWrap(true);
+        const int width = std::min(textWidth, room.width());
+        const int height = std::min(label->heightForWidth(width), room.height());
+        label->setGeometry(room.right() + 1 - width, room.bottom() + 1 - height, width, height);
+    }
     label->raise();
     label->show();
     // It explains the box's text as it stands: the next change of that text ends it.
-    if (auto *line = qobject_cast<QLineEdit *>(control))
+    if (line)
         QObject::connect(line, &QLineEdit::textChanged, label, &QWidget::close);
-    else if (auto *textBox = qobject_cast<QPlainTextEdit *>(control))
+    else if (textBox)
         QObject::connect(textBox, &QPlainTextEdit::textChanged, label, &QWidget::close);
 }
 

@@ -93,8 +93,9 @@ int lineFromChar(const QPlainTextEdit *box, int position);
 QString lineText(const QPlainTextEdit *box, int line);
 // Number of lines the box's text cuts into at its line breaks; 0 for an empty box.
 int lineCount(const QPlainTextEdit *box);
-// A short message inside the window beside the control (under a one-line box, over the lower
-// edge of a larger one), until the control's text changes or the next message comes.
+// A short message inside the control (at the right end of a one-line box, whose text then keeps
+// clear of it; in the lower right corner of a larger one), until the control's text changes or
+// the next message comes. It covers no other control and lets clicks through.
 void showStatus(QWidget *control, const QString &text);
 // One press of Backspace to the box, along the ordinary key path (its key-down handler first).
 void pressBackspace(QWidget *box);
