@@ -405,10 +405,12 @@ void HistoryBox::insertTemplate(const notebooktemplates::Template &notebook)
     cursor.insertBlock();
     settleNames(document()->findBlockByNumber(first), cursor.block());
     cursor.endEditBlock();
-    // The caret stands after the first amount (the line below the heading), to be changed.
+    // The caret stands after the first amount (the line below the heading), to be changed: at
+    // the end of a typed value ("贷款额：=1000000"), before the "=" of an expression.
     const QTextBlock amount = document()->findBlockByNumber(first + 1);
     const qsizetype equals = amount.text().indexOf(u'=');
-    cursor.setPosition(amount.position() + int(equals < 0 ? amount.length() - 1 : equals));
+    const bool atEnd = equals < 0 || notebook::isTypedValue(amount.text());
+    cursor.setPosition(amount.position() + int(atEnd ? amount.length() - 1 : equals));
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -3,8 +3,10 @@
 
 #include "amounts.h"
 
+#include "amountunits.h"
 #include "fullwidth.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace amounts {
@@ -98,6 +100,37 @@ bool opensArguments(QStringView text, qsizetype open)
            word.compare(u"round", Qt::CaseInsensitive) == 0;
 }
 
+// The plain number `number` ([-]digits[.digits][e[+-]digits]) times 10^decades, exactly, in
+// the same form: its point moved to the right, or its exponent raised. Nothing for an exponent
+// far beyond any value the evaluator takes.
+std::optional<QString> scaledNumber(QStringView number, int decades)
+{
+    if (const qsizetype e = number.indexOf(u'e', 0, Qt::CaseInsensitive); e >= 0) {
+        constexpr qlonglong farExponent = 1'000'000'000'000;
+        bool ok = false;
+        const qlonglong exponent = number.sliced(e + 1).toLongLong(&ok);
+        if (!ok || exponent > farExponent || exponent < -farExponent)
+            return std::nullopt;
+        return number.first(e).toString() + u'e' + QString::number(exponent + decades);
+    }
+    const bool negative = number.startsWith(u'-');
+    const QStringView digits = number.sliced(negative ? 1 : 0);
+    const qsizetype point = digits.indexOf(u'.');
+    QString whole = (point < 0 ? digits : digits.first(point)).toString();
+    QStringView fraction = point < 0 ? QStringView() : digits.sliced(point + 1);
+    const qsizetype moved = std::min<qsizetype>(decades, fraction.size());
+    whole.append(fraction.first(moved)).append(QString(decades - moved, u'0'));
+    fraction = fraction.sliced(moved);
+    qsizetype zeros = 0;
+    while (zeros + 1 < whole.size() && whole[zeros] == u'0')
+        ++zeros;
+    QString out = negative ? QStringLiteral("-") : QString();
+    out.append(QStringView(whole).sliced(zeros));
+    if (!fraction.isEmpty())
+        out.append(u'.').append(fraction);
+    return out;
+}
+
 } // namespace
 
 std::optional<QString> plainExpression(QStringView text)
@@ -152,8 +185,16 @@ std::optional<QString> plainNumber(QStringView text)
     const std::optional<QString> plain = plainExpression(text);
     if (!plain)
         return std::nullopt;
+    // A unit, and before it a multiplier, directly after the number, as the evaluator reads
+    // them: 3.5万元.
+    QStringView s = *plain;
+    if (!s.isEmpty() && amountunits::isUnit(s.back().unicode()))
+        s.chop(1);
+    const std::optional<int> decades =
+        s.isEmpty() ? std::nullopt : amountunits::multiplierDecades(s.back().unicode());
+    if (decades)
+        s.chop(1);
     // [-] digits [. digits] [e [+-] digits], in ASCII
-    const QString &s = *plain;
     qsizetype i = 0;
     const auto digits = [&s, &i] {
         const qsizetype start = i;
@@ -179,7 +220,7 @@ std::optional<QString> plainNumber(QStringView text)
     }
     if (i != s.size())
         return std::nullopt;
-    return plain;
+    return decades ? scaledNumber(s, *decades) : s.toString();
 }
 
 QString groupedResult(QStringView result)

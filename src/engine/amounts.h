@@ -24,9 +24,10 @@ namespace amounts {
 // signs comes back unchanged.
 std::optional<QString> plainExpression(QStringView text);
 
-// A single number, possibly signed, grouped or preceded by a currency sign, written in plain
-// ASCII digits ("-1,234.5" gives "-1234.5", "￥1,000" gives "1000"). Nothing when the text is
-// anything but one decimal number, blanks included.
+// A single number, possibly signed, grouped or preceded by a currency sign, and followed by 万
+// or 亿 and 元 or 块 as the evaluator reads them (amountunits.h), written in plain ASCII digits
+// ("-1,234.5" gives "-1234.5", "￥1,000" gives "1000", "3.5万" gives "35000", "25元" gives
+// "25"). Nothing when the text is anything but one decimal number, blanks included.
 std::optional<QString> plainNumber(QStringView text);
 
 // A result text with the digits before its point grouped by three with ",": "-1234567.5" gives

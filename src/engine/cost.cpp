@@ -105,7 +105,7 @@ double exactWork(const Node &node, const Number &x, const Number *other)
 
 namespace {
 
-// The divisions of a square root's trial division (number.cpp's squareFree): one for each prime
+// The divisions of a square root's trial division (exact.cpp's squareFree): one for each prime
 // below 2^16 and below the square root of a radicand of up to 128 bits, each about 6 ns; of a
 // larger one only the 25 primes below 100, each a division of all its limbs, and the powers
 // found taken out at once.

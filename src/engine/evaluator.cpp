@@ -50,9 +50,19 @@ template <typename Settle> Refusal runLevels(Machine &machine, Number &value, Se
     return settle(value, machine.exactThroughout());
 }
 
-// Reads the line, then runs it until write(value) gives its text.
+// The places a result is shown with. A line whose last step is round(x, n) asked for n places:
+// its result keeps them where fewer are chosen (round(2.675, 2) is 2.68 at 1 place), and where
+// more are it is shown as it is, since it has no digits beyond them. Every other line is shown
+// with the places chosen.
+int shownPlaces(int chosen, std::optional<long> roundedTo)
+{
+    return roundedTo && *roundedTo > chosen ? int(*roundedTo) : chosen;
+}
+
+// Reads the line, then runs it until write(value, places) gives its text, with the places it is
+// shown with (shownPlaces) or none for a result written with significant digits.
 template <typename Write>
-Outcome calculated(QStringView expression, const NameLookup &names, std::optional<int> places,
+Outcome calculated(QStringView expression, const NameLookup &names, std::optional<int> chosen,
                    Write write)
 {
     enterContext();
@@ -65,7 +75,9 @@ Outcome calculated(QStringView expression, const NameLookup &names, std::optiona
     outcome.refusal = runLevels(machine, value, [&](const Number &v, bool exact) {
         if (shownBeyondRange(v))
             return Refusal::tooLarge;
-        if (std::optional<QString> text = write(v)) {
+        const std::optional<int> places =
+            chosen ? std::optional<int>(shownPlaces(*chosen, machine.roundedTo())) : std::nullopt;
+        if (std::optional<QString> text = write(v, places)) {
             outcome.text = std::move(*text);
             return Refusal::none;
         }
@@ -80,14 +92,15 @@ Outcome calculated(QStringView expression, const NameLookup &names, std::optiona
 
 Outcome calculate(QStringView expression, int places, const NameLookup &names)
 {
-    return calculated(expression, names, places,
-                      [places](const Number &value) { return toRoundedText(value, places); });
+    return calculated(expression, names, places, [](const Number &value, std::optional<int> shown) {
+        return toRoundedText(value, *shown);
+    });
 }
 
 Outcome calculateSignificant(QStringView expression, const NameLookup &names)
 {
     return calculated(expression, names, std::nullopt,
-                      [](const Number &value) { return toText(value); });
+                      [](const Number &value, std::optional<int>) { return toText(value); });
 }
 
 std::optional<Number> evaluateNumber(QStringView expression)

@@ -63,7 +63,9 @@
 namespace evaluator {
 
 // The result rounded to `places` decimal places, half away from zero, as the boxes and the
-// command line show it, or the reason there is none.
+// command line show it, or the reason there is none. A line whose last step is round(x, n),
+// parentheses aside, is shown with its n places where `places` is fewer: round(2.675, 2) gives
+// 2.68 at 1 place, and at 9 places too; round(2.675, 2)+0 gives 2.7 at 1 place.
 Outcome calculate(QStringView expression, int places, const NameLookup &names = {});
 
 // The result with numbertext::resultDigits significant digits, rounded half away from zero, as

@@ -416,6 +416,10 @@ Refusal Machine::runNode(std::uint32_t i, std::size_t &size, mpfr_prec_t precisi
         noteRefusal(refusal, i, operands);
         return refusal;
     }
+    if (node.op == Op::round && i + 1 == m_program.nodes.size()) {
+        // A rounding that succeeded had whole places, as an exact rational.
+        m_roundedTo = mpz_get_si(mpq_numref(operands[1].value.rational()));
+    }
     operands[0].exactThroughout = exactThroughout;
     operands[0].root = i;
     if (!exactThroughout) {

@@ -69,6 +69,9 @@ public:
     // Whether the last run's value and every value it was computed from are exact: the value is
     // then the same at every precision and needs no run again.
     bool exactThroughout() const { return m_stack[0].exactThroughout; }
+    // The places the line's last step rounded its value to, where that step is round(x, n) and
+    // a run has taken it: n, a whole number.
+    std::optional<long> roundedTo() const { return m_roundedTo; }
 
 private:
     struct Kept
@@ -112,6 +115,7 @@ private:
     mpfr_prec_t m_lastPrecision = 0;
     std::optional<std::uint32_t> m_undecided; // the node whose decision the last run could not take
     std::optional<long> m_need;               // how narrow the last run's value must become
+    std::optional<long> m_roundedTo;          // roundedTo()
     bool m_reusedApproximations = false;
     bool m_unplannedDecision = false;
     double m_work = 0;

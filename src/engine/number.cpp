@@ -3,6 +3,8 @@
 
 #include "number.h"
 
+#include "scoped.h"
+
 #include <algorithm>
 #include <cassert>
 #include <climits>
@@ -17,112 +19,9 @@ namespace evaluator {
 
 namespace {
 
-// GMP values with their storage, freed on leaving the scope.
-struct Rational
-{
-    mpq_t q;
-    Rational() { mpq_init(q); }
-    ~Rational() { mpq_clear(q); }
-    Rational(const Rational &) = delete;
-    Rational &operator=(const Rational &) = delete;
-};
-
-struct Whole
-{
-    mpz_t z;
-    Whole() { mpz_init(z); }
-    ~Whole() { mpz_clear(z); }
-    Whole(const Whole &) = delete;
-    Whole &operator=(const Whole &) = delete;
-};
-
-struct Interval
-{
-    mpfi_t i;
-    explicit Interval(mpfr_prec_t bits) { mpfi_init2(i, bits); }
-    ~Interval() { mpfi_clear(i); }
-    Interval(const Interval &) = delete;
-    Interval &operator=(const Interval &) = delete;
-};
-
-struct Real
-{
-    mpfr_t r;
-    explicit Real(mpfr_prec_t bits) { mpfr_init2(r, bits); }
-    ~Real() { mpfr_clear(r); }
-    Real(const Real &) = delete;
-    Real &operator=(const Real &) = delete;
-};
-
-// The most irrational terms an exact value keeps. School mathematics needs two ((√6+√2)/4); a
-// few more let sums of such values stay exact, while a product, which multiplies every term by
-// every other, stays cheap.
-constexpr std::size_t mostTerms = 8;
-
-// The largest power of π, either way, that an exact term keeps: enough for the π² and 1/π of
-// formulas; a higher power is approximated.
-constexpr int mostPiPower = 4;
-
-// The range's upper end: exactly, and as binary numbers rounded down and up, which an interval
-// is compared with. shownHigh is the least magnitude whose result text, rounded to
-// numbertext::resultDigits significant digits, is the upper end itself: 10^rangeDecades less
-// half a unit of the last digit shown below it.
-struct RangeEnds
-{
-    mpq_class high;
-    mpq_class shownHigh;
-    Real highDown{precisionBits(precisionLevels - 1)};
-    Real highUp{precisionBits(precisionLevels - 1)};
-    Real shownHighUp{precisionBits(precisionLevels - 1)};
-    RangeEnds()
-    {
-        mpz_ui_pow_ui(high.get_num_mpz_t(), 10, rangeDecades);
-        mpq_class halfUnit;
-        mpz_ui_pow_ui(halfUnit.get_num_mpz_t(), 10, rangeDecades - numbertext::resultDigits);
-        halfUnit /= 2;
-        shownHigh = high - halfUnit;
-        mpfr_set_q(highDown.r, high.get_mpq_t(), MPFR_RNDD);
-        mpfr_set_q(highUp.r, high.get_mpq_t(), MPFR_RNDU);
-        mpfr_set_q(shownHighUp.r, shownHigh.get_mpq_t(), MPFR_RNDU);
-    }
-};
-
-const RangeEnds &rangeEnds()
-{
-    static const RangeEnds ends;
-    return ends;
-}
-
-std::size_t bits(mpq_srcptr v)
-{
-    return mpz_sizeinbase(mpq_numref(v), 2) + mpz_sizeinbase(mpq_denref(v), 2);
-}
-
-// The size of an exact value: the bits of all its coefficients, the one count that exactBits
-// bounds.
 std::size_t exactSize(const Number &x)
 {
-    std::size_t size = bits(x.rational());
-    for (const Term &term : x.terms())
-        size += bits(term.coefficient.get_mpq_t());
-    return size;
-}
-
-// Whether terms, each a valid term, make an exact form whose zero is decided by its coefficients:
-// logarithms of one base only, and no power of π beside them (logarithm.h).
-bool formHolds(const std::vector<Term> &terms)
-{
-    LogBase base = LogBase::none;
-    bool pi = false;
-    for (const Term &term : terms) {
-        pi = pi || term.piPower != 0;
-        if (!term.log)
-            continue;
-        if (base != LogBase::none && term.log.base != base)
-            return false;
-        base = term.log.base;
-    }
-    return base == LogBase::none || !pi;
+    return exactSize(x.rational(), x.terms());
 }
 
 // The interval of a number, exact or not, at the precision of `out`.
@@ -132,33 +31,7 @@ void boundsOf(const Number &x, mpfi_ptr out)
         mpfi_set(out, x.bounds());
         return;
     }
-    mpfi_set_q(out, x.rational());
-    if (x.terms().empty())
-        return;
-    const mpfr_prec_t precision = mpfi_get_prec(out);
-    Interval term(precision);
-    Interval factor(precision);
-    Interval pi(precision);
-    mpfi_const_pi(pi.i);
-    for (const Term &t : x.terms()) {
-        mpfi_set_q(term.i, t.coefficient.get_mpq_t());
-        if (t.radicand != 1) {
-            mpfi_set_ui(factor.i, t.radicand);
-            mpfi_sqrt(factor.i, factor.i);
-            mpfi_mul(term.i, term.i, factor.i);
-        }
-        for (int k = 0; k < std::abs(t.piPower); ++k) {
-            if (t.piPower > 0)
-                mpfi_mul(term.i, term.i, pi.i);
-            else
-                mpfi_div(term.i, term.i, pi.i);
-        }
-        if (t.log) {
-            logarithmBounds(t.log, factor.i);
-            mpfi_mul(term.i, term.i, factor.i);
-        }
-        mpfi_add(out, out, term.i);
-    }
+    boundsOfForm(x.rational(), x.terms(), out);
 }
 
 void setInteger(Number &x, long value)
@@ -168,29 +41,13 @@ void setInteger(Number &x, long value)
     x.setRational(v.q);
 }
 
-// After an operation on an approximate value: one wholly at or above the range's upper end is
-// too large, also where MPFR's range overflowed to an infinite end; one with no number in it,
-// without ends or reaching over the upper end cannot be decided at this precision; one that
-// holds zero only because its ends lie nearer zero than MPFR's range reaches is too small. A
-// value below 1e-10000 stays the interval it is: nothing becomes zero unless it is zero.
+// After an operation on an approximate value: the interval's range (rangeOf), and a point
+// becomes exact.
 Refusal settleApproximate(Number &x)
 {
     mpfi_srcptr b = x.bounds();
-    if (mpfi_nan_p(b))
-        return Refusal::undecided;
-    const RangeEnds &ends = rangeEnds();
-    Real magnitude(mpfi_get_prec(b));
-    mpfi_mig(magnitude.r, b);
-    if (mpfr_cmp(magnitude.r, ends.highUp.r) >= 0)
-        return Refusal::tooLarge;
-    if (!mpfi_bounded_p(b))
-        return Refusal::undecided;
-    mpfi_mag(magnitude.r, b);
-    if (mpfr_cmp(magnitude.r, ends.highDown.r) >= 0)
-        return Refusal::undecided;
-    if (!mpfr_zero_p(magnitude.r) && mpfr_get_exp(magnitude.r) <= mpfr_get_emin() + 1 &&
-        mpfi_has_zero(b))
-        return Refusal::tooSmall;
+    if (const Refusal refusal = rangeOf(b); refusal != Refusal::none)
+        return refusal;
     // An interval of one point proves the value is that number (exp(ln 1) is [1, 1]): it
     // becomes exact where it fits, so that decisions on it are exact too.
     if (mpfr_equal_p(&b->left, &b->right) &&
@@ -271,11 +128,7 @@ std::optional<int> decideSign(const Number &x)
         return mpq_sgn(x.rational());
     Interval value(x.precision());
     boundsOf(x, value.i);
-    if (mpfi_is_strictly_pos(value.i))
-        return 1;
-    if (mpfi_is_strictly_neg(value.i))
-        return -1;
-    return std::nullopt;
+    return signOf(value.i);
 }
 
 // Whether a value is a whole number: an exact value by its form (an irrational one never is),
@@ -294,14 +147,7 @@ Wholeness decideWhole(const Number &x)
                                                             : Wholeness::notWhole;
     if (x.isExact())
         return Wholeness::notWhole;
-    Real end(mpfi_get_prec(x.bounds()));
-    Whole below;
-    Whole above;
-    mpfi_get_left(end.r, x.bounds());
-    mpfr_get_z(below.z, end.r, MPFR_RNDU); // the least whole number not below the interval
-    mpfi_get_right(end.r, x.bounds());
-    mpfr_get_z(above.z, end.r, MPFR_RNDD); // the greatest not above it
-    return mpz_cmp(below.z, above.z) > 0 ? Wholeness::notWhole : Wholeness::undecided;
+    return holdsNoWhole(x.bounds()) ? Wholeness::notWhole : Wholeness::undecided;
 }
 
 // x := operation(x, y) on intervals, at the finer of the two precisions.
@@ -326,77 +172,18 @@ template <typename Function> Refusal approximately(Number &x, Function function)
     return settleApproximate(x);
 }
 
-// Exact values as lists of terms, the rational part among them as the term √1·π^0.
-using Terms = std::vector<Term>;
-
-bool ordered(const Term &a, const Term &b)
-{
-    if (a.piPower != b.piPower)
-        return a.piPower < b.piPower;
-    return a.radicand != b.radicand ? a.radicand < b.radicand : a.log < b.log;
-}
-
-bool sameFactor(const Term &a, const Term &b)
-{
-    return a.piPower == b.piPower && a.radicand == b.radicand && a.log == b.log;
-}
-
 Terms termsOf(const Number &x)
 {
-    Terms all;
-    all.reserve(x.terms().size() + 1);
-    if (mpq_sgn(x.rational()) != 0)
-        all.push_back({mpq_class(x.rational()), 1, 0, {}});
-    all.insert(all.end(), x.terms().begin(), x.terms().end());
-    return all;
+    return allTerms(x.rational(), x.terms());
 }
 
 // x := the sum of the terms, like ones collected.
 Refusal setSum(Number &x, Terms terms)
 {
-    std::sort(terms.begin(), terms.end(), ordered);
-    Terms merged;
-    merged.reserve(terms.size());
-    for (Term &term : terms) {
-        if (!merged.empty() && sameFactor(merged.back(), term))
-            merged.back().coefficient += term.coefficient;
-        else
-            merged.push_back(std::move(term));
-        if (sgn(merged.back().coefficient) == 0)
-            merged.pop_back();
-    }
     Rational rational;
-    const auto whole = std::find_if(merged.begin(), merged.end(), [](const Term &t) {
-        return t.radicand == 1 && t.piPower == 0 && !t.log;
-    });
-    if (whole != merged.end()) {
-        mpq_set(rational.q, whole->coefficient.get_mpq_t());
-        merged.erase(whole);
-    }
+    Terms merged = collectTerms(std::move(terms), rational.q);
     x.setTerms(rational.q, std::move(merged));
     return settleExact(x);
-}
-
-// a · b for two terms; false when the product is no term that an exact value keeps.
-bool multiplyTerms(const Term &a, const Term &b, Term &product)
-{
-    if (a.log && b.log)
-        return false; // a product of logarithms
-
-    // √r · √s = g √((r/g)(s/g)) for g = gcd(r, s), and (r/g)(s/g) is square-free again.
-    const unsigned long common = std::gcd(a.radicand, b.radicand);
-    unsigned long radicand = 0;
-    if (__builtin_mul_overflow(a.radicand / common, b.radicand / common, &radicand))
-        return false;
-    const int piPower = a.piPower + b.piPower;
-    const Logarithm log = a.log ? a.log : b.log;
-    if (std::abs(piPower) > mostPiPower || (log && piPower != 0))
-        return false;
-    product.coefficient = a.coefficient * b.coefficient * common;
-    product.radicand = radicand;
-    product.piPower = piPower;
-    product.log = log;
-    return true;
 }
 
 // x := x · y for exact values, nothing when a product leaves the exact forms.
@@ -424,12 +211,9 @@ std::optional<Term> inverse(const Number &y)
     const Terms terms = termsOf(y);
     if (terms.size() != 1)
         return std::nullopt;
-    const Term &t = terms.front();
-    if (t.log)
+    if (terms.front().log)
         return std::nullopt;
-    // 1 / (q √r π^k) = √r / (q r) · π^-k
-    Term result{1 / (t.coefficient * t.radicand), t.radicand, -t.piPower, {}};
-    return result;
+    return inverseTerm(terms.front());
 }
 
 bool holdsLogarithm(const Number &x)
@@ -443,23 +227,11 @@ bool holdsLogarithm(const Number &x)
 // exact form holds the inverse of a logarithm.
 std::optional<Refusal> divideProportional(Number &x, const Number &y)
 {
-    const auto first = std::find_if(y.terms().begin(), y.terms().end(),
-                                    [](const Term &term) { return bool(term.log); });
-    const auto match = std::find_if(x.terms().begin(), x.terms().end(), [&first](const Term &term) {
-        return sameFactor(term, *first);
-    });
-    if (match == x.terms().end() || x.terms().size() != y.terms().size())
+    const std::optional<mpq_class> ratio =
+        proportion(x.rational(), x.terms(), y.rational(), y.terms());
+    if (!ratio)
         return std::nullopt;
-    const mpq_class ratio = match->coefficient / first->coefficient;
-    if (mpq_class(x.rational()) != ratio * mpq_class(y.rational()))
-        return std::nullopt;
-    for (std::size_t i = 0; i < x.terms().size(); ++i) {
-        const Term &a = x.terms()[i];
-        const Term &b = y.terms()[i];
-        if (!sameFactor(a, b) || a.coefficient != ratio * b.coefficient)
-            return std::nullopt;
-    }
-    x.setRational(ratio.get_mpq_t());
+    x.setRational(ratio->get_mpq_t());
     return settleExact(x);
 }
 
@@ -498,16 +270,8 @@ std::optional<Refusal> divideExactly(Number &x, const Number &y)
 // Whether two exact values are equal: their forms are unique.
 bool equalExactly(const Number &x, const Number &y)
 {
-    if (!x.isExact() || !y.isExact() || !mpq_equal(x.rational(), y.rational()) ||
-        x.terms().size() != y.terms().size())
-        return false;
-    for (std::size_t i = 0; i < x.terms().size(); ++i) {
-        const Term &a = x.terms()[i];
-        const Term &b = y.terms()[i];
-        if (!sameFactor(a, b) || a.coefficient != b.coefficient)
-            return false;
-    }
-    return true;
+    return x.isExact() && y.isExact() &&
+           equalForms(x.rational(), x.terms(), y.rational(), y.terms());
 }
 
 // x := x · q for an exact x and a rational q that is not zero: each coefficient scaled in place,
@@ -615,25 +379,7 @@ void Number::checkInvariant() const
         assert(m_hasBounds && mpfi_get_prec(m_bounds) == m_precision && !mpfi_nan_p(m_bounds));
         return;
     }
-    const auto lowestTerms = [](mpq_srcptr q) {
-        Whole common;
-        mpz_gcd(common.z, mpq_numref(q), mpq_denref(q));
-        return mpz_sgn(mpq_denref(q)) > 0 && mpz_cmp_ui(common.z, 1) == 0;
-    };
-    assert(lowestTerms(m_rational));
-    assert(m_terms.size() <= mostTerms && formHolds(m_terms));
-    for (std::size_t i = 0; i < m_terms.size(); ++i) {
-        const Term &t = m_terms[i];
-        assert(sgn(t.coefficient) != 0 && lowestTerms(t.coefficient.get_mpq_t()));
-        // Square-free as far as a few small squares tell.
-        assert(t.radicand >= 1 && t.radicand % 4 != 0 && t.radicand % 9 != 0 &&
-               t.radicand % 25 != 0);
-        assert(t.radicand != 1 || t.piPower != 0 || t.log);
-        assert(std::abs(t.piPower) <= mostPiPower);
-        assert(!t.log ||
-               (t.log.prime >= 2 && !(t.log.base == LogBase::common && t.log.prime == 5)));
-        assert(i == 0 || ordered(m_terms[i - 1], t));
-    }
+    assert(isCanonical(m_rational, m_terms));
 #endif
 }
 
@@ -780,43 +526,13 @@ Refusal percent(Number &x)
 
 namespace {
 
-// x^k for an approximate or outgrown x and a whole k, which is not zero: |x|^k by repeated
-// squaring where k is small enough, otherwise as exp(k ln |x|), then the sign (-1)^k for a
-// negative x. Where x's sign is not known (`sign` is nothing) and k > 0, the power of an odd k
-// lies between the powers' ends -|x|^k and |x|^k, of an even one between 0 and |x|^k.
+// x^k for an approximate or outgrown x and a whole k, which is not zero (wholePower); `sign` is
+// x's sign where known.
 Refusal approximatePower(Number &x, mpz_srcptr k, std::optional<int> sign)
 {
     Interval power(x.precision());
     boundsOf(x, power.i);
-    mpfi_abs(power.i, power.i);
-    if (mpz_cmpabs_ui(k, ULONG_MAX) <= 0) {
-        Interval square(x.precision());
-        mpfi_swap(square.i, power.i);
-        mpfi_set_ui(power.i, 1);
-        for (unsigned long n = mpz_get_ui(k); n != 0; n >>= 1) {
-            if (n & 1)
-                mpfi_mul(power.i, power.i, square.i);
-            if (n > 1)
-                mpfi_sqr(square.i, square.i);
-        }
-        if (mpz_sgn(k) < 0)
-            mpfi_inv(power.i, power.i);
-    } else {
-        mpfi_log(power.i, power.i);
-        mpfi_mul_z(power.i, power.i, k);
-        mpfi_exp(power.i, power.i);
-    }
-    if (mpz_odd_p(k)) {
-        if (!sign) {
-            Real end(x.precision());
-            mpfi_get_right(end.r, power.i);
-            mpfi_interv_fr(power.i, end.r, end.r);
-            mpfr_neg(end.r, end.r, MPFR_RNDN);
-            mpfi_put_fr(power.i, end.r);
-        } else if (*sign < 0) {
-            mpfi_neg(power.i, power.i);
-        }
-    }
+    wholePower(power.i, k, sign);
     mpfi_swap(x.makeApproximate(), power.i);
     return settleApproximate(x);
 }
@@ -888,81 +604,6 @@ Refusal raiseWhole(Number &x, mpz_srcptr k)
     return approximatePower(x, k, sign);
 }
 
-// Whether the exact value v is a perfect nth power of a rational; its root goes to `root`.
-bool exactRoot(mpq_srcptr v, unsigned long n, mpq_ptr root)
-{
-    if (mpq_sgn(v) < 0 && n % 2 == 0)
-        return false;
-    // Most numbers are no square, and GMP tells so without computing a root.
-    if (n == 2 && (!mpz_perfect_square_p(mpq_numref(v)) || !mpz_perfect_square_p(mpq_denref(v))))
-        return false;
-    Whole numerator;
-    Whole denominator;
-    if (!mpz_root(numerator.z, mpq_numref(v), n) || !mpz_root(denominator.z, mpq_denref(v), n))
-        return false;
-    mpz_set(mpq_numref(root), numerator.z);
-    mpz_set(mpq_denref(root), denominator.z);
-    return true; // already in lowest terms, as v is
-}
-
-// The largest denominator of an exponent tried for an exact root: 4^0.5 = 2, 27^(1/3) = 3.
-constexpr unsigned long mostRootDegree = 64;
-
-// A radicand is divided by the trial primes (those below 2^16) to find its square factors, so
-// that a rest below 2^48 left over without such a factor is 1, a prime, a product of two
-// distinct primes or the square of one.
-// A radicand fits in 64 bits, so a rest of more than restBits bits can only be a square times
-// one: such a rest stops the search before the primes above smallPrimeLimit, each of which
-// costs a division of the whole rest.
-constexpr unsigned long smallPrimeLimit = 100;
-constexpr std::size_t restBits = 128;
-
-// n = s² r with r square-free and fitting in an unsigned long; false where the search cannot
-// tell (a large rest without small prime factors).
-bool squareFree(mpz_srcptr n, mpz_ptr s, unsigned long &r)
-{
-    Whole rest;
-    mpz_set(rest.z, n);
-    mpz_set_ui(s, 1);
-    Whole squareFreePart;
-    mpz_set_ui(squareFreePart.z, 1);
-    bool searched = true; // every trial prime was tried, or the rest is 1 or a prime
-    for (const unsigned long p : trialPrimes()) {
-        if (mpz_cmp_ui(rest.z, p * p) < 0)
-            break; // the rest has no prime factor below its square root
-        if (p > smallPrimeLimit && mpz_sizeinbase(rest.z, 2) > restBits) {
-            searched = false;
-            break;
-        }
-        if (!mpz_divisible_ui_p(rest.z, p))
-            continue;
-        // All of p's powers at once: 10^9999 has 9999 factors 2, each a division of the rest.
-        Whole prime;
-        mpz_set_ui(prime.z, p);
-        const mp_bitcnt_t count = mpz_remove(rest.z, rest.z, prime.z);
-        if (count >= 2) {
-            Whole power;
-            mpz_ui_pow_ui(power.z, p, count / 2);
-            mpz_mul(s, s, power.z);
-        }
-        if (count % 2 == 1)
-            mpz_mul_ui(squareFreePart.z, squareFreePart.z, p);
-    }
-    if (mpz_perfect_square_p(rest.z)) {
-        Whole root;
-        mpz_sqrt(root.z, rest.z);
-        mpz_mul(s, s, root.z);
-    } else if (searched && mpz_sizeinbase(rest.z, 2) <= 48) {
-        mpz_mul(squareFreePart.z, squareFreePart.z, rest.z);
-    } else {
-        return false;
-    }
-    if (!mpz_fits_ulong_p(squareFreePart.z))
-        return false;
-    r = mpz_get_ui(squareFreePart.z);
-    return true;
-}
-
 // x := √x for a positive rational x, exactly where its square-free part is found:
 // √(a/b) = √(ab) / b = s √r / b.
 bool exactSquareRoot(Number &x)
@@ -972,17 +613,11 @@ bool exactSquareRoot(Number &x)
         x.setRational(root.q);
         return true;
     }
-    Whole product;
-    mpz_mul(product.z, mpq_numref(x.rational()), mpq_denref(x.rational()));
-    Term term;
-    Whole s;
-    if (!squareFree(product.z, s.z, term.radicand))
+    std::optional<Term> term = squareRootTerm(x.rational());
+    if (!term)
         return false;
-    mpq_set_z(term.coefficient.get_mpq_t(), s.z);
-    mpz_set(mpq_denref(term.coefficient.get_mpq_t()), mpq_denref(x.rational()));
-    term.coefficient.canonicalize();
     Rational zero;
-    x.setTerms(zero.q, {std::move(term)});
+    x.setTerms(zero.q, {std::move(*term)});
     return true;
 }
 
@@ -1214,38 +849,15 @@ void setPi(Number &x, mpfr_prec_t precision)
 
 namespace {
 
-// The angle in degrees, reduced exactly into [0, 360): whole degrees are then compared with
-// the angles where a function's value is exact.
-void reduceDegrees(mpq_ptr angle)
-{
-    Whole turns;
-    Whole scaled;
-    mpz_mul_ui(scaled.z, mpq_denref(angle), 360);
-    mpz_fdiv_q(turns.z, mpq_numref(angle), scaled.z);
-    mpz_submul(mpq_numref(angle), turns.z, scaled.z);
-    mpq_canonicalize(angle);
-}
-
-// The reduced exact angle as a whole number of degrees, or -1 when it is no whole number.
-long wholeDegrees(mpq_srcptr angle)
-{
-    return mpz_cmp_ui(mpq_denref(angle), 1) == 0 ? mpz_get_si(mpq_numref(angle)) : -1;
-}
-
 // x := function(x in radians), on the interval of x * pi / 180. An interval of a turn or more
 // takes every value of the period, without reducing its ends: [-1, 1] for the sine and cosine
 // (`boundedByOne`), while the tangent and cotangent pass a pole.
 template <typename Function> Refusal ofRadians(Number &x, Function function, bool boundedByOne)
 {
     Interval radians(x.precision());
-    Interval pi(x.precision());
     boundsOf(x, radians.i);
-    mpfi_const_pi(pi.i);
-    mpfi_mul(radians.i, radians.i, pi.i);
-    mpfi_div_ui(radians.i, radians.i, 180);
-    Real width(mpfi_get_prec(radians.i));
-    mpfi_diam_abs(width.r, radians.i);
-    if (mpfr_cmp_ui(width.r, 7) >= 0) { // 7 > 2π
+    degreesToRadians(radians.i);
+    if (spansTurn(radians.i)) {
         if (!boundedByOne)
             return Refusal::undecided;
         mpfi_interv_si(x.makeApproximate(), -1, 1);
@@ -1259,12 +871,9 @@ template <typename Function> Refusal ofRadians(Number &x, Function function, boo
 template <typename Function> Refusal toDegrees(Number &x, Function function)
 {
     Interval angle(x.precision());
-    Interval pi(x.precision());
     boundsOf(x, angle.i);
     function(angle.i, angle.i);
-    mpfi_mul_ui(angle.i, angle.i, 180);
-    mpfi_const_pi(pi.i);
-    mpfi_div(angle.i, angle.i, pi.i);
+    radiansToDegrees(angle.i);
     mpfi_swap(x.makeApproximate(), angle.i);
     return settleApproximate(x);
 }
@@ -1451,18 +1060,7 @@ Refusal checkUnitRange(const Number &x)
                    : Refusal::domain;
     Interval value(x.precision());
     boundsOf(x, value.i);
-    Real end(x.precision());
-    mpfi_get_left(end.r, value.i);
-    const bool lowInside = mpfr_cmp_si(end.r, -1) >= 0;
-    const bool lowBelowOne = mpfr_cmp_si(end.r, 1) <= 0;
-    mpfi_get_right(end.r, value.i);
-    const bool highInside = mpfr_cmp_si(end.r, 1) <= 0;
-    const bool highAboveMinusOne = mpfr_cmp_si(end.r, -1) >= 0;
-    if (lowInside && highInside)
-        return Refusal::none;
-    if (!lowBelowOne || !highAboveMinusOne)
-        return Refusal::domain; // wholly outside
-    return Refusal::undecided;
+    return unitRange(value.i);
 }
 
 // The angle in (-90, 90] whose value of `function` (sin or tan) is exactly x, if it is one of
@@ -1548,34 +1146,6 @@ Refusal choose(Number &x, const Number &y, int side)
         pick(&out->left, &a->left, &b->left, MPFR_RNDD);
         pick(&out->right, &a->right, &b->right, MPFR_RNDU);
     });
-}
-
-// v rounded to `places` decimal places, half away from zero, into `rounded`.
-void roundRational(mpq_srcptr v, long places, mpq_ptr rounded)
-{
-    Whole scale;
-    mpz_ui_pow_ui(scale.z, 10, static_cast<unsigned long>(places < 0 ? -places : places));
-    Rational scaled;
-    mpq_abs(scaled.q, v);
-    Rational factor;
-    mpq_set_z(factor.q, scale.z);
-    if (places >= 0)
-        mpq_mul(scaled.q, scaled.q, factor.q);
-    else
-        mpq_div(scaled.q, scaled.q, factor.q);
-    // floor(|v| * 10^places + 1/2), with the sign of v
-    Rational half;
-    mpq_set_ui(half.q, 1, 2);
-    mpq_add(scaled.q, scaled.q, half.q);
-    Whole whole;
-    mpz_fdiv_q(whole.z, mpq_numref(scaled.q), mpq_denref(scaled.q));
-    if (mpq_sgn(v) < 0)
-        mpz_neg(whole.z, whole.z);
-    mpq_set_z(rounded, whole.z);
-    if (places >= 0)
-        mpq_div(rounded, rounded, factor.q);
-    else
-        mpq_mul(rounded, rounded, factor.q);
 }
 
 } // namespace
@@ -1666,20 +1236,7 @@ namespace {
 // digits * 10^scale for a scale far below zero, as an interval at x's precision.
 Refusal tinyDecimal(Number &x, const std::string &digits, long long scale, bool negative)
 {
-    Whole whole;
-    mpz_set_str(whole.z, digits.c_str(), 10);
-    const mpfr_prec_t precision = x.precision();
-    Real ten(precision);
-    Real low(precision);
-    Real high(precision);
-    mpfr_set_ui(ten.r, 10, MPFR_RNDN);
-    mpfr_pow_si(low.r, ten.r, static_cast<long>(scale), MPFR_RNDD);
-    mpfr_pow_si(high.r, ten.r, static_cast<long>(scale), MPFR_RNDU);
-    mpfi_ptr bounds = x.makeApproximate();
-    mpfi_interv_fr(bounds, low.r, high.r);
-    mpfi_mul_z(bounds, bounds, whole.z);
-    if (negative)
-        mpfi_neg(bounds, bounds);
+    decimalInterval(x.makeApproximate(), digits, scale, negative);
     return settleApproximate(x);
 }
 
@@ -1756,150 +1313,13 @@ Refusal fromDecimal(Number &x, const numbertext::DecimalParts &parts, mpfr_prec_
     return Refusal::none;
 }
 
-namespace {
-
-struct Digits
-{
-    std::string text; // significant digits, with "-" before them for a negative value
-    long long pointPosition = 0;
-};
-
-// |v| rounded to `places` decimal places (a negative count rounds to tens, hundreds, ...),
-// half away from zero: the digits of round(|v| * 10^places) and where the point goes.
-Digits roundedDigits(mpq_srcptr v, long long places)
-{
-    Whole scaledNumerator;
-    Whole scaledDenominator;
-    Whole power;
-    mpz_abs(scaledNumerator.z, mpq_numref(v));
-    mpz_set(scaledDenominator.z, mpq_denref(v));
-    mpz_ui_pow_ui(power.z, 10, static_cast<unsigned long>(places < 0 ? -places : places));
-    if (places >= 0)
-        mpz_mul(scaledNumerator.z, scaledNumerator.z, power.z);
-    else
-        mpz_mul(scaledDenominator.z, scaledDenominator.z, power.z);
-    // floor((2n + d) / 2d) = floor(n/d + 1/2)
-    mpz_mul_2exp(scaledNumerator.z, scaledNumerator.z, 1);
-    mpz_add(scaledNumerator.z, scaledNumerator.z, scaledDenominator.z);
-    mpz_mul_2exp(scaledDenominator.z, scaledDenominator.z, 1);
-    mpz_fdiv_q(scaledNumerator.z, scaledNumerator.z, scaledDenominator.z);
-    Digits digits;
-    if (mpz_sgn(scaledNumerator.z) == 0)
-        return digits;
-    std::string whole(mpz_sizeinbase(scaledNumerator.z, 10) + 2, '\0');
-    mpz_get_str(whole.data(), 10, scaledNumerator.z);
-    whole.resize(whole.find('\0'));
-    digits.pointPosition = static_cast<long long>(whole.size()) - places;
-    if (mpq_sgn(v) < 0)
-        whole.insert(whole.begin(), '-');
-    digits.text = std::move(whole);
-    return digits;
-}
-
-// The decimal exponent of a value that is not zero: 10^e <= |v| < 10^(e+1).
-long long decimalExponent(mpq_srcptr v)
-{
-    long long e = static_cast<long long>(mpz_sizeinbase(mpq_numref(v), 10)) -
-                  static_cast<long long>(mpz_sizeinbase(mpq_denref(v), 10));
-    Rational magnitude;
-    Rational power;
-    mpq_abs(magnitude.q, v);
-    const auto powerOfTen = [&](long long n) {
-        mpq_set_ui(power.q, 1, 1);
-        mpz_ui_pow_ui(n >= 0 ? mpq_numref(power.q) : mpq_denref(power.q), 10,
-                      static_cast<unsigned long>(n >= 0 ? n : -n));
-        return power.q;
-    };
-    while (mpq_cmp(magnitude.q, powerOfTen(e)) < 0)
-        --e;
-    while (mpq_cmp(magnitude.q, powerOfTen(e + 1)) >= 0)
-        ++e;
-    return e;
-}
-
-// The value's numbertext::resultDigits significant digits, written with the point moved
-// `shift` places to the left: the text of v * 10^-shift.
-QString significantText(mpq_srcptr v, long long shift)
-{
-    if (mpq_sgn(v) == 0)
-        return QStringLiteral("0");
-    const Digits digits = roundedDigits(v, numbertext::resultDigits - 1 - decimalExponent(v));
-    return numbertext::resultText(digits.text, digits.pointPosition - shift);
-}
-
-QString significantText(mpq_srcptr v)
-{
-    return significantText(v, 0);
-}
-
-// Rounded to `places`; a value of 10^50 or more, which has no places to round, keeps 50
-// significant digits, as the result text does.
-QString placesText(mpq_srcptr v, int places)
-{
-    if (mpq_sgn(v) != 0 &&
-        static_cast<long long>(mpz_sizeinbase(mpq_numref(v), 10)) -
-                static_cast<long long>(mpz_sizeinbase(mpq_denref(v), 10)) >=
-            numbertext::resultDigits - 1 &&
-        decimalExponent(v) >= numbertext::resultDigits)
-        return significantText(v);
-    const Digits digits = roundedDigits(v, places);
-    return numbertext::roundedResultText(digits.text, digits.pointPosition, places);
-}
-
-// The text that write(value) gives for both ends of the interval, where they agree.
-template <typename Write> std::optional<QString> provenText(mpfi_srcptr bounds, Write write)
-{
-    Real end(mpfi_get_prec(bounds));
-    Rational value;
-    mpfi_get_left(end.r, bounds);
-    mpfr_get_q(value.q, end.r);
-    const QString low = write(value.q);
-    mpfi_get_right(end.r, bounds);
-    mpfr_get_q(value.q, end.r);
-    if (write(value.q) != low)
-        return std::nullopt;
-    return low;
-}
-
-// Below 2^-farBits in magnitude (about 1e-40000) an interval's ends are not written from their
-// fractions, which would have denominators of that many bits, but scaled by a power of ten.
-constexpr long farBits = 4 * static_cast<long>(exactBits);
-
-// The interval of x, and whether all of it lies below 2^-farBits in magnitude.
-bool farBelow(const Number &x, mpfi_ptr bounds)
-{
-    boundsOf(x, bounds);
-    Real magnitude(mpfi_get_prec(bounds));
-    mpfi_mag(magnitude.r, bounds);
-    return !mpfr_zero_p(magnitude.r) && mpfr_get_exp(magnitude.r) < -farBits;
-}
-
-} // namespace
-
 Extent extentOf(const Number &x)
 {
-    // Only the powers of two matter: MPFI rounds the width and the largest magnitude up and the
-    // least down, at a few bits.
-    constexpr mpfr_prec_t fewBits = 64;
-    Interval exactBounds(fewBits);
-    if (x.isExact())
-        boundsOf(x, exactBounds.i);
-    mpfi_srcptr bounds = x.isExact() ? exactBounds.i : x.bounds();
-    Real end(fewBits);
-    Extent extent;
-    const auto above = [&end] {
-        return mpfr_zero_p(end.r) ? Extent::none : long(mpfr_get_exp(end.r));
-    };
-    if (!x.isExact()) {
-        mpfi_diam_abs(end.r, bounds);
-        extent.width = above();
-    }
-    mpfi_mag(end.r, bounds);
-    extent.magnitude = above();
-    mpfi_mig(end.r, bounds);
-    if (!mpfr_zero_p(end.r))
-        extent.least = long(mpfr_get_exp(end.r)) - 1;
-    return extent;
+    if (!x.isExact())
+        return extentOfInterval(x.bounds(), false);
+    Interval bounds(extentBits);
+    boundsOf(x, bounds.i);
+    return extentOfInterval(bounds.i, true);
 }
 
 bool shownBeyondRange(const Number &x)
@@ -1935,43 +1355,19 @@ bool shownBeyondRange(const Number &x)
 std::optional<QString> toText(const Number &x)
 {
     if (x.isRational())
-        return significantText(x.rational());
+        return rationalText(x.rational());
     Interval bounds(x.precision());
-    if (!farBelow(x, bounds.i))
-        return provenText(bounds.i, [](mpq_srcptr v) { return significantText(v); });
-    // The digits of x * 10^shift, near 1, with the point moved back: about -log10 of the
-    // magnitude, the power of ten rounded outwards with the interval.
-    // The shift to within a decade: -log10 of the magnitude to 128 bits, as the exponent may
-    // have 62 bits (a double's log10(2) would be off by millions of decades).
-    Real magnitude(128);
-    mpfi_mag(magnitude.r, bounds.i);
-    mpfr_log10(magnitude.r, magnitude.r, MPFR_RNDN);
-    const auto shift = static_cast<unsigned long>(-mpfr_get_si(magnitude.r, MPFR_RNDZ));
-    const mpfr_prec_t precision = mpfi_get_prec(bounds.i) + 64;
-    Real low(precision);
-    Real high(precision);
-    mpfr_ui_pow_ui(low.r, 10, shift, MPFR_RNDD);
-    mpfr_ui_pow_ui(high.r, 10, shift, MPFR_RNDU);
-    Interval power(precision);
-    mpfi_interv_fr(power.i, low.r, high.r);
-    Interval scaled(precision);
-    mpfi_mul(scaled.i, bounds.i, power.i);
-    return provenText(scaled.i, [shift](mpq_srcptr v) {
-        return significantText(v, static_cast<long long>(shift));
-    });
+    boundsOf(x, bounds.i);
+    return intervalText(bounds.i);
 }
 
 std::optional<QString> toRoundedText(const Number &x, int places)
 {
-    const auto write = [places](mpq_srcptr v) { return placesText(v, places); };
     if (x.isRational())
-        return write(x.rational());
+        return roundedRationalText(x.rational(), places);
     Interval bounds(x.precision());
-    if (!farBelow(x, bounds.i))
-        return provenText(bounds.i, write);
-    // Far below any place shown: both ends round to zero.
-    Rational zero;
-    return write(zero.q);
+    boundsOf(x, bounds.i);
+    return roundedIntervalText(bounds.i, places);
 }
 
 } // namespace evaluator

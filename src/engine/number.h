@@ -3,7 +3,9 @@
 
 #pragma once
 
-#include "logarithm.h"
+#include "context.h"
+#include "exact.h"
+#include "interval.h"
 #include "numbertext.h"
 #include "outcome.h"
 
@@ -17,11 +19,13 @@
 #include <optional>
 #include <vector>
 
-// The numbers the evaluator computes with. A value is exact where school mathematics is exact:
-// a sum of a rational and a few terms q·√r·π^k (q rational, r a square-free whole number, k a
-// small whole number) or q·√r·log p (the logarithm of a prime p in base 10 or e, logarithm.h),
-// each coefficient a GMP rational. Products and quotients of such values
-// combine (√2·√3 = √6, √3·√3 = 3, (√6+√2)/4 · 4/(√6+√2) = 1), sums collect like terms, and
+// The number the evaluator computes with, which joins the exact value (exact.h) and the interval
+// (interval.h) under the calculation's context (context.h): each operation below tries the
+// exact path first and takes the interval's where the exact forms end. A value is exact where
+// school mathematics is exact: a sum of a rational and a few terms q·√r·π^k (q rational, r a
+// square-free whole number, k a small whole number) or q·√r·log p (the logarithm of a prime p in
+// base 10 or e, logarithm.h), each coefficient a GMP rational. Products and quotients of such
+// values combine (√2·√3 = √6, √3·√3 = 3, (√6+√2)/4 · 4/(√6+√2) = 1), sums collect like terms, and
 // because such a form is unique, a value is zero, whole or equal to another exactly when its form
 // says so. Exact values come from numbers as typed, π, + - * /, whole powers, signs, %, ! and
 // abs, √ of a rational (where its square-free part is found: always when numerator times
@@ -42,41 +46,6 @@
 // large. Below, a value keeps its value however small, exact or as an interval, down to where
 // MPFR's exponent range ends (context.h); nothing becomes zero unless it is zero.
 namespace evaluator {
-
-// The range's upper end: magnitudes below 10^rangeDecades. It holds 1000! (about 4e2567) and any
-// number a person types, and keeps every value's cost bounded.
-inline constexpr long long rangeDecades = 10'000;
-
-// The most bits an exact value takes: the bits of the numerators and denominators of all its
-// coefficients together (exactSize in number.cpp counts them, the one place that does). Every
-// whole number in the range (10^10000 < 2^33220) fits, so a whole angle of any size typed or
-// summed reduces exactly modulo 360 and π·1e4931+0.3-π·1e4931 is 0.3, and so does a whole
-// number beside a fraction of 1e-10001 (3+1e-10001 is exactly no whole number); beyond it a
-// value is approximated, so that a line built to make fractions grow (1/3/7/11/13/...) still
-// takes a bounded time for each operation.
-inline constexpr std::size_t exactBits = 67'000;
-
-// The precisions, in bits, that an evaluation is tried at: the first, about 77 digits, leaves
-// room over a result's 50 and almost always decides; each next one is four times finer, so that
-// a line needing more is evaluated only a few times; the last, about 4900 digits, is the finest
-// tried, beyond which a decision is refused as undecided.
-inline constexpr int precisionLevels = 4;
-inline constexpr mpfr_prec_t firstPrecisionBits = 256;
-constexpr mpfr_prec_t precisionBits(int level)
-{
-    return firstPrecisionBits << (2 * level);
-}
-
-// An irrational part of an exact value: coefficient · √radicand · π^piPower · log, where radicand
-// is a square-free whole number, log the logarithm of a prime or none (then radicand and piPower
-// are not both 1 and 0), and a term with a logarithm has no power of π (logarithm.h).
-struct Term
-{
-    mpq_class coefficient;
-    unsigned long radicand = 1;
-    int piPower = 0;
-    Logarithm log;
-};
 
 // One value, exact or approximate; never NaN or infinite. It carries the precision, in bits,
 // that it is approximated at where an operation needs an interval; an operation's result carries
@@ -140,15 +109,7 @@ private:
     bool m_hasBounds = false;
 };
 
-// The size of a value and of its uncertainty, as powers of two: enough to tell how much each
-// part of an expression adds to the width of its result.
-struct Extent
-{
-    static constexpr long none = -1'000'000; // zero: no width, or no magnitude
-    long width = none;     // the interval's width is below 2^width; none when exact
-    long magnitude = none; // every point of the interval is below 2^magnitude in magnitude
-    long least = none;     // every point is at least 2^least in magnitude; none when 0 is in it
-};
+// The extent of the value's interval (interval.h); an exact value has no width.
 Extent extentOf(const Number &x);
 
 // The operations of the language. Each changes its first argument and returns Refusal::none, or

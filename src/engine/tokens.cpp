@@ -3,6 +3,7 @@
 
 #include "tokens.h"
 
+#include "amountunits.h"
 #include "fullwidth.h"
 
 #include <optional>
@@ -190,7 +191,7 @@ Token Tokens::name()
     m_position = end;
     Token token = simple(TokenKind::name);
     token.name = m_text.sliced(qsizetype(start), qsizetype(end - start));
-    if (token.name == u"万" || token.name == u"亿")
+    if (token.name.size() == 1 && amountunits::multiplierDecades(token.name.front().unicode()))
         return simple(TokenKind::invalid); // a multiplier with no number before it
     return token;
 }
@@ -236,14 +237,11 @@ std::size_t Tokens::unitsAt(std::size_t position, long long &exponent) const
         return 1;
     std::size_t end = position;
     long long scale = 0;
-    if (character(end) == u'万') {
-        scale = 4;
-        ++end;
-    } else if (character(end) == u'亿') {
-        scale = 8;
+    if (const std::optional<int> decades = amountunits::multiplierDecades(character(end))) {
+        scale = *decades;
         ++end;
     }
-    if (character(end) == u'元' || character(end) == u'块')
+    if (amountunits::isUnit(character(end)))
         ++end;
     if (end == position || (end < size && (isLetter(at(end)) || ideographAt(end) > 0)))
         return 0;

@@ -305,12 +305,30 @@ QString getSelectedText(const QPlainTextEdit *box)
     return box->textCursor().selection().toPlainText();
 }
 
+namespace {
+
+constexpr char marginsBefore[] = "kestrumMarginsBefore";
+
+// Closes a note, and gives a one-line box back the text margins it had before the note. Only
+// while the box lives: a box being destroyed takes its note with it and needs nothing back.
+void endStatus(QLabel *label)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(label->parentWidget())) {
+        const QVariant before = label->property(marginsBefore);
+        if (before.isValid())
+            line->setTextMargins(before.value<QMargins>());
+    }
+    label->close();
+}
+
+} // namespace
+
 void showStatus(QWidget *control, const QString &text)
 {
     const QString name = QStringLiteral("状态提示");
     QWidget *window = control->window();
-    if (QWidget *previous = window->findChild<QLabel *>(name))
-        previous->close();
+    if (QLabel *previous = window->findChild<QLabel *>(name))
+        endStatus(previous);
     // Inside the box it speaks of, at its right end: it covers none of the other controls (the
     // buttons under the expression box stay where the user can see and click them), and clicks
     // go through it to the box. A one-line box keeps its text clear of the note; a larger box
@@ -350,10 +368,9 @@ void showStatus(QWidget *control, const QString &text)
         label->setGeometry(room.right() + 1 - width, room.top() + (room.height() - height) / 2,
                            width, height);
         const QMargins before = line->textMargins();
+        label->setProperty(marginsBefore, QVariant::fromValue(before));
         line->setTextMargins(before.left(), before.top(), before.right() + width + inset,
                              before.bottom());
-        QObject::connect(label, &QObject::destroyed, line,
-                         [line, before] { line->setTextMargins(before); });
     } else {
         label->setWordWrap(true);
         const int width = std::min(textWidth, room.width());
@@ -364,7 +381,7 @@ void showStatus(QWidget *control, const QString &text)
     label->show();
     // It explains the box's text as it stands: the next change of that text ends it.
     if (line)
-        QObject::connect(line, &QLineEdit::textChanged, label, &QWidget::close);
+        QObject::connect(line, &QLineEdit::textChanged, label, [label] { endStatus(label); });
     else if (textBox)
         QObject::connect(textBox, &QPlainTextEdit::textChanged, label, &QWidget::close);
 }

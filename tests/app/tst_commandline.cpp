@@ -370,6 +370,10 @@ private Q_SLOTS:
             << QByteArray() << 2 << "1235.5\n3000\n1000\n70000\n10000000\n55\n0\n1\n2.68\n"_ba
             << u"kestrum-calc: expression 10 (-e): syntax error: 1,23+1\n"
                u"kestrum-calc: expression 11 (-e): syntax error: ￥1,234+*2\n"_s;
+        QTest::newRow("an explicit rounding keeps its places at one place")
+            << QStringList{u"3.5万*2"_s, u"25元+30元"_s, u"max(0,3000-5000)"_s, u"round(2.675,2)"_s,
+                           u"round(2.675,2)+0"_s}
+            << QByteArray() << 1 << "70000\n55\n0\n2.68\n2.7\n"_ba << QString();
         QTest::newRow("ans is the last result before")
             << QStringList{u"4"_s, u"-"_s, u"ans"_s} << "ans*2.5\n1/0\nANS+1\n"_ba << 1
             << "4\n10\n11\n11\n"_ba << u"kestrum-calc: line 2: division by zero: 1/0\n"_s;

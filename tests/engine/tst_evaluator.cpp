@@ -21,6 +21,8 @@ private Q_SLOTS:
     void exactResults();
     void everydayNotation_data();
     void everydayNotation();
+    void explicitRoundingKeepsItsPlaces_data();
+    void explicitRoundingKeepsItsPlaces();
     void exactWhereRational_data();
     void exactWhereRational();
     void exactLogarithms_data();
@@ -478,6 +480,40 @@ void TestEvaluator::everydayNotation()
     QFETCH(QString, expression);
     QFETCH(QString, shown);
     QCOMPARE(evaluator::evaluateRounded(expression, 9), shown);
+}
+
+// A line whose last step is round(x, n) is shown with its n places whatever the places chosen
+// (as it is where more are chosen); any other line with the places chosen.
+void TestEvaluator::explicitRoundingKeepsItsPlaces_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("two places at one") << u"round(2.675,2)"_s << 1 << u"2.68"_s;
+    QTest::newRow("two places at nine") << u"round(2.675,2)"_s << 9 << u"2.68"_s;
+    QTest::newRow("parentheses aside") << u"((round(2.675,2)))="_s << 1 << u"2.68"_s;
+    QTest::newRow("no trailing zeros") << u"round(2.5,3)"_s << 1 << u"2.5"_s;
+    QTest::newRow("places given by an expression") << u"round(1/3,1+2)"_s << 1 << u"0.333"_s;
+    QTest::newRow("beyond the list's places")
+        << u"round(1/3,20)"_s << 2 << u"0.33333333333333333333"_s;
+    // π = 3.14159265358979323846…: the approximation is narrowed for the places asked for.
+    QTest::newRow("an approximation, wider than its places at first")
+        << u"round(1e10π,5)"_s << 1 << u"31415926535.89793"_s;
+    QTest::newRow("a rounding then added: the places chosen")
+        << u"round(2.675,2)+0"_s << 1 << u"2.7"_s;
+    QTest::newRow("a rounding negated: the places chosen")
+        << u"-round(2.675,2)"_s << 1 << u"-2.7"_s;
+    QTest::newRow("a rounding inside another function: the places chosen")
+        << u"max(round(2.675,2),0)"_s << 1 << u"2.7"_s;
+}
+
+void TestEvaluator::explicitRoundingKeepsItsPlaces()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, places);
+    QFETCH(QString, shown);
+    QCOMPARE(evaluator::calculate(expression, places).text, shown);
 }
 
 // Values that are rational stay exact through every operation and function: the whole 50-digit

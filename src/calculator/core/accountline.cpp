@@ -4,6 +4,7 @@
 #include "accountline.h"
 
 #include "amounts.h"
+#include "amountunits.h"
 #include "evaluator.h"
 #include "fullwidth.h"
 
@@ -134,7 +135,12 @@ std::optional<QString> lineAmount(QStringView line)
 
 std::optional<QString> plainCopy(QStringView selected)
 {
-    if (std::optional<QString> plain = amounts::plainNumber(selected))
+    // An amount in 万, 亿, 元 or 块 is copied as written (3.5万 stays 3.5万); only its
+    // grouping and currency sign go.
+    const bool withUnit =
+        !selected.isEmpty() && (amountunits::multiplierDecades(selected.back().unicode()) ||
+                                amountunits::isUnit(selected.back().unicode()));
+    if (std::optional<QString> plain = withUnit ? std::nullopt : amounts::plainNumber(selected))
         return *plain == selected ? std::nullopt : plain;
     // Numbers grouped by thousands among other text ("ans+0.5=1,234,500.5"): their commas go,
     // and nothing else changes.

@@ -58,6 +58,16 @@ void TestCapitalAmount::capitals_data()
     QTest::newRow("0.004 rounds to nothing") << u"0.004"_s << ok << u"零元整"_s;
     // As the boxes show amounts
     QTest::newRow("grouped, after ￥") << u"￥1,234.56"_s << ok << u"壹仟贰佰叁拾肆元伍角陆分"_s;
+    // 万 and 亿 multiply, 元 and 块 change nothing, as the evaluator reads them
+    QTest::newRow("3.5万") << u"3.5万"_s << ok << u"叁万伍仟元整"_s;
+    QTest::newRow("1.2亿") << u"1.2亿"_s << ok << u"壹亿贰仟万元整"_s;
+    QTest::newRow("万 after ￥ and grouping")
+        << u"￥1,234.5678万"_s << ok << u"壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元整"_s;
+    QTest::newRow("万 leaves a fraction") << u"1.23456万"_s << ok << u"壹万贰仟叁佰肆拾伍元陆角"_s;
+    QTest::newRow("万 of a small fraction") << u"0.00001万"_s << ok << u"壹角"_s;
+    QTest::newRow("亿元, negative") << u"-2.5亿元"_s << ok << u"负贰亿伍仟万元整"_s;
+    QTest::newRow("块") << u"30块"_s << ok << u"叁拾元整"_s;
+    QTest::newRow("万 after an exponent") << u"1e3万"_s << ok << u"壹仟万元整"_s;
     // The range
     QTest::newRow("largest")
         << u"9999999999999999.99"_s << ok
@@ -74,6 +84,10 @@ void TestCapitalAmount::capitals_data()
     QTest::newRow("words") << u"午饭"_s << Status::NoAmount << QString();
     QTest::newRow("an expression") << u"1+2"_s << Status::NoAmount << QString();
     QTest::newRow("a comma that groups nothing") << u"1,23"_s << Status::NoAmount << QString();
+    QTest::newRow("two multipliers") << u"2万5千"_s << Status::NoAmount << QString();
+    QTest::newRow("万 alone") << u"万"_s << Status::NoAmount << QString();
+    QTest::newRow("a blank before 万") << u"3.5 万"_s << Status::NoAmount << QString();
+    QTest::newRow("万 after 元") << u"3.5元万"_s << Status::NoAmount << QString();
 }
 
 void TestCapitalAmount::capitals()

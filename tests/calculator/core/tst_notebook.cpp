@@ -84,6 +84,7 @@ private Q_SLOTS:
     void recalculateMonth();
     void blockSummaries_data();
     void blockSummaries();
+    void explicitRounding();
     void recalculateKeepsTextAndValues();
     void flowBelow_data();
     void flowBelow();
@@ -425,6 +426,16 @@ void TestNotebook::blockSummaries_data()
     QTest::newRow("an empty block counts 0 and has no mean")
         << QStringList{u""_s, u"计数="_s, u""_s, u"平均=1"_s} << 2
         << QStringList{u""_s, u"计数=0"_s, u""_s, u"平均"_s};
+}
+
+// A labelled line that ends in round(…, 2) keeps its cents at one place, grouped; a line using
+// its value is shown with the place chosen.
+void TestNotebook::explicitRounding()
+{
+    const QStringList lines = {u"月供：round(12345.675,2)="_s, u"月供*2="_s};
+    const notebook::Recalculation got = notebook::recalculateAll(lines, {1, true});
+    QCOMPARE(got.lines,
+             (QStringList{u"月供：round(12345.675,2)=12,345.68"_s, u"月供*2=24,691.4"_s}));
 }
 
 void TestNotebook::blockSummaries()

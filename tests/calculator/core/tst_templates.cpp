@@ -3,9 +3,10 @@
 
 // The notebooks that ship with the program, with their amounts changed as a user changes them
 // and evaluated as the history box evaluates them, give what is computed without the program:
-// the annuity formula and the payments of equal principal for three loans, and the 2019
-// cumulative withholding of a month's income tax, worked out bracket by bracket, for salaries
-// that bring the year's income to each bracket's edge.
+// the annuity formula and the payments of equal principal for loans, and the 2019 cumulative
+// withholding of a month's income tax, worked out bracket by bracket, for salaries that bring the
+// year's income to each bracket's edge. Every money line rounds to fen itself, so each case
+// gives the same at 1 place as at 2, amounts and rates with more decimals than that included.
 
 #include "notebook.h"
 #include "notebooktemplates.h"
@@ -25,17 +26,21 @@ QStringList templateLines(QStringView caption)
     return {};
 }
 
-// The template with the amounts of these labels changed, evaluated with two places; then the
-// results of every labelled line, by label.
-QHash<QString, QString> filledIn(QStringView caption, const QHash<QString, QString> &amounts)
+// The template with the amounts of these labels changed, evaluated with `places`
+// places; then the results of every labelled line, by label.
+QHash<QString, QString> filledIn(QStringView caption, const QHash<QString, QString> &amounts,
+                                 int places)
 {
     QStringList lines = templateLines(caption);
     for (QString &line : lines) {
         const QString label = notebook::labelName(line).toString();
-        if (amounts.contains(label))
-            line = label + u'：' + amounts[label] + u'=';
+        if (!amounts.contains(label))
+            continue;
+        // As a user changes it: the value typed after "=", or the expression before it.
+        line = notebook::isTypedValue(line) ? label + u"：="_s + amounts[label]
+                                            : label + u'：' + amounts[label] + u'=';
     }
-    const notebook::Recalculation done = notebook::recalculateAll(lines, {2, false});
+    const notebook::Recalculation done = notebook::recalculateAll(lines, {places, false});
     QHash<QString, QString> results;
     if (done.failed != 0)
         return results;
@@ -68,9 +73,11 @@ void TestTemplates::everyTemplateIsThere()
     for (const notebooktemplates::Template &notebook : notebooktemplates::all()) {
         const QStringList lines = notebooktemplates::lines(notebook);
         QVERIFY2(lines.size() > 5, qPrintable(QString::fromUtf16(notebook.caption)));
-        // Every line after the heading asks for its result, or is a blank between blocks.
+        // Every line after the heading holds an amount to change, asks for its result, or is
+        // a blank between blocks.
         for (const QString &line : lines.sliced(1))
-            QVERIFY2(line.isEmpty() || line.endsWith(u'='), qPrintable(line));
+            QVERIFY2(line.isEmpty() || line.endsWith(u'=') || notebook::isTypedValue(line),
+                     qPrintable(line));
     }
 }
 
@@ -94,6 +101,16 @@ void TestTemplates::templates_data()
         << annuity
         << Amounts{{u"贷款额"_s, u"2000000"_s}, {u"年利率"_s, u"3.1"_s}, {u"年数"_s, u"10"_s}}
         << Expected{{u"月供"_s, u"19404.61"_s}, {u"总利息"_s, u"328553.2"_s}};
+    QTest::newRow("等额本息: 1,000,000, 30 years, 3.85%")
+        << annuity << Amounts{{u"年利率"_s, u"3.85"_s}}
+        << Expected{{u"月供"_s, u"4688.08"_s}, {u"总利息"_s, u"687708.8"_s}};
+    QTest::newRow("等额本息: 100万, 30 years, 3.85%")
+        << annuity << Amounts{{u"贷款额"_s, u"100万"_s}, {u"年利率"_s, u"3.85"_s}}
+        << Expected{{u"月供"_s, u"4688.08"_s}, {u"总利息"_s, u"687708.8"_s}};
+    QTest::newRow("等额本息: 1,234,567.89, 25 years, 3.95%")
+        << annuity
+        << Amounts{{u"贷款额"_s, u"1,234,567.89"_s}, {u"年利率"_s, u"3.95"_s}, {u"年数"_s, u"25"_s}}
+        << Expected{{u"月供"_s, u"6482.47"_s}, {u"总利息"_s, u"710173.11"_s}};
 
     // The first month pays P/n and the interest on P; the last P/n and the interest on P/n.
     const QString principal = u"房贷·等额本金"_s;
@@ -113,6 +130,11 @@ void TestTemplates::templates_data()
         << Expected{{u"首月月供"_s, u"21833.33"_s},
                     {u"末月月供"_s, u"16709.72"_s},
                     {u"总利息"_s, u"312583.33"_s}};
+    QTest::newRow("等额本金: 1,000,000, 30 years, 3.85%")
+        << principal << Amounts{{u"年利率"_s, u"3.85"_s}}
+        << Expected{{u"首月月供"_s, u"5986.11"_s},
+                    {u"末月月供"_s, u"2786.69"_s},
+                    {u"总利息"_s, u"579104.17"_s}};
 
     // The template's own example: (20000 − 3300 − 1000 − 5000) × 3 = 32100 at 3%, less 642 for
     // the two months before.
@@ -123,6 +145,19 @@ void TestTemplates::templates_data()
                                                                 {u"累计税额"_s, u"963"_s},
                                                                 {u"本月预扣"_s, u"321"_s},
                                                                 {u"税后到手"_s, u"16379"_s}};
+    // Amounts with fen: 18,888.88 a month, insurance at 8 %, 2 %, 0.5 % and 6 % of it, 2,000 of
+    // deductions, in May: (18888.88 − 3116.66 − 2000 − 5000) × 5 = 43861.1, taxed at 10 % less
+    // 2520 = 1866.11; April's 35088.88 at 3 % = 1052.67 (1052.6664 rounded).
+    QTest::newRow("个税: amounts with fen")
+        << tax << Amounts{{u"月工资"_s, u"18888.88"_s},  {u"第几个月"_s, u"5"_s},
+                          {u"养老保险"_s, u"1511.11"_s}, {u"医疗保险"_s, u"377.78"_s},
+                          {u"失业保险"_s, u"94.44"_s},   {u"住房公积金"_s, u"1133.33"_s},
+                          {u"专项附加扣除"_s, u"2000"_s}}
+        << Expected{{u"五险一金"_s, u"3116.66"_s},
+                    {u"累计所得"_s, u"43861.1"_s},
+                    {u"累计税额"_s, u"1866.11"_s},
+                    {u"本月预扣"_s, u"813.44"_s},
+                    {u"税后到手"_s, u"14958.78"_s}};
     // December, nothing deducted but the 5,000 a month: the year's income is 12 × (salary −
     // 5000), right at a bracket's top; November's at 11/12 of it. Rate and quick deduction:
     // 36,000 3% 0; 144,000 10% 2,520; 300,000 20% 16,920; 420,000 25% 31,920; 660,000 30%
@@ -166,10 +201,17 @@ void TestTemplates::templates()
     QFETCH(Amounts, amounts);
     QFETCH(Expected, expected);
 
-    const QHash<QString, QString> results = filledIn(caption, amounts);
-    QVERIFY2(!results.isEmpty(), "a line of the template was refused");
-    for (const auto &[label, value] : expected)
-        QCOMPARE(results.value(label), value);
+    for (const int places : {1, 2}) {
+        const QHash<QString, QString> results = filledIn(caption, amounts, places);
+        QVERIFY2(!results.isEmpty(),
+                 qPrintable(u"a line of the template was refused at %1 places"_s.arg(places)));
+        // The places in both texts, so that a failure says which.
+        const auto at = [places](const QString &label, const QString &value) {
+            return u"%1 at %2 places: %3"_s.arg(label).arg(places).arg(value);
+        };
+        for (const auto &[label, value] : expected)
+            QCOMPARE(at(label, results.value(label)), at(label, value));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTemplates)

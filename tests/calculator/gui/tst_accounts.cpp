@@ -309,6 +309,8 @@ void TestAccounts::plainCopy_data()
     QTest::newRow("a comma that groups nothing") << u"1,23+5=1,23"_s << u"1,23+5=1,23"_s;
     QTest::newRow("a group cut short") << u"1,234,5"_s << u"1,234,5"_s;
     QTest::newRow("plain text") << u"备注：交水电费"_s << u"备注：交水电费"_s;
+    QTest::newRow("an amount in 万 as written") << u"3.5万"_s << u"3.5万"_s;
+    QTest::newRow("an amount in 万 loses only its grouping") << u"1,234万"_s << u"1234万"_s;
 }
 
 void TestAccounts::plainCopy()

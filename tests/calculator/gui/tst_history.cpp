@@ -432,7 +432,7 @@ private Q_SLOTS:
             (QStringList{
                 u"房租：3000=3000"_s, u"午饭"_s,
                 u"房贷·等额本息（年利率按百分数填；改动贷款额、年利率或年数后在该行回车）"_s}));
-        QCOMPARE(lines[3], u"贷款额：1000000=1000000"_s);
+        QCOMPARE(lines[3], u"贷款额：=1000000"_s);
         QVERIFY2(
             lines.contains(u"月供：round(贷款额*年利率/1200*(1+年利率/1200)^月数/((1+年利率/1200)^"
                            u"月数-1),2)=5307.27"_s),
@@ -440,7 +440,7 @@ private Q_SLOTS:
         QCOMPARE(lines.last(), QString());
         const QTextCursor caret = f.history()->textCursor();
         QCOMPARE(caret.blockNumber(), 3);
-        QCOMPARE(caret.positionInBlock(), int(u"贷款额：1000000"_s.size()));
+        QCOMPARE(caret.positionInBlock(), int(u"贷款额：=1000000"_s.size()));
         QTest::keyClick(f.history(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(getText(f.history()), before);
     }
