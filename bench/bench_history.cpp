@@ -164,19 +164,21 @@ BENCHMARK(enterOnLine)
 
 enum Readers
 {
-    thousandBelow, // 1,000 lines below read the changed line's name
-    noneBelow,     // a labelled line whose name no line below reads
+    thousandBelow,    // 1,000 lines below read the changed line's name
+    noneBelow,        // a labelled line whose name no line below reads
+    renamedNoneBelow, // its label renamed, the amount kept, and neither name read below
 };
 
 // Enter on an amount changed in the middle of a 200,000-line box: the lines below that read it
 // follow in the same step. With no reader, the walk below ends where nothing changed can be
-// read any more (here: at the end of the box, since no later line defines the name again).
+// read any more (here: at the end of the box, since no later line defines the name again). A
+// renamed label walks for its old name and its new one.
 void enterWithReadersBelow(benchmark::State &bench)
 {
     const auto readers = static_cast<Readers>(bench.range(0));
     const int changed = lineCount / 2;
     const int readerCount = readers == thousandBelow ? 1000 : 0;
-    const QString label = readers == thousandBelow ? u"单价"_s : u"无人读"_s;
+    QString label = readers == thousandBelow ? u"单价"_s : u"无人读"_s;
     QString text;
     text.reserve(lineCount * 16);
     for (int i = 0; i < lineCount; ++i) {
@@ -199,10 +201,14 @@ void enterWithReadersBelow(benchmark::State &bench)
     int amount = 5;
     for (auto _ : bench) {
         bench.PauseTiming();
-        amount = amount == 5 ? 6 : 5;
+        if (readers == renamedNoneBelow)
+            label = label == u"无人读"_s ? u"没人读"_s : u"无人读"_s;
+        else
+            amount = amount == 5 ? 6 : 5;
         QTextCursor cursor(history->document()->findBlockByNumber(changed));
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.insertText(QStringLiteral("%1：%2=%3").arg(label).arg(amount).arg(11 - amount));
+        const int stale = readers == renamedNoneBelow ? amount : 11 - amount;
+        cursor.insertText(QStringLiteral("%1：%2=%3").arg(label).arg(amount).arg(stale));
         history->setTextCursor(cursor);
         QCoreApplication::processEvents();
         bench.ResumeTiming();
@@ -223,6 +229,7 @@ BENCHMARK(enterWithReadersBelow)
     ->ArgName("readers")
     ->Arg(thousandBelow)
     ->Arg(noneBelow)
+    ->Arg(renamedNoneBelow)
     ->Unit(benchmark::kMillisecond);
 
 // A save after one more evaluation: a box that has not changed since its last save is not

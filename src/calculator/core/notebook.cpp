@@ -291,7 +291,7 @@ class FlowWalk
 public:
     FlowWalk(const LineAt &lines, qsizetype from, const QString &fromText, bool resultChanged,
              QStringView oldName, const Options &options)
-        : m_lines(lines), m_options(options), m_ans(accountline::lineResult(fromText))
+        : m_lines(lines), m_options(options), m_from(from), m_ans(accountline::lineResult(fromText))
     {
         m_written.insert(from, fromText);
         if (resultChanged) {
@@ -302,11 +302,12 @@ public:
             // Renamed or newly labelled with the same result: only the name reads anew.
             m_names.insert(folded(name), m_ans);
         }
-        // The old name no longer reads this line: below, it reads what it finds above.
-        if (!oldName.isEmpty() && !namesNothing(oldName))
-            m_names.insert(
-                folded(oldName),
-                valueAbove(Above{view(), from - 1, std::nullopt, std::nullopt}, oldName));
+        // The old name no longer reads this line: below, it reads what it finds above, looked
+        // up once a line reads it, so that a name no one reads costs no look upward.
+        if (!oldName.isEmpty() && !namesNothing(oldName)) {
+            m_names.insert(folded(oldName), std::nullopt);
+            m_oldName = folded(oldName);
+        }
     }
 
     // Nothing changed so far can be read below.
@@ -340,9 +341,14 @@ public:
                 }
                 if (namesNothing(name))
                     return std::nullopt;
-                const auto found = m_names.constFind(folded(name));
-                if (found != m_names.cend()) {
+                const auto found = m_names.find(folded(name));
+                if (found != m_names.end()) {
                     readChanged = true;
+                    if (found.key() == m_oldName) {
+                        *found =
+                            valueAbove(Above{view(), m_from - 1, std::nullopt, std::nullopt}, name);
+                        m_oldName.clear();
+                    }
                     return *found;
                 }
                 return valueAbove(Above{view(), index - 1, std::nullopt, std::nullopt}, name);
@@ -407,6 +413,8 @@ private:
                 m_names.insert(folded(name), result);
             else
                 m_names.remove(folded(name));
+            if (folded(name) == m_oldName)
+                m_oldName.clear();
         }
         if (result)
             m_ans = result;
@@ -421,6 +429,9 @@ private:
     const Options &m_options;
     QHash<qsizetype, QString> m_written;            // lines rewritten so far, by number
     QHash<QString, std::optional<QString>> m_names; // changed values, by case-folded label
+    const qsizetype m_from;
+    // The old name of line `m_from`, while its value in m_names is still to be looked up above.
+    QString m_oldName;
     std::optional<QString> m_ans; // the nearest result above, while it is a changed one
     bool m_ansChanged = false;
     bool m_blockChanged = false;
