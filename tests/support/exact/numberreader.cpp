@@ -40,7 +40,9 @@ WrittenNumber readNumber(std::string_view text)
         if (exponentEnd > at) {
             long long exponent = 0;
             for (std::size_t i = at; i < exponentEnd; ++i)
-                exponent = std::min(exponent * 10 + (text[i] - '0'), maxExponent);
+                exponent = exponent > (maxExponent - (text[i] - '0')) / 10
+                               ? maxExponent
+                               : exponent * 10 + (text[i] - '0');
             number.exponent = negative ? -exponent : exponent;
             end = exponentEnd;
         }

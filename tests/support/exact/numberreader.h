@@ -22,8 +22,9 @@ struct WrittenNumber
     std::size_t length = 0;          // characters taken; 0 when the text starts with no number
 };
 
-// Far beyond the exponent of any number in range, whatever its digits: inputs are shorter.
-inline constexpr long long maxExponent = 1'000'000'000'000'000;
+// The largest exponent told apart, as the program documents for what it reads (2*10^18): a
+// value far below 1e-10000 keeps its value, so 1e-600022222222222222 must be read as written.
+inline constexpr long long maxExponent = 2'000'000'000'000'000'000;
 
 WrittenNumber readNumber(std::string_view text);
 
